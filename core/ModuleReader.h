@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ExamState.h"
+
+// Every character of a module except the line ends is stored with its code raised by this.
+constexpr unsigned char ModuleScrambleOffset = 3;
+
+// Lowers each character code by the scrambling offset; nullopt when a code is below it.
+std::optional<std::string> DecodeLine(std::string_view raw);
+
+// The reverse of DecodeLine; nullopt when a character cannot be stored (its raised code would
+// pass 255 or become a CR or LF).
+std::optional<std::string> EncodeLine(std::string_view plain);
+
+// Splits file bytes into lines: CR LF and a lone CR end a line, a lone LF stays inside it. The
+// last line needs no line end; nothing follows a final line end.
+std::vector<std::string_view> SplitModuleLines(std::string_view bytes);
+
+// Replaces every "~BR" by CR LF, left to right.
+std::string ReplaceLineBreakTags(std::string_view line);
+
+// The exam name of a decoded header line: the text after its first "~N" (from the second
+// character on when there is none).
+std::string HeaderExamName(std::string_view header);
+
+enum class LineKind
+{
+    Question,
+    Answer,
+    End
+};
+
+// The kind of a later line, decoded and with "~BR" replaced.
+LineKind ClassifyLine(std::string_view line);
+
+// The six fields of a question line as the tags give them.
+struct QuestionFields
+{
+    std::string text, mode, exhibit, explanation, author, comment;
+};
+
+enum class QuestionLineError
+{
+    None,
+    TagBeyondLimit,    // a tag stands beyond position 32767
+    TagsOutOfOrder     // a tag is missing or out of order: a field length comes out negative
+};
+
+// 1-based positions of the first "~Q", "~M", "~E", "~W", "~A", "~C" (0 when absent).
+struct TagPositions
+{
+    std::int64_t q = 0, m = 0, e = 0, w = 0, a = 0, c = 0;
+};
+
+TagPositions FindTags(std::string_view line);
+
+// Splits a question line into its fields; `error` tells why it could not be split.
+std::optional<QuestionFields> SplitQuestionLine(std::string_view line, QuestionLineError& error);
+
+// The answer of an answer line: text without a leading "+", and whether it is correct.
+AnswerRow ReadAnswerLine(std::string_view line, std::string questionNumber);
