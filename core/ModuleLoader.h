@@ -1,18 +1,17 @@
 #pragma once
 
+#include "core/ExamState.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/ExamState.h"
-
 // Limits of the format: keys run from 1 to 100000 and the question count is 16-bit.
 constexpr int MaxQuestions = 32767;
 constexpr int MaxAnswerLines = 100000;
 constexpr int MaxKey = 100000;
-constexpr int MaxTagPosition = 32767;
 
 // One number per kind of failure; shown to the user as "Error Number".
 enum class LoadFailure

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "core/ExamState.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/ExamState.h"
-
 // Every character of a module except the line ends is stored with its code raised by this.
 constexpr unsigned char ModuleScrambleOffset = 3;
+
+// Tag positions are 16-bit numbers.
+constexpr int MaxTagPosition = 32767;
 
 // Lowers each character code by the scrambling offset; nullopt when a code is below it.
 std::optional<std::string> DecodeLine(std::string_view raw);
@@ -48,8 +51,8 @@ struct QuestionFields
 enum class QuestionLineError
 {
     None,
-    TagBeyondLimit,    // a tag stands beyond position 32767
-    TagsOutOfOrder     // a tag is missing or out of order: a field length comes out negative
+    TagBeyondLimit, // a tag stands beyond position 32767
+    TagsOutOfOrder  // a tag is missing or out of order: a field length comes out negative
 };
 
 // 1-based positions of the first "~Q", "~M", "~E", "~W", "~A", "~C" (0 when absent).

@@ -1,0 +1,236 @@
+#include "core/ModuleLoader.h"
+
+#include "core/ModuleReader.h"
+#include "core/TextRules.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace {
+
+LoadResult Failure(LoadFailure failure, size_t lineNumber, const std::string& what)
+{
+    return {LoadOutcome::Failed, failure, "Line " + std::to_string(lineNumber) + ": " + what};
+}
+
+// Why a question line's tags do not split it, naming the first tag in the wrong place.
+std::string DescribeTagOrder(std::string_view line)
+{
+    static constexpr const char* Tags[] = {"~Q", "~M", "~E", "~W", "~A", "~C"};
+    const TagPositions p = FindTags(line);
+    const std::int64_t positions[] = {p.q, p.m, p.e, p.w, p.a, p.c};
+    for (int i = 1; i < 6; ++i) {
+        if (positions[i] - positions[i - 1] - 2 < 0) {
+            const std::string tag = Tags[i];
+            return positions[i] == 0 ? "the question line has no " + tag + " tag"
+                                     : "the question line's " + tag + " tag stands before its " +
+                                           Tags[i - 1] + " tag";
+        }
+    }
+    return "the question line's tags are out of order";
+}
+
+// Unique keys from 1 to MaxKey, each r x MaxKey rounded half to even; 0 is never given.
+class KeyDrawer
+{
+public:
+    explicit KeyDrawer(std::mt19937_64& generator) : m_generator(generator), m_used(MaxKey + 1)
+    {
+        m_used[0] = true;
+    }
+
+    std::int32_t Draw()
+    {
+        for (;;) {
+            const double r = m_uniform(m_generator);
+            const auto key = static_cast<std::int32_t>(RoundHalfEven(r * MaxKey));
+            if (!m_used[key]) {
+                m_used[key] = true;
+                return key;
+            }
+        }
+    }
+
+private:
+    std::mt19937_64& m_generator;
+    std::uniform_real_distribution<double> m_uniform{0.0, 1.0};
+    std::vector<bool> m_used;
+};
+
+// Reorders `rows` by ascending `keys` (keys are unique).
+template <typename Row>
+void OrderByKeys(std::vector<Row>& rows, const std::vector<std::int32_t>& keys)
+{
+    std::vector<std::pair<std::int32_t, std::uint32_t>> order;
+    order.reserve(rows.size());
+    for (std::uint32_t i = 0; i < rows.size(); ++i) {
+        order.emplace_back(keys[i], i);
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<Row> sorted;
+    sorted.reserve(rows.size());
+    for (const auto& entry : order) {
+        sorted.push_back(std::move(rows[entry.second]));
+    }
+    rows = std::move(sorted);
+}
+
+} // namespace
+
+LoadResult ReadModule(std::string_view bytes, ModuleContents& contents)
+{
+    if (bytes.empty()) {
+        return Failure(LoadFailure::EmptyFile, 1, "the file is empty");
+    }
+    const std::vector<std::string_view> lines = SplitModuleLines(bytes);
+    const std::string_view rawHeader = lines.front();
+
+    const std::optional<std::string> start = DecodeLine(rawHeader.substr(0, 2));
+    if (!start) {
+        return Failure(LoadFailure::UndecodableCharacter, 1,
+                       "the header holds a character that cannot be decoded");
+    }
+    if (*start != "**") {
+        return {LoadOutcome::Corrupt, LoadFailure::None,
+                "Line 1: the header does not begin with \"**\""};
+    }
+    const std::optional<std::string> header = DecodeLine(rawHeader);
+    if (!header) {
+        return Failure(LoadFailure::UndecodableCharacter, 1,
+                       "the header holds a character that cannot be decoded");
+    }
+
+    ModuleContents read;
+    read.examName = HeaderExamName(*header);
+    std::string questionNumber = "0";
+    size_t questionLine = 0;
+    int answersOfQuestion = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const size_t lineNumber = i + 1;
+        const std::optional<std::string> decoded = DecodeLine(lines[i]);
+        if (!decoded) {
+            return Failure(LoadFailure::UndecodableCharacter, lineNumber,
+                           "the line holds a character that cannot be decoded");
+        }
+        const std::string line = ReplaceLineBreakTags(*decoded);
+        const LineKind kind = ClassifyLine(line);
+        if (kind == LineKind::End) {
+            break;
+        }
+        if (kind == LineKind::Question) {
+            if (read.questions.size() >= MaxQuestions) {
+                return Failure(LoadFailure::TooManyQuestions, lineNumber,
+                               "a module holds at most " + std::to_string(MaxQuestions) +
+                                   " questions");
+            }
+            QuestionLineError error = QuestionLineError::None;
+            std::optional<QuestionFields> fields = SplitQuestionLine(line, error);
+            if (error == QuestionLineError::TagBeyondLimit) {
+                return Failure(LoadFailure::TagBeyondLimit, lineNumber,
+                               "a tag of the question line stands beyond character " +
+                                   std::to_string(MaxTagPosition));
+            }
+            if (!fields) {
+                return Failure(LoadFailure::TagsOutOfOrder, lineNumber, DescribeTagOrder(line));
+            }
+            questionNumber = std::to_string(read.questions.size() + 1);
+            questionLine = lineNumber;
+            answersOfQuestion = 0;
+            read.questions.push_back({questionNumber, std::move(fields->text),
+                                      std::move(fields->mode), std::move(fields->exhibit),
+                                      std::move(fields->explanation), std::move(fields->author),
+                                      std::move(fields->comment)});
+            continue;
+        }
+        if (read.answers.size() >= MaxAnswerLines) {
+            return Failure(LoadFailure::TooManyAnswerLines, lineNumber,
+                           "a module holds at most " + std::to_string(MaxAnswerLines) +
+                               " answer lines");
+        }
+        if (questionLine != 0 && ++answersOfQuestion > AnswerSlots) {
+            return Failure(LoadFailure::TooManyAnswers, lineNumber,
+                           "question " + questionNumber + " (line " + std::to_string(questionLine) +
+                               ") has more than " + std::to_string(AnswerSlots) + " answers");
+        }
+        read.answers.push_back(ReadAnswerLine(line, questionNumber));
+    }
+
+    if (read.questions.empty()) {
+        return Failure(LoadFailure::NoQuestionLine, lines.size(),
+                       "the module has no question line (a line beginning with \"!!\")");
+    }
+    if (read.answers.empty()) {
+        return Failure(LoadFailure::NoAnswerLine, lines.size(), "the module has no answer line");
+    }
+    contents = std::move(read);
+    return {LoadOutcome::Loaded, LoadFailure::None, {}};
+}
+
+void ShuffleModule(ModuleContents& contents, std::optional<std::uint64_t> seed)
+{
+    std::mt19937_64 generator(seed.value_or(static_cast<std::uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count())));
+    KeyDrawer questionKeys(generator);
+    KeyDrawer answerKeys(generator);
+    std::vector<std::int32_t> questionKeyList;
+    std::vector<std::int32_t> answerKeyList;
+    questionKeyList.reserve(contents.questions.size());
+    answerKeyList.reserve(contents.answers.size());
+
+    // Keys are drawn in file order: the answers above the first question, then each question
+    // followed by its answers. Answers are in file order, so their numbers never decrease.
+    size_t answer = 0;
+    const auto drawAnswerKeysOf = [&](const std::string& number) {
+        for (; answer < contents.answers.size() && contents.answers[answer].question == number;
+             ++answer) {
+            answerKeyList.push_back(answerKeys.Draw());
+        }
+    };
+    drawAnswerKeysOf("0");
+    for (const QuestionRow& question : contents.questions) {
+        questionKeyList.push_back(questionKeys.Draw());
+        drawAnswerKeysOf(question.number);
+    }
+
+    OrderByKeys(contents.questions, questionKeyList);
+    OrderByKeys(contents.answers, answerKeyList);
+}
+
+LoadResult LoadModuleBytes(std::string_view bytes, ExamState& state,
+                           std::optional<std::uint64_t> seed)
+{
+    ModuleContents contents;
+    LoadResult result = ReadModule(bytes, contents);
+    if (result.outcome != LoadOutcome::Loaded) {
+        return result;
+    }
+    ShuffleModule(contents, seed);
+    state.ExamName = std::move(contents.examName);
+    state.QuestionCount = static_cast<std::int16_t>(contents.questions.size());
+    state.AnswerLineCount = static_cast<std::int32_t>(contents.answers.size());
+    state.QuestionTable = std::move(contents.questions);
+    state.AnswerTable = std::move(contents.answers);
+    return result;
+}
+
+LoadResult LoadModuleFile(const std::string& path, ExamState& state,
+                          std::optional<std::uint64_t> seed)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return {LoadOutcome::Failed, LoadFailure::CannotOpen,
+                "The file " + path + " cannot be opened: " + std::strerror(errno)};
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        return {LoadOutcome::Failed, LoadFailure::CannotOpen,
+                "The file " + path + " cannot be read: " + std::strerror(errno)};
+    }
+    return LoadModuleBytes(bytes, state, seed);
+}
