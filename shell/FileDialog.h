@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+struct FileDialogRequest
+{
+    QString filter; // pairs, "|" between all parts: "Desc (*.ext)|*.ext"
+    QString title;
+    QString initialFolder;
+    QString fileName;  // preset file name; callers set it empty
+    bool save = false; // a save dialog, else an open dialog
+};
+
+struct FileDialogResult
+{
+    bool accepted = false; // false: the user cancelled
+    QString fullPath;      // the chosen file
+    QString fileTitle;     // its name without the folder
+};
+
+// The common file dialog behind an interface, so tests can script it. Windows show it through
+// FileDialog::current(), which is the Qt dialog unless a test installed a stand-in.
+class FileDialog
+{
+public:
+    virtual ~FileDialog() = default;
+
+    // Modal; returns the chosen file or the cancel.
+    virtual FileDialogResult run(QWidget* parent, const FileDialogRequest& request) = 0;
+
+    static FileDialog& current();
+    // nullptr puts the Qt dialog back. The caller keeps ownership.
+    static void install(FileDialog* dialog);
+};
+
+// "Desc (*.ext)|*.ext|Other (*.a;*.b)|*.a;*.b" to Qt's name filters
+// "Desc (*.ext);;Other (*.a *.b)". A description that already ends with its patterns in
+// parentheses is not given them twice.
+QString ToQtNameFilter(const QString& pipeFilter);

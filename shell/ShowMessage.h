@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+struct ExamState;
+
+enum class MessageButtons
+{
+    ffOKOnly, // OK
+    ffYesNo   // Yes and No
+};
+
+// Accepted from callers and never shown.
+enum class MessageIcon
+{
+    ffInformation,
+    ffQuestion,
+    ffExclamation,
+    ffCritical
+};
+
+// Answers of the message window, as stored in ExamState::MessageResult.
+constexpr int MessageOK = 1;
+constexpr int MessageYes = 6;
+constexpr int MessageNo = 7;
+
+// Shows text in a fresh frmMessage, modally (never the platform's message box), and returns
+// the button chosen: 1 OK, 6 Yes, 7 No; the window's buttons also write state.MessageResult.
+// CR LF (or LF) starts a new line; the text is plain, never markup. The window's parent is
+// the active window, if any.
+int ShowMessage(ExamState& state, const QString& text,
+                MessageButtons buttons = MessageButtons::ffOKOnly,
+                MessageIcon icon = MessageIcon::ffInformation);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "shell/ShowMessage.h"
+
+#include <QDialog>
+
+class HoverGroup;
+class LabelButton;
+class QLabel;
+struct ExamState;
+
+// The message window behind ShowMessage: no title bar, white, centred with its final size.
+// Keys: Escape answers No, else OK; Enter answers Yes, else OK; "y", "n", "o" their buttons
+// when shown. It cannot be closed except by its buttons.
+class frmMessage : public QDialog
+{
+    Q_OBJECT
+
+public:
+    frmMessage(ExamState& state, const QString& text, MessageButtons buttons,
+               QWidget* parent = nullptr);
+
+    QLabel* imgSmall;
+    QLabel* lblMessage;
+    LabelButton* cmdOK;
+    LabelButton* cmdYes;
+    LabelButton* cmdNo;
+
+    // Sizes and places the controls for the text in lblMessage, then centres the window.
+    void LayoutMessage();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void answer(int result);
+    static bool shown(const LabelButton* button);
+
+    ExamState& state_;
+    HoverGroup* hover_;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "shell/FileDialog.h"
+
+#include <QList>
+#include <queue>
+
+// Stands in for the common file dialog: installed while it lives, it records each request and
+// returns the queued results in order (a cancel when none is left).
+class ScriptedFileDialog : public FileDialog
+{
+public:
+    ScriptedFileDialog();
+    ~ScriptedFileDialog() override;
+
+    // The user picks this file.
+    void choose(const QString& fullPath);
+    // The user cancels.
+    void cancel();
+
+    FileDialogResult run(QWidget* parent, const FileDialogRequest& request) override;
+
+    const QList<FileDialogRequest>& requests() const { return requests_; }
+
+private:
+    std::queue<FileDialogResult> results_;
+    QList<FileDialogRequest> requests_;
+};
