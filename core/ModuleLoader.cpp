@@ -171,16 +171,14 @@ LoadResult ReadModule(std::string_view bytes, ModuleContents& contents)
     return {LoadOutcome::Loaded, LoadFailure::None, {}};
 }
 
-void ShuffleModule(ModuleContents& contents, std::optional<std::uint64_t> seed)
+ModuleKeys DrawModuleKeys(const ModuleContents& contents, std::uint64_t seed)
 {
-    std::mt19937_64 generator(seed.value_or(static_cast<std::uint64_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count())));
+    std::mt19937_64 generator(seed);
     KeyDrawer questionKeys(generator);
     KeyDrawer answerKeys(generator);
-    std::vector<std::int32_t> questionKeyList;
-    std::vector<std::int32_t> answerKeyList;
-    questionKeyList.reserve(contents.questions.size());
-    answerKeyList.reserve(contents.answers.size());
+    ModuleKeys keys;
+    keys.questions.reserve(contents.questions.size());
+    keys.answers.reserve(contents.answers.size());
 
     // Keys are drawn in file order: the answers above the first question, then each question
     // followed by its answers. Answers are in file order, so their numbers never decrease.
@@ -188,17 +186,24 @@ void ShuffleModule(ModuleContents& contents, std::optional<std::uint64_t> seed)
     const auto drawAnswerKeysOf = [&](const std::string& number) {
         for (; answer < contents.answers.size() && contents.answers[answer].question == number;
              ++answer) {
-            answerKeyList.push_back(answerKeys.Draw());
+            keys.answers.push_back(answerKeys.Draw());
         }
     };
     drawAnswerKeysOf("0");
     for (const QuestionRow& question : contents.questions) {
-        questionKeyList.push_back(questionKeys.Draw());
+        keys.questions.push_back(questionKeys.Draw());
         drawAnswerKeysOf(question.number);
     }
+    return keys;
+}
 
-    OrderByKeys(contents.questions, questionKeyList);
-    OrderByKeys(contents.answers, answerKeyList);
+void ShuffleModule(ModuleContents& contents, std::optional<std::uint64_t> seed)
+{
+    const ModuleKeys keys = DrawModuleKeys(
+        contents, seed.value_or(static_cast<std::uint64_t>(
+                      std::chrono::high_resolution_clock::now().time_since_epoch().count())));
+    OrderByKeys(contents.questions, keys.questions);
+    OrderByKeys(contents.answers, keys.answers);
 }
 
 LoadResult LoadModuleBytes(std::string_view bytes, ExamState& state,

@@ -54,8 +54,18 @@ struct ModuleContents
 // Reads module file bytes. On success `contents` holds the records in file order.
 LoadResult ReadModule(std::string_view bytes, ModuleContents& contents);
 
-// Draws keys and orders the questions, and separately all answer lines, by ascending key. The
-// generator is seeded with `seed`, or from the clock when none is given.
+// Unique random keys from 1 to MaxKey, one per question and, drawn independently, one per
+// answer line, each in file order.
+struct ModuleKeys
+{
+    std::vector<std::int32_t> questions;
+    std::vector<std::int32_t> answers;
+};
+
+ModuleKeys DrawModuleKeys(const ModuleContents& contents, std::uint64_t seed);
+
+// Orders the questions, and separately all answer lines, by ascending key. The keys are drawn
+// with `seed`, or with a seed from the clock when none is given.
 void ShuffleModule(ModuleContents& contents, std::optional<std::uint64_t> seed = std::nullopt);
 
 // Reads and shuffles the module file at `path` and, on success only, replaces the state's

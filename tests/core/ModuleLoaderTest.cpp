@@ -1,0 +1,298 @@
+#include "core/ModuleLoader.h"
+
+#include "tests/core/ModuleFixture.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+ModuleContents Read(const std::string& bytes)
+{
+    ModuleContents contents;
+    const LoadResult result = ReadModule(bytes, contents);
+    EXPECT_EQ(result.outcome, LoadOutcome::Loaded) << result.description;
+    return contents;
+}
+
+std::vector<std::string> AnswerTexts(const std::vector<AnswerRow>& answers)
+{
+    std::vector<std::string> texts;
+    for (const AnswerRow& answer : answers) {
+        texts.push_back(answer.question + ":" + answer.text + ":" + answer.correct);
+    }
+    return texts;
+}
+
+// A module of `questions` questions with `answersEach` answers each.
+std::string ModuleOfSize(int questions, int answersEach)
+{
+    std::string bytes = *EncodeLine("**~NSized") + "\r\n";
+    for (int q = 1; q <= questions; ++q) {
+        bytes += *EncodeLine("!!~QQuestion " + std::to_string(q) + "~M0~E~W~A~C") + "\r\n";
+        for (int a = 1; a <= answersEach; ++a) {
+            bytes +=
+                *EncodeLine((a == 1 ? "+" : "") + std::to_string(q) + "." + std::to_string(a)) +
+                "\r\n";
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST(ReadModule, ReadsTheWorkedExampleRecordByRecord)
+{
+    const ModuleContents module = Read(NetworkingEssentials());
+    EXPECT_EQ(module.examName, "Networking Essentials");
+    ASSERT_EQ(module.questions.size(), 2u);
+    const QuestionRow& first = module.questions[0];
+    EXPECT_EQ(first.number, "1");
+    EXPECT_EQ(first.text, "Which device joins two networks?");
+    EXPECT_EQ(first.mode, "0");
+    EXPECT_EQ(first.exhibit, "router.gif");
+    EXPECT_EQ(first.explanation, "");
+    EXPECT_EQ(first.author, "Module team");
+    EXPECT_EQ(first.comment, "Reviewed");
+    const QuestionRow& second = module.questions[1];
+    EXPECT_EQ(second.number, "2");
+    EXPECT_EQ(second.text, "Which of these are transport protocols?\r\nChoose two.");
+    EXPECT_EQ(second.mode, "1");
+    EXPECT_EQ(second.author + second.comment + second.exhibit + second.explanation, "");
+    EXPECT_EQ(AnswerTexts(module.answers),
+              (std::vector<std::string>{"1:Hub:0", "1:Router:1", "1:Repeater:0", "2:TCP:1",
+                                        "2:UDP:1", "2:IP:0"}));
+}
+
+TEST(ReadModule, LineEndsAndTheEndLine)
+{
+    const std::string header = *EncodeLine("**~NEnds");
+    const std::string question = *EncodeLine("!!~QQ~M0~E~W~A~C");
+    const std::string a = *EncodeLine("+A");
+    const std::string b = *EncodeLine("B");
+    const std::string end = *EncodeLine("/**");
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> answers;
+    } cases[] = {
+        {"CR LF",
+         header + "\r\n" + question + "\r\n" + a + "\r\n" + b + "\r\n",
+         {"1:A:1", "1:B:0"}},
+        {"lone CR", header + "\r" + question + "\r" + a + "\r" + b, {"1:A:1", "1:B:0"}},
+        {"no end line, no final line end", header + "\r\n" + question + "\r\n" + a, {"1:A:1"}},
+        {"extra empty last line",
+         header + "\r\n" + question + "\r\n" + a + "\r\n\r\n",
+         {"1:A:1", "1::0"}},
+        {"nothing read after the end line",
+         header + "\r\n" + question + "\r\n" + a + "\r\n" + end + "\r\n" + b + "\r\n\x01!!",
+         {"1:A:1"}},
+        {"answers before the first question",
+         header + "\r\n" + b + "\r\n" + question + "\r\n" + a,
+         {"0:B:0", "1:A:1"}},
+        {"header-like line is an answer",
+         header + "\r\n" + question + "\r\n" + *EncodeLine("**x"),
+         {"1:**x:0"}},
+        {"line starting with a line break is an answer",
+         header + "\r\n" + question + "\r\n" + *EncodeLine("~BR!!~Q~M~E~W~A~C"),
+         {"1:\r\n!!~Q~M~E~W~A~C:0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ModuleContents module = Read(c.bytes);
+        EXPECT_EQ(module.questions.size(), 1u);
+        EXPECT_EQ(AnswerTexts(module.answers), c.answers);
+    }
+}
+
+TEST(ReadModule, LoneLineFeedStaysInsideTheLine)
+{
+    // A raw LF is a character of the line: it decodes to the code LF - offset.
+    const std::string bytes = *EncodeLine("**~NLf") + "\r\n" + *EncodeLine("!!~QQ~M0~E~W~A~C") +
+                              "\r\n" + *EncodeLine("A") + "\n" + *EncodeLine("B") + "\r\n";
+    const ModuleContents module = Read(bytes);
+    ASSERT_EQ(module.answers.size(), 1u);
+    EXPECT_EQ(module.answers[0].text, std::string("A") + char('\n' - ModuleScrambleOffset) + "B");
+}
+
+TEST(ReadModule, RefusesAHeaderWithoutStars)
+{
+    for (const std::string& bytes :
+         {Scramble({"*~NOne star", "!!~Q~M~E~W~A~C", "A"}), std::string("**~NPlain text\r\n"),
+          std::string("\r\n"), *EncodeLine("*")}) {
+        ModuleContents contents;
+        contents.examName = "untouched";
+        const LoadResult result = ReadModule(bytes, contents);
+        EXPECT_EQ(result.outcome, LoadOutcome::Corrupt);
+        EXPECT_EQ(contents.examName, "untouched");
+    }
+}
+
+TEST(ReadModule, EachFailureKindNamesItsLine)
+{
+    const std::string question = "!!~QQ~M0~E~W~A~C";
+    std::string seventeen = Scramble({"**~NMany", "A0", "!!~QFirst~M0~E~W~A~C", "A"}) +
+                            Scramble({"!!~QSecond~M0~E~W~A~C"});
+    for (int i = 0; i < 17; ++i) {
+        seventeen += *EncodeLine("answer") + "\r\n";
+    }
+    const char undecodable[] = {static_cast<char>(ModuleScrambleOffset - 1), 0};
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        LoadFailure failure;
+        std::string description;
+    } cases[] = {
+        {"empty file", "", LoadFailure::EmptyFile, "Line 1: the file is empty"},
+        {"undecodable character",
+         Scramble({"**~NX", question}) + *EncodeLine("ok") + undecodable + "\r\n",
+         LoadFailure::UndecodableCharacter,
+         "Line 3: the line holds a character that cannot be decoded"},
+        {"undecodable header", *EncodeLine("**~N") + undecodable, LoadFailure::UndecodableCharacter,
+         "Line 1: the header holds a character that cannot be decoded"},
+        {"missing tag", Scramble({"**~NX", question, "A", "!!~QQ~M0~E~W~A", "B"}),
+         LoadFailure::TagsOutOfOrder, "Line 4: the question line has no ~C tag"},
+        {"tags out of order", Scramble({"**~NX", "!!~QQ~E~M0~W~A~C", "A"}),
+         LoadFailure::TagsOutOfOrder,
+         "Line 2: the question line's ~E tag stands before its ~M tag"},
+        {"tag beyond 32767",
+         Scramble({"**~NX", "!!~Q" + std::string(MaxTagPosition, 'x') + "~M~E~W~A~C", "A"}),
+         LoadFailure::TagBeyondLimit,
+         "Line 2: a tag of the question line stands beyond character 32767"},
+        {"more than 16 answers", seventeen, LoadFailure::TooManyAnswers,
+         "Line 22: question 2 (line 5) has more than 16 answers"},
+        {"no question line", Scramble({"**~NX", "A", "B"}), LoadFailure::NoQuestionLine,
+         "Line 3: the module has no question line (a line beginning with \"!!\")"},
+        {"no answer line", Scramble({"**~NX", question, question, "/**"}),
+         LoadFailure::NoAnswerLine, "Line 4: the module has no answer line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModuleContents contents;
+        const LoadResult result = ReadModule(c.bytes, contents);
+        EXPECT_EQ(result.outcome, LoadOutcome::Failed);
+        EXPECT_EQ(result.failure, c.failure);
+        EXPECT_EQ(result.description, c.description);
+    }
+}
+
+TEST(ReadModule, RefusesMoreQuestionsOrAnswerLinesThanKeys)
+{
+    std::string questions = *EncodeLine("**~NQ") + "\r\n";
+    const std::string questionLine = *EncodeLine("!!~Q~M~E~W~A~C") + "\r\n";
+    for (int i = 0; i <= MaxQuestions; ++i) {
+        questions += questionLine;
+    }
+    std::string answers = *EncodeLine("**~NA") + "\r\n";
+    const std::string answerLine = *EncodeLine("a") + "\r\n";
+    for (int i = 0; i <= MaxAnswerLines; ++i) {
+        answers += answerLine;
+    }
+    ModuleContents contents;
+    LoadResult result = ReadModule(questions, contents);
+    EXPECT_EQ(result.failure, LoadFailure::TooManyQuestions);
+    EXPECT_EQ(result.description, "Line 32769: a module holds at most 32767 questions");
+    result = ReadModule(answers, contents);
+    EXPECT_EQ(result.failure, LoadFailure::TooManyAnswerLines);
+    EXPECT_EQ(result.description, "Line 100002: a module holds at most 100000 answer lines");
+}
+
+TEST(DrawModuleKeys, UniqueKeysFromOneToTheLimit)
+{
+    // Every key of the range in use: the last draws must still end.
+    ModuleContents full;
+    full.questions.push_back({"1", "", "", "", "", "", ""});
+    full.answers.assign(MaxAnswerLines, AnswerRow{"1", "", "0"});
+    const ModuleKeys keys = DrawModuleKeys(full, 7);
+    std::vector<std::int32_t> sorted = keys.answers;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(sorted.size(), static_cast<size_t>(MaxAnswerLines));
+    EXPECT_EQ(sorted.front(), 1);
+    EXPECT_EQ(sorted.back(), MaxKey);
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    ASSERT_EQ(keys.questions.size(), 1u);
+    EXPECT_GE(keys.questions[0], 1);
+}
+
+TEST(ShuffleModule, OrdersByAscendingKeyAndKeepsAnswersWithTheirQuestions)
+{
+    const ModuleContents original = Read(ModuleOfSize(50, 4));
+    const ModuleKeys keys = DrawModuleKeys(original, 42);
+    ModuleContents shuffled = original;
+    ShuffleModule(shuffled, 42);
+
+    ASSERT_EQ(shuffled.questions.size(), original.questions.size());
+    for (size_t i = 1; i < shuffled.questions.size(); ++i) {
+        const auto keyOf = [&](const QuestionRow& row) {
+            return keys.questions[std::stoi(row.number) - 1];
+        };
+        EXPECT_LT(keyOf(shuffled.questions[i - 1]), keyOf(shuffled.questions[i]));
+    }
+    std::vector<std::int32_t> answerKeys = keys.answers;
+    std::sort(answerKeys.begin(), answerKeys.end());
+    for (size_t i = 0; i < shuffled.answers.size(); ++i) {
+        const auto at = std::find(keys.answers.begin(), keys.answers.end(), answerKeys[i]);
+        const AnswerRow& expected = original.answers[at - keys.answers.begin()];
+        EXPECT_EQ(shuffled.answers[i].text, expected.text);
+        // "q.a" answers name their own question.
+        EXPECT_EQ(shuffled.answers[i].question + ".",
+                  shuffled.answers[i].text.substr(0, shuffled.answers[i].question.size() + 1));
+    }
+    EXPECT_NE(AnswerTexts(shuffled.answers), AnswerTexts(original.answers));
+}
+
+TEST(LoadModule, FillsTheStateOnlyOnSuccess)
+{
+    ExamState state;
+    ASSERT_EQ(LoadModuleBytes(NetworkingEssentials(), state, 1).outcome, LoadOutcome::Loaded);
+    EXPECT_EQ(state.ExamName, "Networking Essentials");
+    EXPECT_EQ(state.QuestionCount, 2);
+    EXPECT_EQ(state.AnswerLineCount, 6);
+    EXPECT_EQ(state.QuestionTable.size(), 2u);
+    EXPECT_EQ(state.AnswerTable.size(), 6u);
+    EXPECT_EQ(state.ExamLoaded, 0) << "the caller sets ExamLoaded";
+
+    const ExamState before = state;
+    for (const std::string& bad : {std::string("junk"), Scramble({"**~NOther", "A"})}) {
+        EXPECT_NE(LoadModuleBytes(bad, state, 1).outcome, LoadOutcome::Loaded);
+        EXPECT_EQ(state.ExamName, before.ExamName);
+        EXPECT_EQ(state.QuestionCount, before.QuestionCount);
+        EXPECT_EQ(AnswerTexts(state.AnswerTable), AnswerTexts(before.AnswerTable));
+    }
+}
+
+TEST(LoadModule, TwoLoadsGiveDifferentOrders)
+{
+    const std::string bytes = ModuleOfSize(30, 3);
+    ExamState first;
+    ExamState second;
+    LoadModuleBytes(bytes, first);
+    LoadModuleBytes(bytes, second);
+    std::vector<std::string> firstOrder;
+    std::vector<std::string> secondOrder;
+    for (size_t i = 0; i < first.QuestionTable.size(); ++i) {
+        firstOrder.push_back(first.QuestionTable[i].number);
+        secondOrder.push_back(second.QuestionTable[i].number);
+    }
+    EXPECT_NE(firstOrder, secondOrder);
+    EXPECT_NE(AnswerTexts(first.AnswerTable), AnswerTexts(second.AnswerTable));
+}
+
+TEST(LoadModule, ReadsAFileAndReportsOneThatCannotBeOpened)
+{
+    const std::string path = ::testing::TempDir() + "loader-test.prx";
+    std::ofstream(path, std::ios::binary) << NetworkingEssentials();
+    ExamState state;
+    EXPECT_EQ(LoadModuleFile(path, state, 3).outcome, LoadOutcome::Loaded);
+    EXPECT_EQ(state.QuestionCount, 2);
+    std::remove(path.c_str());
+
+    const LoadResult missing = LoadModuleFile(path, state, 3);
+    EXPECT_EQ(missing.failure, LoadFailure::CannotOpen);
+    EXPECT_NE(missing.description.find(path), std::string::npos);
+}
