@@ -1,0 +1,279 @@
+#include "results/ResultsReport.h"
+
+#include "core/CodePage.h"
+#include "core/TextRules.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// The 17th and later answers of a question have no slot in the selection matrix. They still get
+// a choice field, "False", so that every "AnswerText" n has its "Choice" n for the site to read.
+
+constexpr std::string_view PageStart =
+    "<html><head><title>Proctora Gold Analysis</title></head><body><table border='0' "
+    "bgcolor='white' width='100%'><tr><td colspan='2' align='center'><a href='";
+constexpr std::string_view LogoStart = "'><img align = 'center' border='0' src='";
+constexpr std::string_view LogoEnd = "' width='263' height='70'></a><br></td></tr></table>";
+constexpr std::string_view HeadingStart =
+    "<hr><table border='0' bgcolor='white' width='100%'><tr><td rowspan=2 width='70%'><h2><font "
+    "face='Verdana' color='#3A6EA5'>Proctora <font face='Verdana' color='gold'>Gold <font "
+    "face='Verdana' color='#3A6EA5'>- Results Analysis</i><br><font face='Verdana' "
+    "color='#3A6EA5'>";
+constexpr std::string_view HeadingEnd = "</h2></td><td>";
+constexpr std::string_view MemberStart =
+    "<h4><font face='Verdana' color='blue'>To continue with this analysis you must be a<br>member "
+    "of the ";
+constexpr std::string_view ProductWord = "Proctora";
+constexpr std::string_view SignUpStart =
+    " web-site</td></tr><tr><td><h4><font face='Verdana' color='blue'><br>Sign-up is FREE, so if "
+    "you are not already a member please<br><b><a href='";
+constexpr std::string_view SignUpEnd =
+    "/mailinglist.htm'><font face='Verdana' color='blue'>click here</a></b> to join ";
+constexpr std::string_view MemberEnd = "</h4></td></tr></table>";
+constexpr std::string_view ScoreStart = "<hr><table bgcolor='white' border='0' "
+                                        "width='100%'><tr><td><h4><font face='Verdana' "
+                                        "color='#3A6EA5'>";
+constexpr std::string_view ScoreEnd =
+    "<p>Correctly answered questions are shown in blue. Incorrectly anwered quetions are "
+    "displayed in red.<br>Click 'Analysis' for each question to view the correct answers and "
+    "explanations...</p></h4></td></tr></table><br>";
+constexpr std::string_view PageEnd = "</body></html>";
+
+constexpr std::string_view FormStart = "<table><tr><td valign='top'><form method='POST' action='";
+constexpr std::string_view SubmitCorrect =
+    "' target='_blank'><input type='submit' value='Analysis' style='cursor:hand'></td><td><font "
+    "face='Verdana' color='blue'> ";
+constexpr std::string_view SubmitWrong =
+    "' target='_blank'><input type='submit' value='Analysis' style='cursor:hand'></td><td><font "
+    "face='Verdana' color='red'> ";
+constexpr std::string_view QuestionEnd = "</font></td></tr></table>";
+constexpr std::string_view FormEnd = "</form>";
+
+constexpr std::string_view HiddenAid = "<Input Type='Hidden' Name='aid' Value='";
+constexpr std::string_view HiddenAnswer = "<Input Type='Hidden' Name='AnswerText";
+constexpr std::string_view HiddenChoice = "<Input Type='Hidden' Name='Choice";
+constexpr std::string_view HiddenValue = "' Value='";
+constexpr std::string_view HiddenEnd = "'>";
+
+// A table cell that reads as exactly this whole number in the 16-bit range, as the lookups of
+// answers and question rows compare it.
+std::optional<std::int16_t> ExactNumber(std::string_view cell)
+{
+    const std::optional<double> value = ReadNumber(cell);
+    if (!value || *value != RoundHalfEven(*value) ||
+        *value < std::numeric_limits<std::int16_t>::min() ||
+        *value > std::numeric_limits<std::int16_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int16_t>(*value);
+}
+
+// A question's number converted to a 16-bit whole number (rounded, halves to even). A cell
+// that cannot be converted gives no number, and so no answers.
+std::optional<std::int16_t> ConvertedNumber(std::string_view cell)
+{
+    const std::optional<double> value = ReadNumber(cell);
+    if (!value) {
+        return std::nullopt;
+    }
+    const double rounded = RoundHalfEven(*value);
+    if (rounded < std::numeric_limits<std::int16_t>::min() ||
+        rounded > std::numeric_limits<std::int16_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int16_t>(rounded);
+}
+
+// The question rows of the exam, never more than the table holds.
+std::size_t ExamRowCount(const ExamState& state)
+{
+    return std::min<std::size_t>(std::max<int>(state.QuestionCount, 0), state.QuestionTable.size());
+}
+
+std::size_t AnswerRowCount(const ExamState& state)
+{
+    return std::min<std::size_t>(std::max<std::int32_t>(state.AnswerLineCount, 0),
+                                 state.AnswerTable.size());
+}
+
+// The choices recorded for question row `row`, or none when the matrix has no such row.
+const AnswerSlotRow* SelectionsOf(const ExamState& state, std::optional<std::size_t> row)
+{
+    if (!row || *row >= state.SelectionMatrix.size()) {
+        return nullptr;
+    }
+    return &state.SelectionMatrix[*row];
+}
+
+void AppendHiddenFields(std::string& out, const ExamState& state,
+                        const std::vector<std::size_t>& answerRows, const AnswerSlotRow* selections)
+{
+    out += HiddenAid;
+    out += state.AidValue;
+    out += HiddenEnd;
+    for (std::size_t n = 1; n <= answerRows.size(); ++n) {
+        out += HiddenAnswer;
+        out += std::to_string(n);
+        out += HiddenValue;
+        out += HtmlEscape(state.AnswerTable[answerRows[n - 1]].text);
+        out += HiddenEnd;
+    }
+    for (std::size_t n = 1; n <= answerRows.size(); ++n) {
+        const bool chosen = selections != nullptr && n <= AnswerSlots && (*selections)[n - 1];
+        out += HiddenChoice;
+        out += std::to_string(n);
+        out += HiddenValue;
+        out += chosen ? "True" : "False";
+        out += HiddenEnd;
+    }
+}
+
+// "file://" and the logo's absolute path, percent-encoded as UTF-8 wherever a URL needs it;
+// the result holds no character that is special in HTML.
+std::string LogoUrl(const std::string& appFolder)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char c : Cp1252ToUtf8(appFolder + "/PRGLogo.gif")) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                           byte == '_' || byte == '~' || byte == '/';
+        if (plain) {
+            url += c;
+        } else {
+            url += '%';
+            url += Hex[byte >> 4];
+            url += Hex[byte & 0x0F];
+        }
+    }
+    return url;
+}
+
+} // namespace
+
+std::string HtmlEscape(std::string_view text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        case '\'':
+            escaped += "&#39;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string BuildHiddenFields(const ExamState& state, std::int16_t number)
+{
+    std::optional<std::size_t> questionRow;
+    const std::size_t questions = ExamRowCount(state);
+    for (std::size_t r = 0; r < questions && !questionRow; ++r) {
+        if (ExactNumber(state.QuestionTable[r].number) == number) {
+            questionRow = r;
+        }
+    }
+    std::vector<std::size_t> answerRows;
+    const std::size_t answers = AnswerRowCount(state);
+    for (std::size_t a = 0; a < answers; ++a) {
+        if (ExactNumber(state.AnswerTable[a].question) == number) {
+            answerRows.push_back(a);
+        }
+    }
+    std::string fields;
+    AppendHiddenFields(fields, state, answerRows, SelectionsOf(state, questionRow));
+    return fields;
+}
+
+std::string BuildQuestionRows(const ExamState& state)
+{
+    // One pass over each table instead of a scan of all answers for every question.
+    const std::size_t questions = ExamRowCount(state);
+    std::unordered_map<std::int16_t, std::size_t> firstRowOf;
+    for (std::size_t r = 0; r < questions; ++r) {
+        if (const auto number = ExactNumber(state.QuestionTable[r].number)) {
+            firstRowOf.try_emplace(*number, r);
+        }
+    }
+    std::unordered_map<std::int16_t, std::vector<std::size_t>> answerRowsOf;
+    const std::size_t answers = AnswerRowCount(state);
+    for (std::size_t a = 0; a < answers; ++a) {
+        if (const auto number = ExactNumber(state.AnswerTable[a].question)) {
+            answerRowsOf[*number].push_back(a);
+        }
+    }
+
+    static const std::vector<std::size_t> NoAnswers;
+    std::string rows;
+    for (std::size_t i = 0; i < questions; ++i) {
+        const QuestionRow& question = state.QuestionTable[i];
+        const bool correct = i < state.ResultByQuestion.size() && state.ResultByQuestion[i] == 1;
+        rows += FormStart;
+        rows += HtmlEscape(question.explanation);
+        rows += correct ? SubmitCorrect : SubmitWrong;
+        rows += HtmlEscape(question.text);
+        rows += QuestionEnd;
+
+        const std::vector<std::size_t>* answerRows = &NoAnswers;
+        std::optional<std::size_t> questionRow;
+        if (const auto number = ConvertedNumber(question.number)) {
+            if (const auto found = answerRowsOf.find(*number); found != answerRowsOf.end()) {
+                answerRows = &found->second;
+            }
+            if (const auto found = firstRowOf.find(*number); found != firstRowOf.end()) {
+                questionRow = found->second;
+            }
+        }
+        AppendHiddenFields(rows, state, *answerRows, SelectionsOf(state, questionRow));
+        rows += FormEnd;
+    }
+    return rows;
+}
+
+std::string BuildResultsReport(const ExamState& state)
+{
+    std::string page;
+    page += PageStart;
+    page += state.SiteUrl;
+    page += LogoStart;
+    page += LogoUrl(state.AppFolder);
+    page += LogoEnd;
+    page += HeadingStart;
+    page += HtmlEscape(state.ExamName);
+    page += HeadingEnd;
+    page += MemberStart;
+    page += ProductWord;
+    page += SignUpStart;
+    page += state.SiteUrl;
+    page += SignUpEnd;
+    page += ProductWord;
+    page += MemberEnd;
+    page += ScoreStart;
+    page += state.ScoreSummaryText;
+    page += ScoreEnd;
+    page += BuildQuestionRows(state);
+    page += PageEnd;
+    return page;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/ExamState.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The results report: one HTML page, kept as windows-1252 bytes, whose forms post each question's
+// answers and the user's choices to the question's explanation address. The builders only read
+// the state, so the page can be built again after the score card has closed.
+
+// The whole page, without a line break of its own.
+std::string BuildResultsReport(const ExamState& state);
+
+// The forms of questions 0 to QuestionCount - 1, concatenated, in the order the exam showed them.
+std::string BuildQuestionRows(const ExamState& state);
+
+// The hidden fields of the question with this number: "aid", then "AnswerText" 1..k and "Choice"
+// 1..k, where the k answers are the question's rows of the answer table, in table order.
+std::string BuildHiddenFields(const ExamState& state, std::int16_t number);
+
+// Text made safe for an HTML element or a quoted attribute: & < > " ' become entities.
+std::string HtmlEscape(std::string_view text);

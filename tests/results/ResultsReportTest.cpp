@@ -1,0 +1,327 @@
+#include "results/ResultsReport.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string Site = "http://www.proctora.example";
+
+// Question 2 answered correctly, question 1 wrongly; the table holds a third question that is
+// not part of the exam, and the answers are shuffled across questions.
+ExamState TwoQuestionExam()
+{
+    ExamState state;
+    state.AppFolder = "/opt/proctora";
+    state.SiteUrl = Site;
+    state.ExamName = "Network Basics";
+    state.ScoreSummaryText = "You scored 1 out of 2 (<b>50%</b>)";
+    state.QuestionTable = {
+        {"2", "Which port does HTTP use?", "2", "", Site + "/q/2.htm", "", ""},
+        {"1", "Pick the <b>two</b> transport protocols", "1", "", Site + "/q/1.htm", "", ""},
+        {"3", "Not asked", "2", "", Site + "/q/3.htm", "", ""},
+    };
+    state.QuestionCount = 2;
+    state.AnswerTable = {
+        {"1", "TCP", "1"}, {"2", "80", "1"}, {"1", "UDP", "1"},
+        {"2", "443", "0"}, {"3", "25", "1"}, {"1", "ICMP", "0"},
+    };
+    state.AnswerLineCount = static_cast<std::int32_t>(state.AnswerTable.size());
+    CreateAnswerMatrices(state, 2);
+    state.SelectionMatrix[0][0] = true; // 80
+    state.SelectionMatrix[1][0] = true; // TCP
+    state.SelectionMatrix[1][2] = true; // ICMP
+    state.ResultByQuestion = {1, 0};
+    return state;
+}
+
+// One question, number "1", with the given answer texts and chosen slots.
+ExamState OneQuestionExam(const std::vector<std::string>& answers,
+                          const std::vector<int>& chosenSlots)
+{
+    ExamState state;
+    state.QuestionTable = {{"1", "Question", "1", "", Site + "/q/1.htm", "", ""}};
+    state.QuestionCount = 1;
+    for (const std::string& text : answers) {
+        state.AnswerTable.push_back({"1", text, "0"});
+    }
+    state.AnswerLineCount = static_cast<std::int32_t>(state.AnswerTable.size());
+    CreateAnswerMatrices(state, 1);
+    for (const int slot : chosenSlots) {
+        state.SelectionMatrix[0][slot] = true;
+    }
+    state.ResultByQuestion = {0};
+    return state;
+}
+
+std::string AnswerField(int n, const std::string& value)
+{
+    return "<Input Type='Hidden' Name='AnswerText" + std::to_string(n) + "' Value='" + value + "'>";
+}
+
+std::string ChoiceField(int n, bool chosen)
+{
+    return "<Input Type='Hidden' Name='Choice" + std::to_string(n) + "' Value='" +
+           (chosen ? "True" : "False") + "'>";
+}
+
+const std::string AidField = "<Input Type='Hidden' Name='aid' Value='0'>";
+
+TEST(ResultsReport, WholePageOfATwoQuestionExam)
+{
+    const std::string expected =
+        "<html><head><title>Proctora Gold Analysis</title></head><body>"
+        "<table border='0' bgcolor='white' width='100%'><tr><td colspan='2' align='center'>"
+        "<a href='http://www.proctora.example'><img align = 'center' border='0' "
+        "src='file:///opt/proctora/PRGLogo.gif' width='263' height='70'></a><br></td></tr>"
+        "</table><hr><table border='0' bgcolor='white' width='100%'><tr><td rowspan=2 "
+        "width='70%'><h2><font face='Verdana' color='#3A6EA5'>Proctora <font face='Verdana' "
+        "color='gold'>Gold <font face='Verdana' color='#3A6EA5'>- Results Analysis</i><br>"
+        "<font face='Verdana' color='#3A6EA5'>Network Basics</h2></td><td><h4><font "
+        "face='Verdana' color='blue'>To continue with this analysis you must be a<br>member of "
+        "the Proctora web-site</td></tr><tr><td><h4><font face='Verdana' color='blue'><br>"
+        "Sign-up is FREE, so if you are not already a member please<br><b><a "
+        "href='http://www.proctora.example/mailinglist.htm'><font face='Verdana' "
+        "color='blue'>click here</a></b> to join Proctora</h4></td></tr></table><hr><table "
+        "bgcolor='white' border='0' width='100%'><tr><td><h4><font face='Verdana' "
+        "color='#3A6EA5'>You scored 1 out of 2 (<b>50%</b>)<p>Correctly answered questions are "
+        "shown in blue. Incorrectly anwered quetions are displayed in red.<br>Click 'Analysis' "
+        "for each question to view the correct answers and explanations...</p></h4></td></tr>"
+        "</table><br>"
+        // Question 2
+        "<table><tr><td valign='top'><form method='POST' "
+        "action='http://www.proctora.example/q/2.htm' target='_blank'><input type='submit' "
+        "value='Analysis' style='cursor:hand'></td><td><font face='Verdana' color='blue'> "
+        "Which port does HTTP use?</font></td></tr></table>"
+        "<Input Type='Hidden' Name='aid' Value='0'>"
+        "<Input Type='Hidden' Name='AnswerText1' Value='80'>"
+        "<Input Type='Hidden' Name='AnswerText2' Value='443'>"
+        "<Input Type='Hidden' Name='Choice1' Value='True'>"
+        "<Input Type='Hidden' Name='Choice2' Value='False'></form>"
+        // Question 1
+        "<table><tr><td valign='top'><form method='POST' "
+        "action='http://www.proctora.example/q/1.htm' target='_blank'><input type='submit' "
+        "value='Analysis' style='cursor:hand'></td><td><font face='Verdana' color='red'> "
+        "Pick the &lt;b&gt;two&lt;/b&gt; transport protocols</font></td></tr></table>"
+        "<Input Type='Hidden' Name='aid' Value='0'>"
+        "<Input Type='Hidden' Name='AnswerText1' Value='TCP'>"
+        "<Input Type='Hidden' Name='AnswerText2' Value='UDP'>"
+        "<Input Type='Hidden' Name='AnswerText3' Value='ICMP'>"
+        "<Input Type='Hidden' Name='Choice1' Value='True'>"
+        "<Input Type='Hidden' Name='Choice2' Value='False'>"
+        "<Input Type='Hidden' Name='Choice3' Value='True'></form>"
+        "</body></html>";
+
+    const ExamState state = TwoQuestionExam();
+    EXPECT_EQ(BuildResultsReport(state), expected);
+    EXPECT_EQ(BuildResultsReport(state), expected) << "building twice gives the same page";
+}
+
+TEST(ResultsReport, QuestionColourFollowsItsResult)
+{
+    struct Case
+    {
+        std::vector<std::int16_t> results;
+        const char* colour;
+    };
+    const Case cases[] = {
+        {{1}, "color='blue'> Question"}, {{0}, "color='red'> Question"},
+        {{-1}, "color='red'> Question"}, {{2}, "color='red'> Question"},
+        {{}, "color='red'> Question"}, // never marked
+    };
+    for (const Case& c : cases) {
+        ExamState state = OneQuestionExam({"A"}, {});
+        state.ResultByQuestion = c.results;
+        EXPECT_NE(BuildQuestionRows(state).find(c.colour), std::string::npos) << c.colour;
+    }
+}
+
+TEST(ResultsReport, HiddenFieldsNumberAnswersThenChoices)
+{
+    const ExamState state = OneQuestionExam({"A", "B", "C", "D"}, {1});
+    EXPECT_EQ(BuildHiddenFields(state, 1), AidField + AnswerField(1, "A") + AnswerField(2, "B") +
+                                               AnswerField(3, "C") + AnswerField(4, "D") +
+                                               ChoiceField(1, false) + ChoiceField(2, true) +
+                                               ChoiceField(3, false) + ChoiceField(4, false));
+}
+
+TEST(ResultsReport, AidFieldCarriesTheAidValue)
+{
+    ExamState state = OneQuestionExam({"A"}, {});
+    state.AidValue = "17";
+    EXPECT_EQ(BuildHiddenFields(state, 1).rfind("<Input Type='Hidden' Name='aid' Value='17'>", 0),
+              0u);
+}
+
+TEST(ResultsReport, AnswersFollowTheAnswerTableAndMatchTheNumberAsANumber)
+{
+    ExamState state;
+    state.QuestionTable = {{"7", "Seven", "1", "", "", "", ""}};
+    state.QuestionCount = 1;
+    state.AnswerTable = {
+        {"7", "third in the file", "0"},    {"0", "before any question", "0"},
+        {"17", "other question", "0"},      {" 7", "first in the file", "1"},
+        {"7.0", "second in the file", "0"},
+    };
+    state.AnswerLineCount = static_cast<std::int32_t>(state.AnswerTable.size());
+    CreateAnswerMatrices(state, 1);
+    state.SelectionMatrix[0][2] = true;
+    EXPECT_EQ(BuildHiddenFields(state, 7),
+              AidField + AnswerField(1, "third in the file") + AnswerField(2, "first in the file") +
+                  AnswerField(3, "second in the file") + ChoiceField(1, false) +
+                  ChoiceField(2, false) + ChoiceField(3, true));
+}
+
+TEST(ResultsReport, QuestionWithoutAnswersHasOnlyTheAidField)
+{
+    const ExamState state = OneQuestionExam({}, {});
+    EXPECT_EQ(BuildHiddenFields(state, 1), AidField);
+    EXPECT_NE(BuildQuestionRows(state).find("</table>" + AidField + "</form>"), std::string::npos);
+}
+
+TEST(ResultsReport, AnswersBeyondTheSixteenSlotsAreNeverChosen)
+{
+    std::vector<std::string> answers;
+    for (int n = 1; n <= 18; ++n) {
+        answers.push_back("A" + std::to_string(n));
+    }
+    const ExamState state = OneQuestionExam(answers, {0, 15});
+    std::string expected = AidField;
+    for (int n = 1; n <= 18; ++n) {
+        expected += AnswerField(n, "A" + std::to_string(n));
+    }
+    for (int n = 1; n <= 18; ++n) {
+        expected += ChoiceField(n, n == 1 || n == 16);
+    }
+    EXPECT_EQ(BuildHiddenFields(state, 1), expected);
+}
+
+TEST(ResultsReport, HtmlEscapeReplacesEachSpecialCharacter)
+{
+    struct Case
+    {
+        std::string text;
+        std::string escaped;
+    };
+    const Case cases[] = {
+        {"a < b", "a &lt; b"},
+        {"a > b", "a &gt; b"},
+        {"say \"hi\"", "say &quot;hi&quot;"},
+        {"it's", "it&#39;s"},
+        {"R&D", "R&amp;D"},
+        {"&lt;", "&amp;lt;"},
+        {"<a href='x'>\"&\"</a>", "&lt;a href=&#39;x&#39;&gt;&quot;&amp;&quot;&lt;/a&gt;"},
+        {"line\r\nbreak", "line\r\nbreak"},
+        {"caf\xE9 \x80 5", "caf\xE9 \x80 5"},
+        {"", ""},
+        {"plain text", "plain text"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HtmlEscape(c.text), c.escaped) << c.text;
+    }
+}
+
+TEST(ResultsReport, AnswerTextsAreEscapedInsideTheirAttribute)
+{
+    const ExamState state = OneQuestionExam({"<it's> & \"&lt;\"\r\n\xE9"}, {0});
+    EXPECT_EQ(BuildHiddenFields(state, 1),
+              AidField + AnswerField(1, "&lt;it&#39;s&gt; &amp; &quot;&amp;lt;&quot;\r\n\xE9") +
+                  ChoiceField(1, true));
+}
+
+TEST(ResultsReport, ModuleTextsCannotInjectMarkupButTheScoreSentenceIsOurs)
+{
+    ExamState state = OneQuestionExam({"A"}, {});
+    state.ExamName = "Exam <script>alert(1)</script>";
+    state.QuestionTable[0].explanation = "http://x.example/q?a=1&b=2' onmouseover='alert(1)";
+    state.ScoreSummaryText = "You scored <b>1</b>";
+    const std::string page = BuildResultsReport(state);
+    EXPECT_NE(page.find("Exam &lt;script&gt;alert(1)&lt;/script&gt;</h2>"), std::string::npos);
+    EXPECT_NE(page.find("action='http://x.example/q?a=1&amp;b=2&#39; onmouseover=&#39;alert(1)' "
+                        "target='_blank'>"),
+              std::string::npos);
+    EXPECT_NE(page.find("You scored <b>1</b><p>"), std::string::npos);
+    EXPECT_EQ(page.find("<script>"), std::string::npos);
+}
+
+TEST(ResultsReport, LogoIsAFileUrlOfTheProgramFolder)
+{
+    struct Case
+    {
+        std::string appFolder;
+        std::string source;
+    };
+    const Case cases[] = {
+        {"/opt/proctora", "src='file:///opt/proctora/PRGLogo.gif'"},
+        {"/home/a b/Proctora #1", "src='file:///home/a%20b/Proctora%20%231/PRGLogo.gif'"},
+        {"/srv/it's%100?", "src='file:///srv/it%27s%25100%3F/PRGLogo.gif'"},
+        {"/home/jos\xE9/\x80", "src='file:///home/jos%C3%A9/%E2%82%AC/PRGLogo.gif'"},
+    };
+    for (const Case& c : cases) {
+        ExamState state;
+        state.AppFolder = c.appFolder;
+        EXPECT_NE(BuildResultsReport(state).find(c.source), std::string::npos) << c.appFolder;
+    }
+}
+
+TEST(ResultsReport, OnlyTheExamsQuestionsAreListed)
+{
+    ExamState state = TwoQuestionExam();
+    state.QuestionCount = 1;
+    const std::string rows = BuildQuestionRows(state);
+    EXPECT_NE(rows.find("Which port"), std::string::npos);
+    EXPECT_EQ(rows.find("Pick the"), std::string::npos);
+
+    state.QuestionCount = 0;
+    EXPECT_EQ(BuildQuestionRows(state), "");
+}
+
+// The rows built in one pass must equal, form for form, what the per-number lookup gives, also
+// for an exam with shuffled answers, stray numbers and a duplicated question number.
+TEST(ResultsReport, QuestionRowsAgreeWithThePerQuestionLookup)
+{
+    ExamState state;
+    std::mt19937 random(20261215);
+    const int questions = 60;
+    for (int q = 1; q <= questions; ++q) {
+        state.QuestionTable.push_back({std::to_string(q), "Q" + std::to_string(q), "1", "",
+                                       Site + "/q/" + std::to_string(q), "", ""});
+        for (int a = 0; a < q % 20; ++a) {
+            state.AnswerTable.push_back({std::to_string(q), "A" + std::to_string(a), "0"});
+        }
+    }
+    state.QuestionTable[5].number = "5"; // rows 4 and 5 both say "5": the first row wins
+    state.AnswerTable.push_back({"0", "orphan", "0"});
+    state.AnswerTable.push_back({"x", "no number", "0"});
+    state.AnswerTable.push_back({" 9 ", "blanks", "0"});
+    std::shuffle(state.QuestionTable.begin(), state.QuestionTable.end(), random);
+    std::shuffle(state.AnswerTable.begin(), state.AnswerTable.end(), random);
+    state.QuestionCount = questions - 10;
+    state.AnswerLineCount = static_cast<std::int32_t>(state.AnswerTable.size());
+    CreateAnswerMatrices(state, questions);
+    for (int q = 0; q < questions; ++q) {
+        state.SelectionMatrix[q][random() % AnswerSlots] = true;
+        state.ResultByQuestion.push_back(static_cast<std::int16_t>(random() % 2));
+    }
+
+    const std::string rows = BuildQuestionRows(state);
+    std::size_t at = 0;
+    for (int i = 0; i < state.QuestionCount; ++i) {
+        const QuestionRow& question = state.QuestionTable[i];
+        const std::string hidden =
+            "</table>" +
+            BuildHiddenFields(state, static_cast<std::int16_t>(std::stoi(question.number))) +
+            "</form>";
+        const std::size_t text = rows.find("> " + question.text + "</font>", at);
+        ASSERT_NE(text, std::string::npos) << question.text;
+        const std::size_t fields = rows.find("</table>", text);
+        EXPECT_EQ(rows.compare(fields, hidden.size(), hidden), 0) << question.text;
+        at = fields + hidden.size();
+    }
+    EXPECT_EQ(at, rows.size());
+}
+
+} // namespace
