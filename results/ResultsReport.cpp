@@ -12,9 +12,6 @@
 
 namespace {
 
-// The 17th and later answers of a question have no slot in the selection matrix. They still get
-// a choice field, "False", so that every "AnswerText" n has its "Choice" n for the site to read.
-
 constexpr std::string_view PageStart =
     "<html><head><title>Proctora Gold Analysis</title></head><body><table border='0' "
     "bgcolor='white' width='100%'><tr><td colspan='2' align='center'><a href='";
@@ -111,6 +108,8 @@ const AnswerSlotRow* SelectionsOf(const ExamState& state, std::optional<std::siz
     return &state.SelectionMatrix[*row];
 }
 
+// The 17th and later answers of a question have no slot in the selection matrix. They still get
+// a choice field, "False", so that every "AnswerText" n has its "Choice" n for the site to read.
 void AppendHiddenFields(std::string& out, const ExamState& state,
                         const std::vector<std::size_t>& answerRows, const AnswerSlotRow* selections)
 {
