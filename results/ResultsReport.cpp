@@ -206,7 +206,10 @@ std::string BuildHiddenFields(const ExamState& state, std::int16_t number)
     return fields;
 }
 
-std::string BuildQuestionRows(const ExamState& state)
+namespace {
+
+// Appends to the page being built, so that a large exam's forms are not copied once more.
+void AppendQuestionRows(std::string& rows, const ExamState& state)
 {
     // One pass over each table instead of a scan of all answers for every question.
     const std::size_t questions = ExamRowCount(state);
@@ -225,7 +228,6 @@ std::string BuildQuestionRows(const ExamState& state)
     }
 
     static const std::vector<std::size_t> NoAnswers;
-    std::string rows;
     for (std::size_t i = 0; i < questions; ++i) {
         const QuestionRow& question = state.QuestionTable[i];
         const bool correct = i < state.ResultByQuestion.size() && state.ResultByQuestion[i] == 1;
@@ -248,6 +250,14 @@ std::string BuildQuestionRows(const ExamState& state)
         AppendHiddenFields(rows, state, *answerRows, SelectionsOf(state, questionRow));
         rows += FormEnd;
     }
+}
+
+} // namespace
+
+std::string BuildQuestionRows(const ExamState& state)
+{
+    std::string rows;
+    AppendQuestionRows(rows, state);
     return rows;
 }
 
@@ -272,7 +282,7 @@ std::string BuildResultsReport(const ExamState& state)
     page += ScoreStart;
     page += state.ScoreSummaryText;
     page += ScoreEnd;
-    page += BuildQuestionRows(state);
+    AppendQuestionRows(page, state);
     page += PageEnd;
     return page;
 }
