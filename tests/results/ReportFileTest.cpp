@@ -56,6 +56,8 @@ TEST_F(ReportFileTest, FailureNamesTheFileAndTheCause)
     const Case cases[] = {
         {"missing folder", folder.filePath("missing/Results.htm")},
         {"a folder of that name", folder.filePath("taken")},
+        // Refused even to root, unlike a folder without write permission.
+        {"a folder no one may write to", "/proc/self/Results.htm"},
     };
     for (const Case& c : cases) {
         QString why;
