@@ -95,7 +95,9 @@ const fromCp1252 = (bytes) =>
 function parseForm(body) {
     const text = body.toString('latin1');
     const decode = (part) =>
-        part.replace(/\+/g, ' ').replace(/%([0-9A-Fa-f]{2})/g, (_, hex) => String.fromCharCode(parseInt(hex, 16)));
+        part
+            .replace(/\+/g, ' ')
+            .replace(/%([0-9A-Fa-f]{2})/g, (_, hex) => String.fromCharCode(parseInt(hex, 16)));
     return text === '' ? [] : text.split('&').map((pair) => pair.split('=').map(decode));
 }
 
@@ -106,7 +108,8 @@ const server = http.createServer((request, response) => {
     request.on('data', (chunk) => chunks.push(chunk));
     request.on('end', () => {
         if (request.method === 'POST') {
-            posts.push({ url: request.url, type: request.headers['content-type'], body: Buffer.concat(chunks) });
+            const type = request.headers['content-type'];
+            posts.push({ url: request.url, type, body: Buffer.concat(chunks) });
             postArrived();
         }
         response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
@@ -116,7 +119,8 @@ const server = http.createServer((request, response) => {
 
 function waitForPosts(count) {
     return new Promise((resolve, reject) => {
-        const deadline = setTimeout(() => reject(new Error(`the form ${count} posted nothing`)), 20000);
+        const fail = () => reject(new Error(`the form ${count} posted nothing`));
+        const deadline = setTimeout(fail, 20000);
         postArrived = () => {
             if (posts.length >= count) {
                 clearTimeout(deadline);
@@ -163,14 +167,20 @@ try {
 
     same(await page.evaluate(() => document.characterSet), 'windows-1252', 'page charset');
     same(await page.title(), 'Proctora Gold Analysis', 'title');
-    const image = await page.$eval('img', (img) => ({ src: img.src, loaded: img.complete && img.naturalWidth > 0 }));
-    same(image, { src: pathToFileURL(path.join(appFolder, 'PRGLogo.gif')).href, loaded: true }, 'logo');
+    const image = await page.$eval('img', (img) => ({
+        src: img.src,
+        loaded: img.complete && img.naturalWidth > 0,
+    }));
+    const logoUrl = pathToFileURL(path.join(appFolder, 'PRGLogo.gif')).href;
+    same(image, { src: logoUrl, loaded: true }, 'logo');
     const heading = await page.$eval('h2', (h2) => h2.textContent);
-    check(heading.endsWith(fromCp1252(examName)), `exam name in the heading: ${JSON.stringify(heading)}`);
+    check(heading.endsWith(fromCp1252(examName)), `exam name in the heading: ${heading}`);
 
     const shown = await page.$$eval('form', (all) =>
         all.map((form) => {
-            const font = form.querySelector("input[type='submit']").closest('td').nextElementSibling.querySelector('font');
+            // The form ends with its cell; the question text is in the next cell.
+            const cell = form.querySelector("input[type='submit']").closest('td');
+            const font = cell.nextElementSibling.querySelector('font');
             return { text: font.textContent, colour: getComputedStyle(font).color };
         }),
     );
