@@ -3,9 +3,9 @@
 #include "core/ModuleReader.h"
 #include "core/TextRules.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -35,6 +35,38 @@ std::string DescribeTagOrder(std::string_view line)
     return "the question line's tags are out of order";
 }
 
+// The kinds of the data lines, told from their first three characters alone ("~BR" replaced
+// there cannot make or unmake a "!!" or "/**"). Knowing them before parsing lets every record be
+// written straight to its place.
+struct Layout
+{
+    std::vector<bool> isQuestion; // one entry per data line, in file order
+    size_t questions = 0;
+    size_t answers = 0;
+};
+
+Layout ScanLayout(const std::vector<std::string_view>& lines)
+{
+    Layout layout;
+    layout.isQuestion.reserve(lines.size());
+    for (size_t i = 1; i < lines.size(); ++i) {
+        // An undecodable start fails the parse at this line; its kind does not matter.
+        const std::optional<std::string> start = DecodeLine(lines[i].substr(0, 3));
+        const LineKind kind = start ? ClassifyLine(ReplaceLineBreakTags(*start)) : LineKind::Answer;
+        if (kind == LineKind::End) {
+            break;
+        }
+        layout.isQuestion.push_back(kind == LineKind::Question);
+        ++(kind == LineKind::Question ? layout.questions : layout.answers);
+    }
+    return layout;
+}
+
+bool WithinKeyLimits(const Layout& layout)
+{
+    return layout.questions <= MaxQuestions && layout.answers <= MaxAnswerLines;
+}
+
 // Unique keys from 1 to MaxKey, each r x MaxKey rounded half to even; 0 is never given.
 class KeyDrawer
 {
@@ -47,7 +79,8 @@ public:
     std::int32_t Draw()
     {
         for (;;) {
-            const double r = m_uniform(m_generator);
+            // 53 random bits give a double uniform in [0, 1).
+            const double r = static_cast<double>(m_generator() >> 11) * 0x1.0p-53;
             const auto key = static_cast<std::int32_t>(RoundHalfEven(r * MaxKey));
             if (!m_used[key]) {
                 m_used[key] = true;
@@ -58,38 +91,68 @@ public:
 
 private:
     std::mt19937_64& m_generator;
-    std::uniform_real_distribution<double> m_uniform{0.0, 1.0};
     std::vector<bool> m_used;
 };
 
-// Reorders `rows` by ascending `keys` (keys are unique).
-template <typename Row>
-void OrderByKeys(std::vector<Row>& rows, const std::vector<std::int32_t>& keys)
+ModuleKeys DrawKeys(const Layout& layout, std::uint64_t seed)
 {
-    std::vector<std::pair<std::int32_t, std::uint32_t>> order;
-    order.reserve(rows.size());
-    for (std::uint32_t i = 0; i < rows.size(); ++i) {
-        order.emplace_back(keys[i], i);
+    std::mt19937_64 generator(seed);
+    KeyDrawer questionKeys(generator);
+    KeyDrawer answerKeys(generator);
+    ModuleKeys keys;
+    keys.questions.reserve(layout.questions);
+    keys.answers.reserve(layout.answers);
+    for (const bool isQuestion : layout.isQuestion) {
+        if (isQuestion) {
+            keys.questions.push_back(questionKeys.Draw());
+        } else {
+            keys.answers.push_back(answerKeys.Draw());
+        }
     }
-    std::sort(order.begin(), order.end());
-    std::vector<Row> sorted;
-    sorted.reserve(rows.size());
-    for (const auto& entry : order) {
-        sorted.push_back(std::move(rows[entry.second]));
-    }
-    rows = std::move(sorted);
+    return keys;
 }
 
-} // namespace
-
-LoadResult ReadModule(std::string_view bytes, ModuleContents& contents)
+// The place of each record in ascending key order. Keys are unique and bounded, so counting
+// beats sorting.
+std::vector<std::uint32_t> RanksOf(const std::vector<std::int32_t>& keys)
 {
-    if (bytes.empty()) {
-        return Failure(LoadFailure::EmptyFile, 1, "the file is empty");
+    constexpr std::uint32_t Unused = UINT32_MAX;
+    std::vector<std::uint32_t> recordOfKey(MaxKey + 1, Unused);
+    for (std::uint32_t i = 0; i < keys.size(); ++i) {
+        recordOfKey[keys[i]] = i;
     }
-    const std::vector<std::string_view> lines = SplitModuleLines(bytes);
-    const std::string_view rawHeader = lines.front();
+    std::vector<std::uint32_t> ranks(keys.size());
+    std::uint32_t rank = 0;
+    for (const std::uint32_t record : recordOfKey) {
+        if (record != Unused) {
+            ranks[record] = rank++;
+        }
+    }
+    return ranks;
+}
 
+// Where each record goes in its table, by its index in file order.
+struct Placement
+{
+    std::vector<std::uint32_t> questions;
+    std::vector<std::uint32_t> answers;
+};
+
+// Stores `row` at its rank, or appends it when records stay in file order (no ranks).
+template <typename Row>
+void Place(std::vector<Row>& table, const std::vector<std::uint32_t>* ranks, size_t index, Row row)
+{
+    if (ranks) {
+        table[(*ranks)[index]] = std::move(row);
+    } else {
+        table.push_back(std::move(row));
+    }
+}
+
+LoadResult Parse(const std::vector<std::string_view>& lines, const Layout& layout,
+                 const Placement* placement, ModuleContents& contents)
+{
+    const std::string_view rawHeader = lines.front();
     const std::optional<std::string> start = DecodeLine(rawHeader.substr(0, 2));
     if (!start) {
         return Failure(LoadFailure::UndecodableCharacter, 1,
@@ -107,23 +170,33 @@ LoadResult ReadModule(std::string_view bytes, ModuleContents& contents)
 
     ModuleContents read;
     read.examName = HeaderExamName(*header);
+    if (placement) {
+        read.questions.resize(layout.questions);
+        read.answers.resize(layout.answers);
+    } else {
+        read.questions.reserve(std::min<size_t>(layout.questions, MaxQuestions));
+        read.answers.reserve(std::min<size_t>(layout.answers, MaxAnswerLines));
+    }
+    size_t questionCount = 0;
+    size_t answerCount = 0;
     std::string questionNumber = "0";
     size_t questionLine = 0;
     int answersOfQuestion = 0;
-    for (size_t i = 1; i < lines.size(); ++i) {
+    std::string decoded;
+    std::string expanded;
+    for (size_t i = 1; i <= layout.isQuestion.size(); ++i) {
         const size_t lineNumber = i + 1;
-        const std::optional<std::string> decoded = DecodeLine(lines[i]);
-        if (!decoded) {
+        if (!DecodeLineInto(lines[i], decoded)) {
             return Failure(LoadFailure::UndecodableCharacter, lineNumber,
                            "the line holds a character that cannot be decoded");
         }
-        const std::string line = ReplaceLineBreakTags(*decoded);
-        const LineKind kind = ClassifyLine(line);
-        if (kind == LineKind::End) {
-            break;
+        std::string_view line = decoded;
+        if (decoded.find("~BR") != std::string::npos) {
+            expanded = ReplaceLineBreakTags(decoded);
+            line = expanded;
         }
-        if (kind == LineKind::Question) {
-            if (read.questions.size() >= MaxQuestions) {
+        if (layout.isQuestion[i - 1]) {
+            if (questionCount >= MaxQuestions) {
                 return Failure(LoadFailure::TooManyQuestions, lineNumber,
                                "a module holds at most " + std::to_string(MaxQuestions) +
                                    " questions");
@@ -138,16 +211,16 @@ LoadResult ReadModule(std::string_view bytes, ModuleContents& contents)
             if (!fields) {
                 return Failure(LoadFailure::TagsOutOfOrder, lineNumber, DescribeTagOrder(line));
             }
-            questionNumber = std::to_string(read.questions.size() + 1);
+            questionNumber = std::to_string(questionCount + 1);
             questionLine = lineNumber;
             answersOfQuestion = 0;
-            read.questions.push_back({questionNumber, std::move(fields->text),
-                                      std::move(fields->mode), std::move(fields->exhibit),
-                                      std::move(fields->explanation), std::move(fields->author),
-                                      std::move(fields->comment)});
+            Place(read.questions, placement ? &placement->questions : nullptr, questionCount++,
+                  QuestionRow{questionNumber, std::move(fields->text), std::move(fields->mode),
+                              std::move(fields->exhibit), std::move(fields->explanation),
+                              std::move(fields->author), std::move(fields->comment)});
             continue;
         }
-        if (read.answers.size() >= MaxAnswerLines) {
+        if (answerCount >= MaxAnswerLines) {
             return Failure(LoadFailure::TooManyAnswerLines, lineNumber,
                            "a module holds at most " + std::to_string(MaxAnswerLines) +
                                " answer lines");
@@ -157,64 +230,66 @@ LoadResult ReadModule(std::string_view bytes, ModuleContents& contents)
                            "question " + questionNumber + " (line " + std::to_string(questionLine) +
                                ") has more than " + std::to_string(AnswerSlots) + " answers");
         }
-        read.answers.push_back(ReadAnswerLine(line, questionNumber));
+        Place(read.answers, placement ? &placement->answers : nullptr, answerCount++,
+              ReadAnswerLine(line, questionNumber));
     }
 
-    if (read.questions.empty()) {
+    if (questionCount == 0) {
         return Failure(LoadFailure::NoQuestionLine, lines.size(),
                        "the module has no question line (a line beginning with \"!!\")");
     }
-    if (read.answers.empty()) {
+    if (answerCount == 0) {
         return Failure(LoadFailure::NoAnswerLine, lines.size(), "the module has no answer line");
     }
     contents = std::move(read);
     return {LoadOutcome::Loaded, LoadFailure::None, {}};
 }
 
-ModuleKeys DrawModuleKeys(const ModuleContents& contents, std::uint64_t seed)
+std::uint64_t ClockSeed()
 {
-    std::mt19937_64 generator(seed);
-    KeyDrawer questionKeys(generator);
-    KeyDrawer answerKeys(generator);
-    ModuleKeys keys;
-    keys.questions.reserve(contents.questions.size());
-    keys.answers.reserve(contents.answers.size());
-
-    // Keys are drawn in file order: the answers above the first question, then each question
-    // followed by its answers. Answers are in file order, so their numbers never decrease.
-    size_t answer = 0;
-    const auto drawAnswerKeysOf = [&](const std::string& number) {
-        for (; answer < contents.answers.size() && contents.answers[answer].question == number;
-             ++answer) {
-            keys.answers.push_back(answerKeys.Draw());
-        }
-    };
-    drawAnswerKeysOf("0");
-    for (const QuestionRow& question : contents.questions) {
-        keys.questions.push_back(questionKeys.Draw());
-        drawAnswerKeysOf(question.number);
-    }
-    return keys;
+    return static_cast<std::uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count());
 }
 
-void ShuffleModule(ModuleContents& contents, std::optional<std::uint64_t> seed)
+// Reads the module with each record placed by its key, or in file order without a seed.
+LoadResult ReadPlaced(std::string_view bytes, std::optional<std::uint64_t> seed,
+                      ModuleContents& contents)
 {
-    const ModuleKeys keys = DrawModuleKeys(
-        contents, seed.value_or(static_cast<std::uint64_t>(
-                      std::chrono::high_resolution_clock::now().time_since_epoch().count())));
-    OrderByKeys(contents.questions, keys.questions);
-    OrderByKeys(contents.answers, keys.answers);
+    if (bytes.empty()) {
+        return Failure(LoadFailure::EmptyFile, 1, "the file is empty");
+    }
+    const std::vector<std::string_view> lines = SplitModuleLines(bytes);
+    const Layout layout = ScanLayout(lines);
+    // Beyond the limits the keys could never be unique; the parse reports the line instead.
+    if (seed && WithinKeyLimits(layout)) {
+        const ModuleKeys keys = DrawKeys(layout, *seed);
+        const Placement placement{RanksOf(keys.questions), RanksOf(keys.answers)};
+        return Parse(lines, layout, &placement, contents);
+    }
+    return Parse(lines, layout, nullptr, contents);
+}
+
+} // namespace
+
+LoadResult ReadModule(std::string_view bytes, ModuleContents& contents)
+{
+    return ReadPlaced(bytes, std::nullopt, contents);
+}
+
+ModuleKeys DrawModuleKeys(std::string_view bytes, std::uint64_t seed)
+{
+    const Layout layout = ScanLayout(SplitModuleLines(bytes));
+    return WithinKeyLimits(layout) ? DrawKeys(layout, seed) : ModuleKeys{};
 }
 
 LoadResult LoadModuleBytes(std::string_view bytes, ExamState& state,
                            std::optional<std::uint64_t> seed)
 {
     ModuleContents contents;
-    LoadResult result = ReadModule(bytes, contents);
+    LoadResult result = ReadPlaced(bytes, seed.value_or(ClockSeed()), contents);
     if (result.outcome != LoadOutcome::Loaded) {
         return result;
     }
-    ShuffleModule(contents, seed);
     state.ExamName = std::move(contents.examName);
     state.QuestionCount = static_cast<std::int16_t>(contents.questions.size());
     state.AnswerLineCount = static_cast<std::int32_t>(contents.answers.size());

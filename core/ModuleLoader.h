@@ -54,23 +54,21 @@ struct ModuleContents
 // Reads module file bytes. On success `contents` holds the records in file order.
 LoadResult ReadModule(std::string_view bytes, ModuleContents& contents);
 
-// Unique random keys from 1 to MaxKey, one per question and, drawn independently, one per
-// answer line, each in file order.
+// Unique random keys from 1 to MaxKey, one per question line and, drawn independently, one
+// per answer line, each list in file order, as a load with `seed` draws them. Empty when the
+// module has more lines of a kind than there are keys.
 struct ModuleKeys
 {
     std::vector<std::int32_t> questions;
     std::vector<std::int32_t> answers;
 };
 
-ModuleKeys DrawModuleKeys(const ModuleContents& contents, std::uint64_t seed);
+ModuleKeys DrawModuleKeys(std::string_view bytes, std::uint64_t seed);
 
-// Orders the questions, and separately all answer lines, by ascending key. The keys are drawn
-// with `seed`, or with a seed from the clock when none is given.
-void ShuffleModule(ModuleContents& contents, std::optional<std::uint64_t> seed = std::nullopt);
-
-// Reads and shuffles the module file at `path` and, on success only, replaces the state's
-// ExamName, QuestionTable, AnswerTable, QuestionCount and AnswerLineCount. ExamLoaded and the
-// windows are the caller's.
+// Reads the module file at `path`, orders its questions, and separately all its answer lines,
+// by ascending random key and, on success only, replaces the state's ExamName, QuestionTable,
+// AnswerTable, QuestionCount and AnswerLineCount. The keys are drawn with `seed`, or with a seed
+// from the clock when none is given. ExamLoaded and the windows are the caller's.
 LoadResult LoadModuleFile(const std::string& path, ExamState& state,
                           std::optional<std::uint64_t> seed = std::nullopt);
 

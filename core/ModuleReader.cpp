@@ -24,15 +24,24 @@ std::string Mid(std::string_view line, std::int64_t start, std::int64_t length)
 
 } // namespace
 
-std::optional<std::string> DecodeLine(std::string_view raw)
+bool DecodeLineInto(std::string_view raw, std::string& plain)
 {
-    std::string plain(raw.size(), '\0');
+    plain.resize(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {
         const auto code = static_cast<unsigned char>(raw[i]);
         if (code < ModuleScrambleOffset) {
-            return std::nullopt;
+            return false;
         }
         plain[i] = static_cast<char>(code - ModuleScrambleOffset);
+    }
+    return true;
+}
+
+std::optional<std::string> DecodeLine(std::string_view raw)
+{
+    std::string plain;
+    if (!DecodeLineInto(raw, plain)) {
+        return std::nullopt;
     }
     return plain;
 }

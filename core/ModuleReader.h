@@ -17,6 +17,10 @@ constexpr int MaxTagPosition = 32767;
 // Lowers each character code by the scrambling offset; nullopt when a code is below it.
 std::optional<std::string> DecodeLine(std::string_view raw);
 
+// The same into a buffer the caller reuses from line to line; false when a code is below the
+// offset.
+bool DecodeLineInto(std::string_view raw, std::string& plain);
+
 // The reverse of DecodeLine; nullopt when a character cannot be stored (its raised code would
 // pass 255 or become a CR or LF).
 std::optional<std::string> EncodeLine(std::string_view plain);

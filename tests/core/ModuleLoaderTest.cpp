@@ -205,10 +205,15 @@ TEST(ReadModule, RefusesMoreQuestionsOrAnswerLinesThanKeys)
 TEST(DrawModuleKeys, UniqueKeysFromOneToTheLimit)
 {
     // Every key of the range in use: the last draws must still end.
-    ModuleContents full;
-    full.questions.push_back({"1", "", "", "", "", "", ""});
-    full.answers.assign(MaxAnswerLines, AnswerRow{"1", "", "0"});
-    const ModuleKeys keys = DrawModuleKeys(full, 7);
+    const std::string bytes = ModuleOfSize(1, 0) + [] {
+        std::string answers;
+        const std::string line = *EncodeLine("a") + "\r\n";
+        for (int i = 0; i < MaxAnswerLines; ++i) {
+            answers += line;
+        }
+        return answers;
+    }();
+    const ModuleKeys keys = DrawModuleKeys(bytes, 7);
     std::vector<std::int32_t> sorted = keys.answers;
     std::sort(sorted.begin(), sorted.end());
     ASSERT_EQ(sorted.size(), static_cast<size_t>(MaxAnswerLines));
@@ -219,31 +224,41 @@ TEST(DrawModuleKeys, UniqueKeysFromOneToTheLimit)
     EXPECT_GE(keys.questions[0], 1);
 }
 
-TEST(ShuffleModule, OrdersByAscendingKeyAndKeepsAnswersWithTheirQuestions)
+TEST(LoadModule, OrdersByAscendingKeyAndKeepsAnswersWithTheirQuestions)
 {
-    const ModuleContents original = Read(ModuleOfSize(50, 4));
-    const ModuleKeys keys = DrawModuleKeys(original, 42);
-    ModuleContents shuffled = original;
-    ShuffleModule(shuffled, 42);
+    // Answers above the first question are shuffled in too.
+    const std::string bytes = Scramble({"**~NSized", "0.1", "0.2"}) +
+                              ModuleOfSize(50, 4).substr(EncodeLine("**~NSized")->size() + 2);
+    ModuleContents fileOrder;
+    ASSERT_EQ(ReadModule(bytes, fileOrder).outcome, LoadOutcome::Loaded);
+    const ModuleKeys keys = DrawModuleKeys(bytes, 42);
+    ExamState state;
+    ASSERT_EQ(LoadModuleBytes(bytes, state, 42).outcome, LoadOutcome::Loaded);
 
-    ASSERT_EQ(shuffled.questions.size(), original.questions.size());
-    for (size_t i = 1; i < shuffled.questions.size(); ++i) {
-        const auto keyOf = [&](const QuestionRow& row) {
-            return keys.questions[std::stoi(row.number) - 1];
-        };
-        EXPECT_LT(keyOf(shuffled.questions[i - 1]), keyOf(shuffled.questions[i]));
+    const auto byKey = [](auto rows, const std::vector<std::int32_t>& rowKeys) {
+        std::vector<std::pair<std::int32_t, typename decltype(rows)::value_type>> keyed;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            keyed.emplace_back(rowKeys[i], rows[i]);
+        }
+        std::sort(keyed.begin(), keyed.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        return keyed;
+    };
+    const auto questions = byKey(fileOrder.questions, keys.questions);
+    ASSERT_EQ(state.QuestionTable.size(), questions.size());
+    for (size_t i = 0; i < questions.size(); ++i) {
+        EXPECT_EQ(state.QuestionTable[i].number, questions[i].second.number);
+        EXPECT_EQ(state.QuestionTable[i].text, questions[i].second.text);
     }
-    std::vector<std::int32_t> answerKeys = keys.answers;
-    std::sort(answerKeys.begin(), answerKeys.end());
-    for (size_t i = 0; i < shuffled.answers.size(); ++i) {
-        const auto at = std::find(keys.answers.begin(), keys.answers.end(), answerKeys[i]);
-        const AnswerRow& expected = original.answers[at - keys.answers.begin()];
-        EXPECT_EQ(shuffled.answers[i].text, expected.text);
+    const auto answers = byKey(fileOrder.answers, keys.answers);
+    ASSERT_EQ(state.AnswerTable.size(), answers.size());
+    for (size_t i = 0; i < answers.size(); ++i) {
+        const AnswerRow& answer = state.AnswerTable[i];
+        EXPECT_EQ(answer.text, answers[i].second.text);
         // "q.a" answers name their own question.
-        EXPECT_EQ(shuffled.answers[i].question + ".",
-                  shuffled.answers[i].text.substr(0, shuffled.answers[i].question.size() + 1));
+        EXPECT_EQ(answer.question + ".", answer.text.substr(0, answer.question.size() + 1));
     }
-    EXPECT_NE(AnswerTexts(shuffled.answers), AnswerTexts(original.answers));
+    EXPECT_NE(AnswerTexts(state.AnswerTable), AnswerTexts(fileOrder.answers));
 }
 
 TEST(LoadModule, FillsTheStateOnlyOnSuccess)
