@@ -3,6 +3,7 @@
 #include "core/ModuleReader.h"
 #include "core/TextRules.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
