@@ -1,0 +1,238 @@
+#include "exam/frmStartTest.h"
+
+#include "core/ExamState.h"
+#include "core/TextRules.h"
+#include "shell/Assets.h"
+#include "shell/HoverGroup.h"
+#include "shell/LabelButton.h"
+#include "shell/ShowMessage.h"
+#include "shell/Theme.h"
+#include "shell/Twips.h"
+#include "shell/WebLinks.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
+                  const QFont& font, const QColor& color)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent), state_(state)
+{
+    setObjectName("frmStartTest");
+    setWindowTitle("Information & Options");
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, WindowWhite);
+    setPalette(palette);
+
+    tbBack = new QWidget(this);
+    tbBack->setObjectName("tbBack");
+    tbBack->setGeometry(0, 0, width(), Twips(355));
+    tbBack->setAutoFillBackground(true);
+    QPalette strip = tbBack->palette();
+    strip.setColor(QPalette::Window, ThemeBlue);
+    tbBack->setPalette(strip);
+
+    struct Entry
+    {
+        const char* caption;
+        int left, width;
+    };
+    const Entry entries[] = {
+        {"Next", 285, 915},
+        {"Trellisweb Sign-Up", 1200, 2325},
+        {"Proctora Sign-Up", 3525, 2070},
+        {"End", 5595, 915},
+    };
+    for (const Entry& entry : entries) {
+        const QString name = QString("Clicker%1").arg(Clicker.size());
+        auto* button = new LabelButton(LabelButtonKind::ToolbarEntry, entry.caption, tbBack, name);
+        button->setGeometry(TwipsRect(entry.left, 45, entry.width, 255));
+        Clicker.push_back(button);
+    }
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    Image1->setGeometry(TwipsRect(390, 480, 3945, 1050));
+    Image1->setPixmap(QPixmap(Assets::Logo));
+
+    const QFont text = VerdanaFont(9.75);
+    Label2 = MakeLabel(this, "Label2", "The exam contains:", TwipsRect(390, 2340, 2100, 300), text,
+                       NavyText);
+    txtNumberOfQuestions =
+        MakeLabel(this, "txtNumberOfQuestions", "888 questions", TwipsRect(2460, 2340, 2610, 300),
+                  VerdanaFont(9.75, true), ThemeBlue);
+    Label1 = MakeLabel(this, "Label1",
+                       "These questions (and related training material) are the best way to "
+                       "prepare for the",
+                       TwipsRect(390, 2715, 9105, 435), text, NavyText);
+    txtExamName = MakeLabel(this, "txtExamName", "Exam", TwipsRect(390, 3060, 0, 0),
+                            VerdanaFont(12, true), ThemeBlue);
+    txtExamName->adjustSize();
+    Label4 = MakeLabel(this, "Label4",
+                       "You can choose a subset of questions - Proctora 2000 will pick questions "
+                       "at random, so that you will never see exactly the same exam twice. The "
+                       "order of the answers for each question are also randomized, to avoid you "
+                       "learning by rote",
+                       TwipsRect(390, 3495, 9105, 765), text, NavyText);
+    Label4->setWordWrap(true);
+    Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label3 = MakeLabel(this, "Label3", "How many questions would you like to attempt?",
+                       TwipsRect(390, 4290, 4770, 240), text, NavyText);
+    Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label3->adjustSize();
+    lblEnterNum = MakeLabel(this, "lblEnterNum", "(Choose a number between 1 and N)",
+                            TwipsRect(3630, 4710, 720, 240), text, NavyText);
+    lblEnterNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    txtNum = new QLineEdit("20", this);
+    txtNum->setObjectName("txtNum");
+    txtNum->setGeometry(TwipsRect(4680, 4650, 555, 345));
+    txtNum->setAlignment(Qt::AlignRight);
+    txtNum->setFont(VerdanaFont(9.75, true));
+    QPalette box = txtNum->palette();
+    box.setColor(QPalette::Base, WindowWhite);
+    box.setColor(QPalette::Text, QColor(0, 0, 64));
+    txtNum->setPalette(box);
+    txtNum->installEventFilter(this);
+
+    // The spin holds minus the number: Qt's up arrow moves towards the minimum, which must be
+    // N at the top and 0 at the bottom.
+    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    VScroll1->setObjectName("VScroll1");
+    VScroll1->setGeometry(TwipsRect(5235, 4650, 300, 360));
+    VScroll1->setRange(-32767, 0);
+    VScroll1->setSingleStep(1);
+    VScroll1->setPageStep(1);
+    VScroll1->setValue(-20);
+
+    // Plain controls keep mouse moves to themselves: only the window's own surface resets the
+    // toolbar's highlight.
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->setAttribute(Qt::WA_NoMousePropagation);
+    }
+    hover_ = new HoverGroup(this);
+    for (LabelButton* button : Clicker) {
+        hover_->addButton(button);
+    }
+    hover_->addResetSurface(this);
+
+    connect(txtNum, &QLineEdit::textChanged, this, &frmStartTest::txtNumChanged);
+    connect(VScroll1, &QScrollBar::valueChanged, this, &frmStartTest::spinChanged);
+    connect(Clicker[0], &LabelButton::clicked, this, &frmStartTest::next);
+    connect(Clicker[1], &LabelButton::clicked, this, [this] { OpenSponsorPage(state_); });
+    connect(Clicker[2], &LabelButton::clicked, this, [this] { OpenSignUpPage(state_); });
+    connect(Clicker[3], &LabelButton::clicked, this, &frmStartTest::endRequested);
+}
+
+void frmStartTest::FillOptions(const QString& examName, int n)
+{
+    const QString count = QString::number(n);
+    txtExamName->setText(examName + " exam.");
+    txtExamName->adjustSize();
+    txtNumberOfQuestions->setText(count + " questions");
+    VScroll1->setMinimum(-n);
+    setSpinValue(n);
+    txtNum->setText(count);
+    // Sized to its text, it grows to the left so that it stays beside the number box.
+    const int right = lblEnterNum->geometry().right();
+    lblEnterNum->setText("(Choose a number between 1 and " + count + ")");
+    lblEnterNum->adjustSize();
+    lblEnterNum->move(right - lblEnterNum->width() + 1, lblEnterNum->y());
+}
+
+int frmStartTest::spinValue() const
+{
+    return -VScroll1->value();
+}
+
+void frmStartTest::setSpinValue(int value)
+{
+    VScroll1->setValue(-value);
+}
+
+int frmStartTest::moduleCount() const
+{
+    return state_.QuestionCount;
+}
+
+void frmStartTest::txtNumChanged()
+{
+    const QString text = txtNum->text();
+    if (text.isEmpty()) {
+        setSpinValue(0);
+        txtNum->setText(QString());
+        return;
+    }
+    const int n = moduleCount();
+    if (const auto number = ReadNumber(text.toStdString())) {
+        const double v = RoundHalfEven(*number);
+        if (v >= 0 && v <= n) {
+            setSpinValue(static_cast<int>(v));
+            return;
+        }
+    }
+    ShowMessage(state_, "You must choose a number between 1 and " + QString::number(n));
+    txtNum->setText(QString::number(n));
+    txtNum->selectAll();
+}
+
+void frmStartTest::spinChanged()
+{
+    txtNum->setText(QString::number(spinValue()));
+}
+
+void frmStartTest::next()
+{
+    const int n = moduleCount();
+    const auto number = ReadNumber(txtNum->text().toStdString());
+    if (!number || *number < 1 || *number > n) {
+        ShowMessage(state_, "You must enter a number between 1 and " + QString::number(n) +
+                                " before continuing");
+        txtNum->setText(QString());
+        return;
+    }
+    state_.QuestionCount = static_cast<std::int16_t>(RoundHalfEven(*number));
+    CreateAnswerMatrices(state_, state_.QuestionCount);
+    emit startRequested();
+}
+
+void frmStartTest::resizeEvent(QResizeEvent* event)
+{
+    tbBack->resize(event->size().width(), tbBack->height());
+    QWidget::resizeEvent(event);
+}
+
+void frmStartTest::closeEvent(QCloseEvent* event)
+{
+    emit unloaded();
+    QWidget::closeEvent(event);
+}
+
+bool frmStartTest::eventFilter(QObject* watched, QEvent* event)
+{
+    // After the focus came with a click, the click has placed the cursor; select afterwards.
+    if (watched == txtNum && event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, txtNum, &QLineEdit::selectAll);
+    }
+    return QWidget::eventFilter(watched, event);
+}

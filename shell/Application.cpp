@@ -1,0 +1,362 @@
+#include "shell/Application.h"
+
+#include "core/ExamState.h"
+#include "core/ModuleLoader.h"
+#include "exam/frmStartTest.h"
+#include "shell/CodePageText.h"
+#include "shell/FileDialog.h"
+#include "shell/MousePointer.h"
+#include "shell/SettingsStore.h"
+#include "shell/ShowMessage.h"
+#include "shell/WebLinks.h"
+#include "shell/frmChooser.h"
+#include "shell/frmMenu.h"
+#include "shell/frmSplash.h"
+#include "shell/frmStatus.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+
+namespace {
+
+// The window a tag is read from: the child inside a window-area frame.
+const QWidget* Content(const QWidget* window)
+{
+    if (const auto* child = qobject_cast<const QMdiSubWindow*>(window)) {
+        return child->widget();
+    }
+    return window;
+}
+
+bool IsKeepOpen(const QWidget* window)
+{
+    const QWidget* content = Content(window);
+    return content && content->property("Tag").toString() == "KeepOpen";
+}
+
+// The address without its scheme: what the failure message calls the site's host.
+QString WithoutScheme(const QString& address)
+{
+    const qsizetype scheme = address.indexOf("://");
+    return scheme < 0 ? address : address.mid(scheme + 3);
+}
+
+// The program's folder without a trailing "/".
+QString ProgramFolder()
+{
+    QString folder = QCoreApplication::applicationDirPath();
+    if (folder.endsWith('/')) {
+        folder.chop(1);
+    }
+    return folder;
+}
+
+} // namespace
+
+Application::Application(ExamState& state, FileDialog& dialog, QObject* parent)
+    : QObject(parent), state_(state), dialog_(dialog)
+{
+    frmStatus::setMenuControlsHook([this](bool enabled) {
+        if (frmMenu* menu = activeMenu()) {
+            menu->setControlsEnabled(enabled);
+        }
+    });
+}
+
+Application::~Application()
+{
+    frmStatus::setMenuControlsHook({});
+    delete splash_;
+    delete chooser_;
+}
+
+frmChooser* Application::mainWindow() const
+{
+    return chooser_;
+}
+
+frmSplash* Application::splashWindow() const
+{
+    return splash_;
+}
+
+frmMenu* Application::activeMenu() const
+{
+    return menu_ ? qobject_cast<frmMenu*>(menu_->widget()) : nullptr;
+}
+
+frmStartTest* Application::optionsWindow() const
+{
+    return options_ ? qobject_cast<frmStartTest*>(options_->widget()) : nullptr;
+}
+
+bool Application::isShowing(const QWidget* window)
+{
+    if (!window) {
+        return false;
+    }
+    const QWidget* frame = window->parentWidget();
+    const auto* child = qobject_cast<const QMdiSubWindow*>(frame);
+    return window->isVisible() && (!child || child->isVisible());
+}
+
+void Application::Main()
+{
+    state_.SiteUrl = ToCodePage(SiteUrlSetting());
+    state_.AidValue = "0";
+    SetWebAddresses(state_);
+    state_.AppFolder = ToCodePage(ProgramFolder());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        state_.ScaleY = static_cast<float>(screen->geometry().height()) / 480.0f;
+    }
+
+    // The main window's Load.
+    chooser_ = new frmChooser(*this);
+    chooser_->showMaximized();
+    splash_ = new frmSplash();
+    connect(splash_, &frmSplash::Timer2Fired, this, &Application::splashTimer);
+    splash_->Load();
+    loadActiveMenu();
+
+    loadOptionsWindow();
+    state_.BrowserPath = FindBrowser(state_);
+}
+
+void Application::splashTimer()
+{
+    SetDefaultPointer();
+    if (chooser_) {
+        chooser_->show();
+    }
+    if (splash_) {
+        splash_->close();
+    }
+    if (chooser_) {
+        chooser_->picHost->update();
+    }
+    if (menu_) {
+        showChild(menu_);
+    }
+}
+
+void Application::loadActiveMenu()
+{
+    auto* menu = new frmMenu(state_);
+    connect(menu, &frmMenu::openExamRequested, this, &Application::OpenExam);
+    connect(menu, &frmMenu::analysisRequested, this, &Application::Analysis);
+    // No close box: the user cannot close the start page.
+    menu_ = chooser_->addChild(menu, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    track(menu_);
+}
+
+frmStartTest& Application::loadOptionsWindow()
+{
+    if (frmStartTest* options = optionsWindow()) {
+        return *options;
+    }
+    auto* options = new frmStartTest(state_);
+    connect(options, &frmStartTest::startRequested, this, &Application::StartExam);
+    connect(options, &frmStartTest::endRequested, this, [this] {
+        ResetExam();
+        CloseExamWindows();
+    });
+    connect(options, &frmStartTest::unloaded, this, [this] {
+        // Unloaded at once; the frame itself goes later.
+        options_.clear();
+        ResetExam();
+    });
+    options_ = chooser_->addChild(options);
+    track(options_);
+    return *options;
+}
+
+void Application::track(QWidget* window)
+{
+    std::erase_if(windows_, [](const QPointer<QWidget>& loaded) { return loaded.isNull(); });
+    windows_.push_back(window);
+}
+
+void Application::showChild(QMdiSubWindow* child)
+{
+    child->showMaximized();
+    child->raise();
+    chooser_->mdiArea->setActiveSubWindow(child);
+}
+
+void Application::OpenExam()
+{
+    if (state_.ExamLoaded != 0 &&
+        ShowMessage(state_,
+                    "This action will close the current exam module.\r\nAre you sure you want "
+                    "to continue?",
+                    MessageButtons::ffYesNo, MessageIcon::ffQuestion) == MessageNo) {
+        return;
+    }
+    CloseExamWindows();
+
+    FileDialogRequest request;
+    request.fileName = QString();
+    request.filter = "Proctora Gold Modules (*.prx)|*.prx";
+    request.title = "Choose an Proctora Gold exam module (*.prx)";
+    request.initialFolder = ModuleFolderSetting(state_);
+    const FileDialogResult chosen = dialog_.run(chooser_, request);
+    if (!chosen.accepted) {
+        return;
+    }
+    const QString folder = chosen.fullPath.left(chosen.fullPath.size() - chosen.fileTitle.size());
+    state_.ModulePath = ToCodePage(chosen.fullPath);
+    state_.ModuleFolder = ToCodePage(folder);
+    WriteSetting(SettingsSection, ModuleFolderKey, folder);
+    LoadExamModule();
+}
+
+void Application::LoadExamModule()
+{
+    SetBusyPointer();
+    QPointer<frmStatus> status = new frmStatus(chooser_);
+    status->Label1->setText("Opening Exam...");
+    status->show();
+    QCoreApplication::processEvents();
+
+    const QString path = FromCodePage(state_.ModulePath);
+    const LoadResult result = LoadModuleFile(QFile::encodeName(path).toStdString(), state_);
+    if (result.outcome != LoadOutcome::Loaded) {
+        const bool corrupt = result.outcome == LoadOutcome::Corrupt;
+        if (!corrupt) {
+            SetDefaultPointer();
+        }
+        if (status) {
+            status->close();
+        }
+        if (corrupt) {
+            ShowMessage(state_, "File Corrupt - Please download this exam from " +
+                                    FromCodePage(state_.SiteUrl) + "/downloads");
+            SetDefaultPointer();
+            return;
+        }
+        ShowMessage(state_,
+                    "An unexpected exception has occurred.\r\nPlease try again.\r\n\r\nIf this "
+                    "problem persists, please contact Corvanta through " +
+                        WithoutScheme(FromCodePage(state_.SiteUrl)) +
+                        " and report the following number and message...",
+                    MessageButtons::ffOKOnly, MessageIcon::ffCritical);
+        ShowMessage(state_, "Error Number: " + QString::number(static_cast<int>(result.failure)) +
+                                "\r\nDescription: " + FromCodePage(result.description));
+        ResetExam();
+        return;
+    }
+
+    frmStartTest& options = loadOptionsWindow();
+    options.FillOptions(FromCodePage(state_.ExamName), state_.QuestionCount);
+    showChild(options_);
+    if (status) {
+        status->close();
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    SetDefaultPointer();
+    state_.ExamLoaded = 1;
+}
+
+void Application::StartExam()
+{
+    SetBusyPointer();
+    if (options_) {
+        options_->hide();
+    }
+    SetDefaultPointer();
+    // The question page opens here once it exists.
+    if (chooser_) {
+        chooser_->mnuCloseExam->setEnabled(true);
+    }
+}
+
+void Application::ResetExam()
+{
+    state_.ExamLoaded = 0;
+    if (chooser_) {
+        chooser_->mnuCloseExam->setEnabled(false);
+    }
+    state_.SavedSelections = {false};
+}
+
+void Application::EndExam()
+{
+    if (state_.ExamLoaded != 1) {
+        return;
+    }
+    // The question page's End (its Clicker 5) runs here once that page exists.
+}
+
+void Application::Analysis()
+{
+    FileDialogRequest request;
+    request.fileName = QString();
+    request.filter = "Proctora Gold Results (*.htm)|*.htm";
+    request.title = "Analyze Proctora Gold results (*.htm)";
+    request.initialFolder = ResultsFolderSetting(state_);
+    const FileDialogResult chosen = dialog_.run(chooser_, request);
+    if (!chosen.accepted) {
+        return;
+    }
+    WriteSetting(SettingsSection, ResultsFolderKey,
+                 chosen.fullPath.left(chosen.fullPath.size() - chosen.fileTitle.size()));
+    OpenWebPage(state_, ToCodePage(chosen.fullPath));
+}
+
+void Application::CloseExamWindows()
+{
+    const std::vector<QPointer<QWidget>> loaded = windows_;
+    for (const QPointer<QWidget>& window : loaded) {
+        if (window && !IsKeepOpen(window)) {
+            window->close();
+        }
+    }
+}
+
+void Application::Exit()
+{
+    ResetExam();
+    if (chooser_) {
+        chooser_->close();
+    } else {
+        UnloadMainWindow();
+    }
+    endProgram();
+}
+
+void Application::UnloadMainWindow()
+{
+    if (unloading_) {
+        return;
+    }
+    unloading_ = true;
+    if (splash_) {
+        splash_->close();
+    }
+    CloseExamWindows();
+    if (frmMenu* menu = activeMenu()) {
+        menu->allowClose();
+    }
+    const std::vector<QPointer<QWidget>> loaded = windows_;
+    for (const QPointer<QWidget>& window : loaded) {
+        if (window) {
+            window->close();
+        }
+    }
+    endProgram();
+}
+
+void Application::endProgram()
+{
+    if (!ended_) {
+        ended_ = true;
+        emit programEnded();
+    }
+}

@@ -1,0 +1,20 @@
+#include "shell/MousePointer.h"
+
+#include <QApplication>
+#include <QCursor>
+
+void SetBusyPointer()
+{
+    if (QApplication::overrideCursor()) {
+        QApplication::changeOverrideCursor(Qt::BusyCursor);
+    } else {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    }
+}
+
+void SetDefaultPointer()
+{
+    while (QApplication::overrideCursor()) {
+        QApplication::restoreOverrideCursor();
+    }
+}

@@ -1,0 +1,110 @@
+#include "shell/frmChooser.h"
+
+#include "shell/Application.h"
+#include "shell/Theme.h"
+#include "shell/Twips.h"
+#include "shell/WebLinks.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QAction* AddEntry(QMenu* menu, const char* name, const QString& caption)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    return action;
+}
+
+} // namespace
+
+frmChooser::frmChooser(Application& app) : app_(app)
+{
+    setObjectName("frmChooser");
+    setProperty("Tag", "KeepOpen");
+    setWindowTitle("Proctora Gold");
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    picHost = new QWidget(central);
+    picHost->setObjectName("picHost");
+    picHost->setFixedHeight(Twips(1110));
+    picHost->setAutoFillBackground(true);
+    QPalette band = picHost->palette();
+    band.setColor(QPalette::Window, ThemeBlue);
+    picHost->setPalette(band);
+    layout->addWidget(picHost);
+    mdiArea = new QMdiArea(central);
+    mdiArea->setObjectName("mdiArea");
+    mdiArea->setBackground(WindowWhite);
+    layout->addWidget(mdiArea);
+    setCentralWidget(central);
+
+    mnuProctora = menuBar()->addMenu("&Proctora Gold");
+    mnuProctora->setObjectName("mnuProctora");
+    mnuExams = mnuProctora->addMenu("&Exams");
+    mnuExams->setObjectName("mnuExams");
+    mnuStartExam = AddEntry(mnuExams, "mnuStartExam", "&Open exam...");
+    mnuCloseExam = AddEntry(mnuExams, "mnuCloseExam", "&End exam");
+    mnuCloseExam->setEnabled(false);
+    mnuProctora->addSeparator();
+    mnuAnalysis = AddEntry(mnuProctora, "mnuAnalysis", "&Analysis");
+    mnuProctora->addSeparator();
+    mnuSponsor0 = AddEntry(mnuProctora, "mnuSponsor0", "&Trellisweb");
+    mnuMCT = AddEntry(mnuProctora, "mnuMCT", "&MCTs && CTECs");
+    mnuWeb = AddEntry(mnuProctora, "mnuWeb", "&Web");
+    mnuProctora->addSeparator();
+    mnuExit = AddEntry(mnuProctora, "mnuExit", "E&xit");
+
+    mnuRes = menuBar()->addMenu("&Training Resources");
+    mnuRes->setObjectName("mnuRes");
+    mnuDownLoadExam = AddEntry(mnuRes, "mnuDownLoadExam", "Download Proctora &exams");
+    mnuRes->addSeparator();
+    mnuSponsor1 = AddEntry(mnuRes, "mnuSponsor1", "&Trellisweb");
+    mnuRes->addSeparator();
+    mnuBB = AddEntry(mnuRes, "mnuBB", "&Bulletin Board");
+    mnuTWeb = AddEntry(mnuRes, "mnuTWeb", "Training &Webs");
+
+    mnuHelp = menuBar()->addMenu("&Help");
+    mnuHelp->setObjectName("mnuHelp");
+    mnuGuide = AddEntry(mnuHelp, "mnuGuide", "Proctora Gold &guide");
+    mnuHelp->addSeparator();
+    mnuAbout = AddEntry(mnuHelp, "mnuAbout", "&About Proctora Gold");
+
+    ExamState& state = app.state();
+    const auto page = [this, &state](QAction* entry, WebPage target) {
+        connect(entry, &QAction::triggered, this, [&state, target] { OpenWebPage(state, target); });
+    };
+    page(mnuSponsor0, WebPage::SponsorInfo);
+    page(mnuSponsor1, WebPage::SponsorInfo);
+    page(mnuMCT, WebPage::MctsCtecs);
+    page(mnuWeb, WebPage::Home);
+    page(mnuDownLoadExam, WebPage::Downloads);
+    page(mnuBB, WebPage::BulletinBoard);
+    page(mnuTWeb, WebPage::Resources);
+    page(mnuGuide, WebPage::Guide);
+    connect(mnuStartExam, &QAction::triggered, &app, &Application::OpenExam);
+    connect(mnuCloseExam, &QAction::triggered, &app, &Application::EndExam);
+    connect(mnuAnalysis, &QAction::triggered, &app, &Application::Analysis);
+    connect(mnuExit, &QAction::triggered, &app, &Application::Exit);
+}
+
+QMdiSubWindow* frmChooser::addChild(QWidget* window, Qt::WindowFlags flags)
+{
+    QMdiSubWindow* child = mdiArea->addSubWindow(window, flags);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    child->hide();
+    return child;
+}
+
+void frmChooser::closeEvent(QCloseEvent* event)
+{
+    app_.UnloadMainWindow();
+    event->accept();
+}

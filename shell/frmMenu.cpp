@@ -1,0 +1,197 @@
+#include "shell/frmMenu.h"
+
+#include "shell/Assets.h"
+#include "shell/HoverGroup.h"
+#include "shell/LabelButton.h"
+#include "shell/MousePointer.h"
+#include "shell/Theme.h"
+#include "shell/Twips.h"
+#include "shell/WebLinks.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QPixmap>
+#include <QResizeEvent>
+
+namespace {
+
+LabelButton* Picture(QWidget* parent, const QString& name, const char* picture, const QRect& place)
+{
+    auto* button = new LabelButton(LabelButtonKind::TileCaption, QString(), parent, name);
+    button->setPixmap(QPixmap(picture));
+    button->setScaledContents(true);
+    button->setGeometry(place);
+    return button;
+}
+
+} // namespace
+
+frmMenu::frmMenu(ExamState& state, QWidget* parent) : QWidget(parent), state_(state)
+{
+    setObjectName("frmMenu");
+    setProperty("Tag", "KeepOpen");
+    setWindowTitle("Active Menu");
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, WindowWhite);
+    setPalette(palette);
+
+    picLeft = new QWidget(this);
+    picLeft->setObjectName("picLeft");
+    picLeft->setAutoFillBackground(true);
+    QPalette bar = picLeft->palette();
+    bar.setColor(QPalette::Window, ThemeBlue);
+    picLeft->setPalette(bar);
+    picLeft->setGeometry(0, 0, Twips(2200), height());
+
+    const char* links[] = {"Visit Proctora", "About Proctora"};
+    for (int i = 0; i < 2; ++i) {
+        const int top = i * 525;
+        imgBullet.push_back(Picture(picLeft, QString("imgBullet%1").arg(i), Assets::Bullet,
+                                    TwipsRect(45, 217 + top, 180, 180)));
+        auto* link = new LabelButton(LabelButtonKind::SideBarLink, links[i], picLeft,
+                                     QString("lblLink%1").arg(i));
+        link->setGeometry(TwipsRect(315, 180 + top, 1875, 255));
+        lblLink.push_back(link);
+    }
+
+    struct Tile
+    {
+        const char* picture;
+        QRect place;
+        const char* caption;
+        int captionLeft, captionTop, captionWidth;
+    };
+    const Tile tiles[] = {
+        {Assets::TileTakeExam, TwipsRect(2887, 1725, 480, 480), "Take an Exam", 2512, 2205, 1230},
+        {Assets::SponsorBanner, TwipsRect(4331, 210, 2250, 1125), "Trellisweb Free Sign-Up", 3690,
+         1335, 3525},
+        {Assets::TileSignUp, TwipsRect(5216, 1725, 480, 480), "Proctora Free Sign-Up", 4560, 2205,
+         1800},
+        {Assets::TileDownloads, TwipsRect(7545, 1725, 480, 480), "Proctora Downloads", 6975, 2205,
+         1635},
+        {Assets::TileBulletinBoard, TwipsRect(2887, 2820, 480, 480), "Bulletin Board", 2520, 3300,
+         1215},
+        {Assets::TileMcts, TwipsRect(5216, 2820, 480, 480), "MCTs && CTECs", 4800, 3300, 1305},
+        {Assets::TileAnalysis, TwipsRect(7545, 2820, 480, 480), "Analysis", 7425, 3300, 735},
+    };
+    for (const Tile& tile : tiles) {
+        const int index = static_cast<int>(picMenu.size());
+        picMenu.push_back(Picture(this, QString("picMenu%1").arg(index), tile.picture, tile.place));
+        auto* caption = new LabelButton(LabelButtonKind::TileCaption, tile.caption, this,
+                                        QString("lblManage%1").arg(index));
+        caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        // Sized to its text (bold, so a highlight never clips it) and centred where the
+        // design centred it, under its icon.
+        const QFontMetrics bold(VerdanaFont(8.25, true));
+        const QString shown = QString(tile.caption).replace("&&", "&");
+        const int centre = Twips(tile.captionLeft + tile.captionWidth / 2);
+        if (index == 1) {
+            caption->setWordWrap(true);
+            const int width = Twips(tile.captionWidth);
+            const int height =
+                bold.boundingRect(0, 0, width, 1000, Qt::TextWordWrap, shown).height();
+            caption->setGeometry(centre - width / 2, Twips(tile.captionTop), width, height);
+        } else {
+            const int width = bold.horizontalAdvance(shown) + 2;
+            caption->setGeometry(centre - width / 2, Twips(tile.captionTop), width, bold.height());
+        }
+        lblManage.push_back(caption);
+    }
+    picMenu.push_back(Picture(this, "picMenu7", Assets::Logo, TwipsRect(3484, 3705, 3945, 1050)));
+
+    tiles_ = new HoverGroup(this);
+    for (int i = 0; i < 7; ++i) {
+        tiles_->addButton(lblManage[i], {picMenu[i]});
+    }
+    links_ = new HoverGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        links_->addButton(lblLink[i], {imgBullet[i]});
+    }
+    // Every tile, and the logo, whitens the links; the logo highlights no caption.
+    connect(tiles_, &HoverGroup::hovered, links_, &HoverGroup::unhighlightAll);
+    tiles_->onMouseMove(picMenu[7], [this] {
+        tiles_->unhighlightAll();
+        links_->unhighlightAll();
+    });
+    tiles_->onMouseMove(this, [this] {
+        links_->unhighlightAll();
+        tiles_->reset();
+    });
+    links_->addResetSurface(picLeft);
+
+    for (int i = 0; i < 7; ++i) {
+        connect(picMenu[i], &LabelButton::clicked, this, [this, i] { runTile(i); });
+        connect(lblManage[i], &LabelButton::clicked, this, [this, i] { runTile(i); });
+    }
+    connect(picMenu[7], &LabelButton::clicked, this, [this] {
+        Sponsor_Link();
+        SetDefaultPointer();
+    });
+    for (int i = 0; i < 2; ++i) {
+        connect(lblLink[i], &LabelButton::clicked, this, [this, i] { runLink(i); });
+        connect(imgBullet[i], &LabelButton::clicked, this, [this, i] { runLink(i); });
+    }
+}
+
+void frmMenu::Sponsor_Link()
+{
+    OpenWebPage(state_, WebPage::Site);
+}
+
+void frmMenu::setControlsEnabled(bool enabled)
+{
+    for (auto* controls : {&picMenu, &lblManage, &lblLink, &imgBullet}) {
+        for (LabelButton* control : *controls) {
+            control->setEnabled(enabled);
+        }
+    }
+}
+
+void frmMenu::runTile(int index)
+{
+    switch (index) {
+    case 0:
+        emit openExamRequested();
+        break;
+    case 1:
+        OpenSponsorPage(state_);
+        break;
+    case 2:
+        OpenSignUpPage(state_);
+        break;
+    case 3:
+        OpenWebPage(state_, WebPage::Downloads);
+        break;
+    case 4:
+        OpenWebPage(state_, WebPage::BulletinBoard);
+        break;
+    case 5:
+        OpenWebPage(state_, WebPage::MctsCtecs);
+        break;
+    case 6:
+        emit analysisRequested();
+        break;
+    }
+    SetDefaultPointer();
+}
+
+void frmMenu::runLink(int index)
+{
+    OpenWebPage(state_, index == 0 ? WebPage::Home : WebPage::About);
+}
+
+void frmMenu::resizeEvent(QResizeEvent* event)
+{
+    picLeft->resize(picLeft->width(), event->size().height());
+    QWidget::resizeEvent(event);
+}
+
+void frmMenu::closeEvent(QCloseEvent* event)
+{
+    if (closeAllowed_) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}

@@ -1,0 +1,107 @@
+#include "shell/frmSplash.h"
+
+#include "shell/Assets.h"
+#include "shell/MousePointer.h"
+#include "shell/Theme.h"
+#include "shell/Twips.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+const QColor LineOlive{192, 192, 0};
+
+// Panel text: right-aligned from the given left edge to the panel's right margin.
+QLabel* PanelText(QWidget* panel, const char* name, const QString& text, int left, int top,
+                  int height, const QFont& font, const QColor& color, bool wrap)
+{
+    auto* label = new QLabel(text, panel);
+    label->setObjectName(name);
+    label->setGeometry(TwipsRect(left, top, 7020 - left, height));
+    label->setFont(font);
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    label->setWordWrap(wrap);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+QWidget* HorizontalLine(QWidget* panel, const char* name, int y)
+{
+    auto* line = new QWidget(panel);
+    line->setObjectName(name);
+    line->setGeometry(Twips(45), Twips(y), Twips(7020) - Twips(45), 1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, LineOlive);
+    line->setPalette(palette);
+    return line;
+}
+
+} // namespace
+
+frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setObjectName("frmSplash");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Twips(7080), Twips(3885));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, WindowWhite);
+    setPalette(palette);
+
+    imgLarge = new QLabel(this);
+    imgLarge->setObjectName("imgLarge");
+    imgLarge->setGeometry(TwipsRect(0, 0, 3945, 1050));
+    imgLarge->setPixmap(QPixmap(Assets::Logo));
+
+    picBack = new QWidget(this);
+    picBack->setObjectName("picBack");
+    picBack->setGeometry(TwipsRect(0, 1155, 7100, 2750));
+    picBack->setAutoFillBackground(true);
+
+    Line2 = HorizontalLine(picBack, "Line2", 100);
+    Line1 = HorizontalLine(picBack, "Line1", 645);
+    lblVersion = PanelText(picBack, "lblVersion", "Proctora Gold", 4320, 150, 480,
+                           VerdanaFont(18, true), LineOlive, false);
+    lblPlatform = PanelText(picBack, "lblPlatform", "Designed for: Windows 95, 98, NT4.0 & 2000",
+                            300, 825, 315, VerdanaFont(13.5), WhiteText, true);
+    lblCopyright = PanelText(picBack, "lblCopyright",
+                             QString::fromUtf8("Copyright \u00a9 2000-2026 Corvanta. "
+                                               "All rights reserved."),
+                             2940, 1245, 300, VerdanaFont(8.25, true), WhiteText, false);
+    lblWarning = PanelText(picBack, "lblWarning",
+                           "This software is licensed, not sold: it remains the property of "
+                           "Corvanta and its suppliers.",
+                           2565, 1680, 480, VerdanaFont(8.25), WhiteText, true);
+    Label1 = PanelText(picBack, "Label1",
+                       "Exam modules are licensed to one user for personal study. They may not "
+                       "be copied, shared, resold or published, in whole or in part.",
+                       3150, 2190, 480, VerdanaFont(8.25), WhiteText, true);
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName("Timer2");
+    Timer2->setInterval(1500);
+    Timer2->setSingleShot(true);
+    connect(Timer2, &QTimer::timeout, this, &frmSplash::Timer2Fired);
+}
+
+void frmSplash::Load()
+{
+    QPalette back = picBack->palette();
+    back.setColor(QPalette::Window, ThemeBlue);
+    picBack->setPalette(back);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->geometry().center() - rect().center());
+    }
+    show();
+    Timer2->start();
+    SetBusyPointer();
+    QCoreApplication::processEvents();
+}

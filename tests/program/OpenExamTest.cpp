@@ -1,0 +1,210 @@
+#include "exam/frmStartTest.h"
+#include "shell/Application.h"
+#include "shell/LabelButton.h"
+#include "shell/SettingsStore.h"
+#include "shell/frmChooser.h"
+#include "shell/frmMenu.h"
+#include "tests/gui/support/MessageAnswerer.h"
+#include "tests/program/ProgramTest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+
+namespace {
+
+using OpenExamTest = ProgramTest;
+
+QString Lines(QString text)
+{
+    return text.replace("\r\n", "\n");
+}
+
+TEST_F(OpenExamTest, DialogAsksForAModuleInTheModulesFolder)
+{
+    startAndSettle();
+    app->OpenExam(); // cancelled
+    ASSERT_EQ(dialog.requests().size(), 1);
+    const FileDialogRequest& request = dialog.requests().at(0);
+    EXPECT_EQ(request.filter, "Proctora Gold Modules (*.prx)|*.prx");
+    EXPECT_EQ(request.title, "Choose an Proctora Gold exam module (*.prx)");
+    EXPECT_EQ(request.initialFolder, QCoreApplication::applicationDirPath() + "/Modules");
+    EXPECT_TRUE(request.fileName.isEmpty());
+    EXPECT_FALSE(request.save);
+}
+
+TEST_F(OpenExamTest, LoadedModuleFillsAndShowsTheOptionsScreen)
+{
+    startAndSettle();
+    frmStartTest& options = loadExam(35);
+    EXPECT_TRUE(Application::isShowing(&options));
+    EXPECT_EQ(app->mainWindow()->mdiArea->activeSubWindow()->widget(), &options);
+    EXPECT_EQ(options.txtExamName->text(), "Test Exam exam.");
+    EXPECT_EQ(options.txtNumberOfQuestions->text(), "35 questions");
+    EXPECT_EQ(options.lblEnterNum->text(), "(Choose a number between 1 and 35)");
+    EXPECT_EQ(options.txtNum->text(), "35");
+    EXPECT_EQ(options.spinValue(), 35);
+    // The up arrow stops at N, the down arrow goes one lower.
+    options.VScroll1->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(options.spinValue(), 35);
+    options.VScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(options.spinValue(), 34);
+    EXPECT_EQ(options.txtNum->text(), "34");
+
+    EXPECT_EQ(state.QuestionCount, 35);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(app->mainWindow()->mnuCloseExam->isEnabled());
+}
+
+TEST_F(OpenExamTest, ModuleOfOneQuestionOffersOneToOne)
+{
+    startAndSettle();
+    frmStartTest& options = loadExam(1);
+    EXPECT_EQ(options.lblEnterNum->text(), "(Choose a number between 1 and 1)");
+    EXPECT_EQ(options.txtNum->text(), "1");
+}
+
+TEST_F(OpenExamTest, NextOpenStartsInTheFolderOfTheLastModule)
+{
+    startAndSettle();
+    const QString path = writeModule("first.prx", ModuleLines(2));
+    open(path);
+    const QString folder = QDir(this->folder.path()).absolutePath() + "/";
+    EXPECT_EQ(state.ModulePath, path.toStdString());
+    EXPECT_EQ(state.ModuleFolder, folder.toStdString());
+    EXPECT_EQ(ReadSetting(SettingsSection, ModuleFolderKey, QString()), folder);
+
+    MessageAnswerer answers(Qt::Key_Y);
+    app->OpenExam(); // cancelled
+    ASSERT_EQ(dialog.requests().size(), 2);
+    EXPECT_EQ(dialog.requests().at(1).initialFolder, folder);
+}
+
+TEST_F(OpenExamTest, AnsweringNoChangesNothing)
+{
+    startAndSettle();
+    frmStartTest& options = loadExam(3);
+    MessageAnswerer answers(Qt::Key_N);
+    app->mainWindow()->mnuStartExam->trigger();
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_EQ(Lines(answers.texts().at(0)),
+              "This action will close the current exam module.\nAre you sure you want to "
+              "continue?");
+    EXPECT_EQ(dialog.requests().size(), 1); // only the first Open's
+    EXPECT_EQ(app->optionsWindow(), &options);
+    EXPECT_TRUE(Application::isShowing(&options));
+    EXPECT_EQ(state.ExamLoaded, 1);
+}
+
+TEST_F(OpenExamTest, YesThenCancelClosesTheExamWindowsAndLoadsNothing)
+{
+    startAndSettle();
+    frmStartTest& options = loadExam(3);
+    ClickOn(options.Clicker[0]); // Next: the exam runs
+    ASSERT_TRUE(app->mainWindow()->mnuCloseExam->isEnabled());
+    QPointer<frmStartTest> closed = &options;
+
+    MessageAnswerer answers(Qt::Key_Y);
+    app->mainWindow()->mnuStartExam->trigger();
+    EXPECT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(WaitFor([&] { return closed.isNull(); }));
+    EXPECT_EQ(app->optionsWindow(), nullptr);
+    EXPECT_EQ(state.ExamLoaded, 0);
+    EXPECT_FALSE(app->mainWindow()->mnuCloseExam->isEnabled());
+    EXPECT_TRUE(Application::isShowing(app->activeMenu()));
+}
+
+TEST_F(OpenExamTest, OpenWithoutAnExamAsksNothingAndReloadsTheOptionsWindow)
+{
+    startAndSettle();
+    loadExam(3);
+    app->ResetExam(); // as after a finished exam
+    open(writeModule("second.prx", ModuleLines(5)));
+    EXPECT_EQ(state.ExamLoaded, 1);
+    ASSERT_NE(app->optionsWindow(), nullptr);
+    EXPECT_EQ(app->optionsWindow()->txtNum->text(), "5");
+}
+
+TEST_F(OpenExamTest, CorruptModuleShowsTheDownloadAddress)
+{
+    startAndSettle();
+    std::vector<std::string> lines = ModuleLines(2);
+    lines[0] = "*-~NNot a module";
+    const QString path = writeModule("corrupt.prx", lines);
+    MessageAnswerer answers(Qt::Key_Return);
+    open(path);
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_EQ(answers.texts().at(0),
+              QString::fromStdString("File Corrupt - Please download this exam from " + SiteUrl() +
+                                     "/downloads"));
+    EXPECT_EQ(state.ExamLoaded, 0);
+    EXPECT_TRUE(state.ExamName.empty());
+    EXPECT_FALSE(Application::isShowing(app->optionsWindow()));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+struct Failure
+{
+    const char* name;
+    int number;
+    std::vector<std::string> lines; // scrambled as a module is
+    QByteArray raw;                 // then these bytes as they stand
+    bool missing = false;           // no file at all
+};
+
+void PrintTo(const Failure& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
+
+class LoadFailureTest : public ProgramTest, public ::testing::WithParamInterface<Failure>
+{
+};
+
+TEST_P(LoadFailureTest, ShowsBothMessagesAndForgetsTheExam)
+{
+    const Failure& failure = GetParam();
+    startAndSettle();
+    QString path = folder.filePath("bad.prx");
+    if (!failure.missing) {
+        writeModule("bad.prx", failure.lines);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(failure.raw);
+    }
+    MessageAnswerer answers;
+    answers.key(Qt::Key_Return).key(Qt::Key_Return);
+    open(path);
+    ASSERT_EQ(answers.texts().size(), 2);
+    EXPECT_EQ(Lines(answers.texts().at(0)),
+              "An unexpected exception has occurred.\nPlease try again.\n\nIf this problem "
+              "persists, please contact Corvanta through www.proctora.example and report the "
+              "following number and message...");
+    const QString second = Lines(answers.texts().at(1));
+    EXPECT_TRUE(second.startsWith(QString("Error Number: %1\nDescription: ").arg(failure.number)))
+        << second.toStdString();
+    EXPECT_GT(second.size(), QString("Error Number: 1\nDescription: ").size());
+    EXPECT_EQ(state.ExamLoaded, 0);
+    EXPECT_FALSE(app->mainWindow()->mnuCloseExam->isEnabled());
+    EXPECT_EQ(app->optionsWindow(), nullptr); // Open closed it, the load did not bring it back
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Where it was chosen from is remembered even though the load failed.
+    EXPECT_EQ(state.ModulePath, path.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LoadFailureTest,
+    ::testing::Values(Failure{"Missing", 1, {}, {}, true}, Failure{"Empty", 2, {}, {}},
+                      Failure{"Undecodable", 3, {"**~NX"}, "\x01\r\n"},
+                      Failure{"TagsOutOfOrder", 4, {"**~NX", "!!~Qq~E~M0~W~A~C", "+a"}, {}},
+                      Failure{"NoQuestion", 9, {"**~NX", "+a", "b"}, {}},
+                      Failure{"NoAnswer", 10, {"**~NX", "!!~Qq~M0~E~W~A~C"}, {}}),
+    [](const ::testing::TestParamInfo<Failure>& info) { return info.param.name; });
+
+} // namespace

@@ -1,0 +1,203 @@
+#include "exam/frmStartTest.h"
+#include "shell/Application.h"
+#include "shell/LabelButton.h"
+#include "shell/Theme.h"
+#include "shell/frmChooser.h"
+#include "shell/frmMenu.h"
+#include "tests/gui/support/MessageAnswerer.h"
+#include "tests/program/ProgramTest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+class OptionsScreenTest : public ProgramTest
+{
+protected:
+    frmStartTest& startWith35()
+    {
+        startAndSettle();
+        return loadExam(35);
+    }
+
+    // Types into the box as a user does: the whole text selected first, one key per character.
+    static void type(frmStartTest& options, const QString& keys)
+    {
+        options.txtNum->setFocus();
+        options.txtNum->selectAll();
+        QTest::keyClicks(options.txtNum, keys);
+    }
+};
+
+struct Typing
+{
+    const char* name;
+    const char* keys;
+    const char* box;
+    int spin;
+};
+
+void PrintTo(const Typing& typing, std::ostream* out)
+{
+    *out << typing.keys;
+}
+
+class TypingTest : public OptionsScreenTest, public ::testing::WithParamInterface<Typing>
+{
+};
+
+TEST_P(TypingTest, BoxAndSpinStayInStepWithoutAMessage)
+{
+    frmStartTest& options = startWith35();
+    type(options, GetParam().keys);
+    EXPECT_EQ(options.txtNum->text(), GetParam().box);
+    EXPECT_EQ(options.spinValue(), GetParam().spin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, TypingTest,
+    ::testing::Values(Typing{"Zero", "0", "0", 0}, Typing{"RoundsHalfUpToEven", "3.5", "4", 4},
+                      Typing{"KeepsHalfDownToEven", "2.5", "2.5", 2},
+                      Typing{"RoundsUp", "7.6", "8", 8}, Typing{"LeadingZero", "05", "5", 5},
+                      Typing{"Top", "35", "35", 35}),
+    [](const ::testing::TestParamInfo<Typing>& info) { return info.param.name; });
+
+class OutOfRangeTest : public OptionsScreenTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(OutOfRangeTest, TypingPutsBackNWithTheTextSelected)
+{
+    frmStartTest& options = startWith35();
+    MessageAnswerer answers(Qt::Key_Return);
+    type(options, GetParam());
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_EQ(answers.texts().at(0), "You must choose a number between 1 and 35");
+    EXPECT_EQ(options.txtNum->text(), "35");
+    EXPECT_EQ(options.txtNum->selectedText(), "35");
+    EXPECT_EQ(options.spinValue(), 35);
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, OutOfRangeTest, ::testing::Values("36", "a", "-"));
+
+TEST_F(OptionsScreenTest, BackspaceToEmptyLeavesTheBoxEmptyAndTheSpinAtZero)
+{
+    frmStartTest& options = startWith35();
+    options.txtNum->setFocus();
+    options.txtNum->end(false);
+    QTest::keyClick(options.txtNum, Qt::Key_Backspace);
+    EXPECT_EQ(options.spinValue(), 3);
+    QTest::keyClick(options.txtNum, Qt::Key_Backspace);
+    EXPECT_EQ(options.txtNum->text(), "");
+    EXPECT_EQ(options.spinValue(), 0);
+
+    MessageAnswerer answers(Qt::Key_Return);
+    ClickOn(options.Clicker[0]);
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_EQ(answers.texts().at(0), "You must enter a number between 1 and 35 before continuing");
+}
+
+class NextRefusesTest : public OptionsScreenTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(NextRefusesTest, NumbersOutsideOneToN)
+{
+    frmStartTest& options = startWith35();
+    type(options, GetParam());
+    MessageAnswerer answers(Qt::Key_Return);
+    ClickOn(options.Clicker[0]);
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_EQ(answers.texts().at(0), "You must enter a number between 1 and 35 before continuing");
+    EXPECT_EQ(options.txtNum->text(), "");
+    EXPECT_EQ(state.QuestionCount, 35);
+    EXPECT_TRUE(state.CorrectMatrix.empty());
+    EXPECT_TRUE(Application::isShowing(&options));
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, NextRefusesTest, ::testing::Values("0", "0.5", "35.2"));
+
+TEST_F(OptionsScreenTest, NextWithTwoAndAHalfStartsAnExamOfTwoQuestions)
+{
+    frmStartTest& options = startWith35();
+    type(options, "2.5");
+    ClickOn(options.Clicker[0]);
+    EXPECT_EQ(state.QuestionCount, 2);
+    ASSERT_EQ(state.CorrectMatrix.size(), 2u);
+    ASSERT_EQ(state.SelectionMatrix.size(), 2u);
+    for (const AnswerSlotRow& row : state.SelectionMatrix) {
+        EXPECT_EQ(std::count(row.begin(), row.end(), true), 0);
+    }
+    EXPECT_FALSE(Application::isShowing(&options));
+    EXPECT_EQ(app->optionsWindow(), &options); // hidden, still loaded
+    EXPECT_TRUE(app->mainWindow()->mnuCloseExam->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(state.ExamLoaded, 1);
+}
+
+TEST_F(OptionsScreenTest, EndLeavesOnlyTheMainWindowAndTheActiveMenu)
+{
+    frmStartTest& options = startWith35();
+    QPointer<frmStartTest> closed = &options;
+    ClickOn(options.Clicker[3]);
+    EXPECT_EQ(state.ExamLoaded, 0);
+    EXPECT_FALSE(app->mainWindow()->mnuCloseExam->isEnabled());
+    ASSERT_TRUE(WaitFor([&] { return closed.isNull(); }));
+    const QList<QMdiSubWindow*> children = app->mainWindow()->mdiArea->subWindowList();
+    ASSERT_EQ(children.size(), 1);
+    EXPECT_EQ(children.at(0)->widget(), app->activeMenu());
+    EXPECT_TRUE(Application::isShowing(app->activeMenu()));
+    QWidgetList shown;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            shown.append(window);
+        }
+    }
+    EXPECT_EQ(shown, QWidgetList{app->mainWindow()});
+}
+
+TEST_F(OptionsScreenTest, UserClosingTheWindowForgetsTheExam)
+{
+    frmStartTest& options = startWith35();
+    options.parentWidget()->close();
+    EXPECT_EQ(state.ExamLoaded, 0);
+    EXPECT_TRUE(WaitFor([this] { return app->optionsWindow() == nullptr; }));
+}
+
+TEST_F(OptionsScreenTest, SignUpButtonsOpenTheirPages)
+{
+    frmStartTest& options = startWith35();
+    ClickOn(options.Clicker[1]);
+    ASSERT_TRUE(browser.waitForLaunches(1));
+    ClickOn(options.Clicker[2]);
+    ASSERT_TRUE(browser.waitForLaunches(2));
+    EXPECT_EQ(browser.launches().at(0),
+              QStringList{QString::fromStdString(SiteUrl() + "/sponsor/info.asp?aid=0")});
+    EXPECT_EQ(browser.launches().at(1),
+              QStringList{QString::fromStdString(SiteUrl() + "/signup.asp?aid=0")});
+}
+
+TEST_F(OptionsScreenTest, ToolbarHighlightIsResetByTheWindowOnly)
+{
+    frmStartTest& options = startWith35();
+    MoveMouseOver(options.Clicker[1]);
+    MoveMouseOver(options.Clicker[2]);
+    EXPECT_FALSE(options.Clicker[1]->isHighlighted());
+    EXPECT_TRUE(options.Clicker[2]->isHighlighted());
+    EXPECT_EQ(options.Clicker[2]->textColor(), HighlightYellow);
+    // The strip and a plain label leave it.
+    MoveMouseOver(options.tbBack, QPoint(options.tbBack->width() - 5, 5));
+    MoveMouseOver(options.Label4);
+    EXPECT_TRUE(options.Clicker[2]->isHighlighted());
+    MoveMouseOver(&options, QPoint(options.width() - 5, options.height() - 5));
+    for (LabelButton* button : options.Clicker) {
+        EXPECT_FALSE(button->isHighlighted());
+        EXPECT_EQ(button->textColor(), WhiteText);
+    }
+}
+
+} // namespace
