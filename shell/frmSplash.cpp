@@ -6,11 +6,13 @@
 #include "shell/Twips.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -22,7 +24,13 @@ QLabel* PanelText(QWidget* panel, const char* name, const QString& text, int lef
 {
     auto* label = new QLabel(text, panel);
     label->setObjectName(name);
-    label->setGeometry(TwipsRect(left, top, 7020 - left, height));
+    QRect place = TwipsRect(left, top, 7020 - left, height);
+    // A line wider than designed grows to the left, keeping its right edge.
+    if (!wrap) {
+        place.setLeft(
+            std::min(place.left(), place.right() - QFontMetrics(font).horizontalAdvance(text)));
+    }
+    label->setGeometry(place);
     label->setFont(font);
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     label->setWordWrap(wrap);
@@ -81,8 +89,8 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
                            "Corvanta and its suppliers.",
                            2565, 1680, 480, VerdanaFont(8.25), WhiteText, true);
     Label1 = PanelText(picBack, "Label1",
-                       "Exam modules are licensed to one user for personal study. They may not "
-                       "be copied, shared, resold or published, in whole or in part.",
+                       "Exam modules are for the licensed user's own study and may not be "
+                       "copied or shared.",
                        3150, 2190, 480, VerdanaFont(8.25), WhiteText, true);
 
     Timer2 = new QTimer(this);

@@ -84,6 +84,15 @@ TEST_P(OutOfRangeTest, TypingPutsBackNWithTheTextSelected)
 
 INSTANTIATE_TEST_SUITE_P(Typed, OutOfRangeTest, ::testing::Values("36", "a", "-"));
 
+TEST_F(OptionsScreenTest, ClickingIntoTheBoxSelectsItsWholeText)
+{
+    frmStartTest& options = startWith35();
+    options.txtNum->clearFocus();
+    options.txtNum->deselect();
+    ClickOn(options.txtNum);
+    EXPECT_TRUE(WaitFor([&] { return options.txtNum->selectedText() == "35"; }));
+}
+
 TEST_F(OptionsScreenTest, BackspaceToEmptyLeavesTheBoxEmptyAndTheSpinAtZero)
 {
     frmStartTest& options = startWith35();
