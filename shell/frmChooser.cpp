@@ -93,6 +93,7 @@ frmChooser::frmChooser(Application& app) : app_(app)
     connect(mnuCloseExam, &QAction::triggered, &app, &Application::EndExam);
     connect(mnuAnalysis, &QAction::triggered, &app, &Application::Analysis);
     connect(mnuExit, &QAction::triggered, &app, &Application::Exit);
+    // mnuAbout stays without a command until the About window exists.
 }
 
 QMdiSubWindow* frmChooser::addChild(QWidget* window, Qt::WindowFlags flags)
