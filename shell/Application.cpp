@@ -47,6 +47,19 @@ QString WithoutScheme(const QString& address)
     return scheme < 0 ? address : address.mid(scheme + 3);
 }
 
+// True when the file's first two characters are not "**": no module at all. Decided by the
+// loader's own rule on those characters, before the status window shows; every other fault is
+// the loader's to report.
+bool HeaderRefused(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    ModuleContents unused;
+    return ReadModule(file.read(2).toStdString(), unused).outcome == LoadOutcome::Corrupt;
+}
+
 // The program's folder without a trailing "/".
 QString ProgramFolder()
 {
@@ -218,27 +231,24 @@ void Application::OpenExam()
 
 void Application::LoadExamModule()
 {
+    const QString path = FromCodePage(state_.ModulePath);
     SetBusyPointer();
+    if (HeaderRefused(path)) {
+        ShowMessage(state_, "File Corrupt - Please download this exam from " +
+                                FromCodePage(state_.SiteUrl) + "/downloads");
+        SetDefaultPointer();
+        return;
+    }
     QPointer<frmStatus> status = new frmStatus(chooser_);
     status->Label1->setText("Opening Exam...");
     status->show();
     QCoreApplication::processEvents();
 
-    const QString path = FromCodePage(state_.ModulePath);
     const LoadResult result = LoadModuleFile(QFile::encodeName(path).toStdString(), state_);
     if (result.outcome != LoadOutcome::Loaded) {
-        const bool corrupt = result.outcome == LoadOutcome::Corrupt;
-        if (!corrupt) {
-            SetDefaultPointer();
-        }
+        SetDefaultPointer();
         if (status) {
             status->close();
-        }
-        if (corrupt) {
-            ShowMessage(state_, "File Corrupt - Please download this exam from " +
-                                    FromCodePage(state_.SiteUrl) + "/downloads");
-            SetDefaultPointer();
-            return;
         }
         ShowMessage(state_,
                     "An unexpected exception has occurred.\r\nPlease try again.\r\n\r\nIf this "

@@ -4,6 +4,7 @@
 #include "shell/SettingsStore.h"
 #include "shell/frmChooser.h"
 #include "shell/frmMenu.h"
+#include "shell/frmMessage.h"
 #include "tests/gui/support/MessageAnswerer.h"
 #include "tests/program/ProgramTest.h"
 
@@ -24,6 +25,16 @@ using OpenExamTest = ProgramTest;
 QString Lines(QString text)
 {
     return text.replace("\r\n", "\n");
+}
+
+// Answers a message with OK after checking that no status window is loaded: the Active Menu's
+// controls are enabled exactly while there is none.
+MessageAnswerer::Action OkWithoutStatusWindow(Application& app)
+{
+    return [&app](frmMessage& window) {
+        EXPECT_TRUE(app.activeMenu()->lblManage[0]->isEnabled());
+        ClickOn(window.findChild<QWidget*>("cmdOK"));
+    };
 }
 
 TEST_F(OpenExamTest, DialogAsksForAModuleInTheModulesFolder)
@@ -137,7 +148,8 @@ TEST_F(OpenExamTest, CorruptModuleShowsTheDownloadAddress)
     std::vector<std::string> lines = ModuleLines(2);
     lines[0] = "*-~NNot a module";
     const QString path = writeModule("corrupt.prx", lines);
-    MessageAnswerer answers(Qt::Key_Return);
+    MessageAnswerer answers;
+    answers.action(OkWithoutStatusWindow(*app));
     open(path);
     ASSERT_EQ(answers.texts().size(), 1);
     EXPECT_EQ(answers.texts().at(0),
@@ -179,7 +191,7 @@ TEST_P(LoadFailureTest, ShowsBothMessagesAndForgetsTheExam)
         file.write(failure.raw);
     }
     MessageAnswerer answers;
-    answers.key(Qt::Key_Return).key(Qt::Key_Return);
+    answers.action(OkWithoutStatusWindow(*app)).key(Qt::Key_Return);
     open(path);
     ASSERT_EQ(answers.texts().size(), 2);
     EXPECT_EQ(Lines(answers.texts().at(0)),
