@@ -60,6 +60,12 @@ bool HeaderRefused(const QString& path)
     return ReadModule(file.read(2).toStdString(), unused).outcome == LoadOutcome::Corrupt;
 }
 
+// The chosen file's folder, ending with "/": its path without as many characters as its name.
+QString ChosenFolder(const FileDialogResult& chosen)
+{
+    return chosen.fullPath.left(chosen.fullPath.size() - chosen.fileTitle.size());
+}
+
 // The program's folder without a trailing "/".
 QString ProgramFolder()
 {
@@ -111,12 +117,8 @@ frmStartTest* Application::optionsWindow() const
 
 bool Application::isShowing(const QWidget* window)
 {
-    if (!window) {
-        return false;
-    }
-    const QWidget* frame = window->parentWidget();
-    const auto* child = qobject_cast<const QMdiSubWindow*>(frame);
-    return window->isVisible() && (!child || child->isVisible());
+    // A child is visible only while its frame is.
+    return window && window->isVisible();
 }
 
 void Application::Main()
@@ -222,7 +224,7 @@ void Application::OpenExam()
     if (!chosen.accepted) {
         return;
     }
-    const QString folder = chosen.fullPath.left(chosen.fullPath.size() - chosen.fileTitle.size());
+    const QString folder = ChosenFolder(chosen);
     state_.ModulePath = ToCodePage(chosen.fullPath);
     state_.ModuleFolder = ToCodePage(folder);
     WriteSetting(SettingsSection, ModuleFolderKey, folder);
@@ -315,8 +317,7 @@ void Application::Analysis()
     if (!chosen.accepted) {
         return;
     }
-    WriteSetting(SettingsSection, ResultsFolderKey,
-                 chosen.fullPath.left(chosen.fullPath.size() - chosen.fileTitle.size()));
+    WriteSetting(SettingsSection, ResultsFolderKey, ChosenFolder(chosen));
     OpenWebPage(state_, ToCodePage(chosen.fullPath));
 }
 
