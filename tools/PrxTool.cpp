@@ -7,6 +7,7 @@
 #include "tools/AtomicFile.h"
 #include "tools/LargestModule.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -94,28 +95,47 @@ void WriteOutput(const std::string& path, std::string_view bytes, std::ostream& 
         throw Failure{error};
 }
 
-// The first character of `text` for which `fits` fails, for an error message: its UTF-8 text,
-// or its code when it is a control character or not UTF-8.
-template <typename Fits> std::string FirstMisfit(std::string_view text, bool utf8, Fits fits)
+std::string CharacterCode(unsigned char c)
+{
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", c);
+    return std::string("the character code ") + code;
+}
+
+// The first byte of `bytes` that `fits` refuses, for an error message.
+template <typename Fits> std::string FirstMisfit(std::string_view bytes, Fits fits)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::string_view one = bytes.substr(i, 1);
+        if (!fits(one)) {
+            const auto c = static_cast<unsigned char>(one[0]);
+            return c < 0x20 ? CharacterCode(c) : "\"" + Cp1252ToUtf8(one) + "\"";
+        }
+    }
+    return "a character";
+}
+
+// Why a line of UTF-8 text has no windows-1252 form: its first character the code page lacks.
+std::string Unmappable(std::string_view line)
 {
     std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 1;
-        if (utf8)
-            length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        const std::string_view one = text.substr(i, length);
-        if (!fits(one)) {
-            if (lead < 0x20 || (utf8 && lead >= 0x80 && lead < 0xC0)) {
-                char code[8];
-                std::snprintf(code, sizeof code, "0x%02X", lead);
-                return std::string("the character code ") + code;
-            }
-            return "\"" + (utf8 ? std::string(one) : Cp1252ToUtf8(one)) + "\"";
+    while (i < line.size()) {
+        const auto lead = static_cast<unsigned char>(line[i]);
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        const std::string_view one = line.substr(i, length);
+        std::string ignored;
+        if (!Utf8ToCp1252(one, ignored)) {
+            const bool wellFormed = one.size() == length && (lead < 0x80 || lead >= 0xC0) &&
+                                    std::all_of(one.begin() + 1, one.end(), [](char c) {
+                                        return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+                                    });
+            if (!wellFormed)
+                return CharacterCode(lead) + " is not UTF-8 text";
+            return "\"" + std::string(one) + "\" is not a windows-1252 character";
         }
         i += length;
     }
-    return "a character";
+    return "the text is not UTF-8";
 }
 
 std::string PlainToModule(std::string_view plain)
@@ -134,17 +154,12 @@ std::string PlainToModule(std::string_view plain)
             throw Failure{LineError(number, "a carriage return inside the line; write line "
                                             "breaks in a text as ~BR")};
         std::string bytes;
-        if (!Utf8ToCp1252(line, bytes)) {
-            const std::string misfit = FirstMisfit(line, true, [](std::string_view one) {
-                std::string ignored;
-                return Utf8ToCp1252(one, ignored);
-            });
-            throw Failure{LineError(number, misfit + " is not a windows-1252 character")};
-        }
+        if (!Utf8ToCp1252(line, bytes))
+            throw Failure{LineError(number, Unmappable(line))};
         const std::optional<std::string> raw = EncodeLine(bytes);
         if (!raw) {
             const std::string misfit = FirstMisfit(
-                bytes, false, [](std::string_view one) { return EncodeLine(one).has_value(); });
+                bytes, [](std::string_view one) { return EncodeLine(one).has_value(); });
             throw Failure{LineError(number, misfit + " cannot be stored in a module")};
         }
         module += *raw;
@@ -166,7 +181,7 @@ std::string ModuleToPlain(std::string_view module)
         const std::optional<std::string> decoded = DecodeLine(lines[i]);
         if (!decoded) {
             const std::string misfit = FirstMisfit(
-                lines[i], false, [](std::string_view one) { return DecodeLine(one).has_value(); });
+                lines[i], [](std::string_view one) { return DecodeLine(one).has_value(); });
             throw Failure{LineError(i + 1, misfit + " cannot be decoded")};
         }
         // A decoded CR would read back as a line end and silently change the module.

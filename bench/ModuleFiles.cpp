@@ -1,0 +1,54 @@
+#include "bench/ModuleFiles.h"
+
+#include "tools/LargestModule.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+const ModuleFiles::Size ModuleFiles::Sizes[4] = {
+    {"1k", 250, 1000},
+    {"10k", 2500, 10000},
+    {"100k", 25000, 100000},
+    {"largest", LargestModuleQuestions, LargestModuleAnswerLines},
+};
+
+namespace {
+
+// Removes the folder of the generated modules when the program ends.
+struct Folder
+{
+    std::filesystem::path path;
+    Folder()
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "proctora-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot create a temporary folder");
+        path = pattern;
+    }
+    ~Folder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+} // namespace
+
+const std::string& ModuleFiles::Path(const Size& size)
+{
+    static Folder folder;
+    static std::map<std::string, std::string> paths;
+    auto found = paths.find(size.name);
+    if (found == paths.end()) {
+        const std::string path = (folder.path / (std::string(size.name) + ".prx")).string();
+        const std::string bytes = GenerateModule(size.questions, size.answerLines);
+        std::ofstream(path, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        found = paths.emplace(size.name, path).first;
+    }
+    return found->second;
+}

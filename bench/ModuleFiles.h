@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// The generated modules the benchmarks load, written once per run into a temporary folder.
+class ModuleFiles
+{
+public:
+    struct Size
+    {
+        const char* name; // "1k", "10k", "100k", "largest"
+        int questions;
+        int answerLines;
+    };
+
+    static const Size Sizes[4];
+
+    // The path of the module file of `size`, written on first use.
+    static const std::string& Path(const Size& size);
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <map>
+#include <string>
+
+// The console report, followed by the ratios the targets are stated in: the largest load against
+// its floor, the time per answer line from the smallest to the largest load, and how the report
+// build grows with the number of questions. CPU time is used, since other work shares the cores.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void Finalize() override;
+
+private:
+    struct Figure
+    {
+        double seconds; // CPU time of one iteration
+        double items;   // answer lines or questions
+    };
+    std::map<std::string, Figure> figures_;
+};

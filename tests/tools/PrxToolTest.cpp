@@ -1,0 +1,258 @@
+#include "tests/core/ModuleFixture.h"
+#include "tests/tools/PrxToolFixture.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// The worked example of the module format as an author writes it.
+const std::string WorkedExample =
+    "**~NNetworking Essentials\n"
+    "!!~QWhich device joins two networks?~M0~Erouter.gif~W~AModule team~CReviewed\n"
+    "Hub\n"
+    "+Router\n"
+    "Repeater\n"
+    "!!~QWhich of these are transport protocols?~BRChoose two.~M1~E~W~A~C\n"
+    "+TCP\n"
+    "+UDP\n"
+    "IP\n"
+    "/**\n";
+
+// Lines of a dump that hold one record.
+std::multiset<std::string> RecordLines(const std::string& json)
+{
+    std::multiset<std::string> lines;
+    std::istringstream in(json);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("    {"))
+            lines.insert(line.ends_with(',') ? line.substr(0, line.size() - 1) : line);
+    }
+    return lines;
+}
+
+using PrxToolTest = PrxToolFixture;
+
+TEST_F(PrxToolTest, EncodeWritesTheModuleTheReaderExpects)
+{
+    WriteFile("example.txt", WorkedExample);
+    const ToolRun run = Run({"encode", PathOf("example.txt"), PathOf("example.prx")});
+    EXPECT_EQ(run.code, PrxToolDone) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadFile(PathOf("example.prx")), NetworkingEssentials());
+}
+
+TEST_F(PrxToolTest, DumpOfTheWorkedExampleGivesItsTables)
+{
+    const ToolRun run = Run({"dump", "-"}, NetworkingEssentials());
+    EXPECT_EQ(run.code, PrxToolDone) << run.err;
+    EXPECT_EQ(run.out, "{\n"
+                       "  \"examName\": \"Networking Essentials\",\n"
+                       "  \"questions\": [\n"
+                       "    {\"number\": \"1\", \"text\": \"Which device joins two networks?\", "
+                       "\"mode\": \"0\", \"exhibit\": \"router.gif\", \"explanation\": \"\", "
+                       "\"author\": \"Module team\", \"comment\": \"Reviewed\"},\n"
+                       "    {\"number\": \"2\", \"text\": \"Which of these are transport "
+                       "protocols?\\r\\nChoose two.\", \"mode\": \"1\", \"exhibit\": \"\", "
+                       "\"explanation\": \"\", \"author\": \"\", \"comment\": \"\"}\n"
+                       "  ],\n"
+                       "  \"answers\": [\n"
+                       "    {\"question\": \"1\", \"text\": \"Hub\", \"correct\": false},\n"
+                       "    {\"question\": \"1\", \"text\": \"Router\", \"correct\": true},\n"
+                       "    {\"question\": \"1\", \"text\": \"Repeater\", \"correct\": false},\n"
+                       "    {\"question\": \"2\", \"text\": \"TCP\", \"correct\": true},\n"
+                       "    {\"question\": \"2\", \"text\": \"UDP\", \"correct\": true},\n"
+                       "    {\"question\": \"2\", \"text\": \"IP\", \"correct\": false}\n"
+                       "  ]\n"
+                       "}\n");
+}
+
+TEST_F(PrxToolTest, DumpWithASeedShowsTheShuffledTablesOfThatLoad)
+{
+    const std::string module = Scramble({
+        "**~NShuffled",
+        "!!~Q1~M0~E~W~A~C",
+        "+a",
+        "b",
+        "!!~Q2~M0~E~W~A~C",
+        "+c",
+        "d",
+        "!!~Q3~M0~E~W~A~C",
+        "+e",
+        "f",
+        "!!~Q4~M0~E~W~A~C",
+        "+g",
+        "h",
+    });
+    const ToolRun fileOrder = Run({"dump", "-"}, module);
+    const ToolRun first = Run({"dump", "--seed", "7", "-"}, module);
+    const ToolRun again = Run({"dump", "-", "--seed", "7"}, module);
+    ASSERT_EQ(first.code, PrxToolDone) << first.err;
+    EXPECT_EQ(first.out, again.out);
+    EXPECT_NE(first.out, fileOrder.out);
+    EXPECT_EQ(RecordLines(first.out), RecordLines(fileOrder.out));
+
+    bool orderDiffers = false;
+    for (int seed = 1; seed < 20 && !orderDiffers; ++seed)
+        orderDiffers = Run({"dump", "--seed", std::to_string(seed), "-"}, module).out != first.out;
+    EXPECT_TRUE(orderDiffers);
+}
+
+TEST_F(PrxToolTest, EncodeThenDecodeGivesThePlainTextBack)
+{
+    struct Case
+    {
+        const char* name;
+        std::string plain;
+        std::string decoded;
+    };
+    const Case cases[] = {
+        {"worked example", WorkedExample, WorkedExample},
+        {"CR LF line ends come back as LF", "**~NA\r\n!!~Qq~M0~E~W~A~C\r\n+a\r\n",
+         "**~NA\n!!~Qq~M0~E~W~A~C\n+a\n"},
+        {"no line end after the last line", "**~NA\n+a", "**~NA\n+a"},
+        {"empty lines, also at the end", "**~NA\n\n+a\n\n", "**~NA\n\n+a\n\n"},
+        {"windows-1252 letters", "**~NCafé – 5 €\n+Ünïcödé “quotes”\n",
+         "**~NCafé – 5 €\n+Ünïcödé “quotes”\n"},
+        {"an empty file", "", ""},
+    };
+    for (const Case& c : cases) {
+        WriteFile("plain.txt", c.plain);
+        const ToolRun encode = Run({"encode", PathOf("plain.txt"), PathOf("out.prx")});
+        ASSERT_EQ(encode.code, PrxToolDone) << c.name << ": " << encode.err;
+        const ToolRun decode = Run({"decode", PathOf("out.prx")});
+        ASSERT_EQ(decode.code, PrxToolDone) << c.name << ": " << decode.err;
+        EXPECT_EQ(decode.out, c.decoded) << c.name;
+    }
+}
+
+TEST_F(PrxToolTest, EncodeStoresWindows1252CodesRaisedByTheOffset)
+{
+    const ToolRun run = Run({"encode", "-", "-"}, "é€\n");
+    ASSERT_EQ(run.code, PrxToolDone) << run.err;
+    const std::string expected = {char(0xE9 + ModuleScrambleOffset),
+                                  char(0x80 + ModuleScrambleOffset), '\r', '\n'};
+    EXPECT_EQ(run.out, expected);
+}
+
+TEST_F(PrxToolTest, EncodeRefusesTextAModuleCannotHoldAndNamesTheLine)
+{
+    struct Case
+    {
+        std::string plain;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"**~NA\n+arrow →\n", "line 2: \"→\" is not a windows-1252 character"},
+        {"**~NA\n!!~Q\xC3(~M0\n", "line 2: the character code 0xC3 is not UTF-8 text"},
+        {"**~NA\n\n\n+\xC3\xBF\n", "line 4: \"ÿ\" cannot be stored in a module"},
+        {"**~NA\n+bell \x07\n", "line 2: the character code 0x07 cannot be stored"},
+        {"**~NA\n+one\rtwo\n", "line 2: a carriage return inside the line"},
+    };
+    for (const Case& c : cases) {
+        WriteFile("out.prx", "previous module");
+        const ToolRun run = Run({"encode", "-", PathOf("out.prx")}, c.plain);
+        EXPECT_EQ(run.code, PrxToolFailed) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(ReadFile(PathOf("out.prx")), "previous module") << c.message;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1)
+        << "no temporary file is left behind";
+}
+
+TEST_F(PrxToolTest, DecodeRefusesWhatPlainTextCannotShow)
+{
+    const ToolRun undecodable = Run({"decode", "-"}, Scramble({"**~NA"}) + "+ok\x01\r\n");
+    EXPECT_EQ(undecodable.code, PrxToolFailed);
+    EXPECT_EQ(undecodable.err, "prxtool: line 2: the character code 0x01 cannot be decoded\n");
+
+    // A stored CR would read back as a line end.
+    const ToolRun carriageReturn = Run({"decode", "-"}, Scramble({"**~NA", "+a\rb"}));
+    EXPECT_EQ(carriageReturn.code, PrxToolFailed);
+    EXPECT_NE(carriageReturn.err.find("line 2: holds a carriage return"), std::string::npos);
+    EXPECT_EQ(carriageReturn.out, "");
+}
+
+TEST_F(PrxToolTest, CheckReportsTheCountsOfAGoodModule)
+{
+    const ToolRun run = Run({"check", "-"}, NetworkingEssentials());
+    EXPECT_EQ(run.code, PrxToolDone) << run.err;
+    EXPECT_EQ(run.out, "exam \"Networking Essentials\", questions 2, answer lines 6, "
+                       "multiple-answer questions 1\n");
+}
+
+TEST_F(PrxToolTest, CheckGivesTheEngineMessageForARefusedModule)
+{
+    struct Case
+    {
+        std::string module;
+        std::string message;
+    };
+    const Case cases[] = {
+        {Scramble({"*~NA", "!!~Qq~M0~E~W~A~C", "+a"}),
+         "prxtool: standard input: File Corrupt - Please download this exam from "
+         "http://www.proctora.example/downloads\n"},
+        {"", "prxtool: standard input: Error Number: 2, Description: Line 1:"},
+        {Scramble({"**~NA", "+a", "!!~Qq~M0~E~W~A~C", "", "!!~Qq~E~M0~W~A~C", "+b"}),
+         "prxtool: standard input: Error Number: 4, Description: Line 5:"},
+        {Scramble({"**~NA", "!!~Qq~M0~E~W~A~C"}),
+         "prxtool: standard input: Error Number: 10, Description:"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = Run({"check", "-"}, c.module);
+        EXPECT_EQ(run.code, PrxToolFailed) << c.message;
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.starts_with(c.message)) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+}
+
+TEST_F(PrxToolTest, FileErrorsAreOneLineAndLeaveNoOutput)
+{
+    const ToolRun missing = Run({"check", PathOf("missing.prx")});
+    EXPECT_EQ(missing.code, PrxToolFailed);
+    EXPECT_EQ(missing.err, "prxtool: " + PathOf("missing.prx") + ": No such file or directory\n");
+
+    const ToolRun folder = Run({"decode", folder_.string()});
+    EXPECT_EQ(folder.code, PrxToolFailed);
+    EXPECT_NE(folder.err.find("is a folder"), std::string::npos);
+
+    const ToolRun unwritable =
+        Run({"encode", "-", PathOf("no/such/folder/out.prx")}, WorkedExample);
+    EXPECT_EQ(unwritable.code, PrxToolFailed);
+    EXPECT_NE(unwritable.err.find("No such file or directory"), std::string::npos);
+}
+
+TEST_F(PrxToolTest, BadUsageExitsWithTwoAndOneLine)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate", "a.prx"},
+        {"encode", "plain.txt"},
+        {"decode"},
+        {"check", "a.prx", "b.prx"},
+        {"check", "--seed", "1", "a.prx"},
+        {"dump", "--seed", "a.prx"},
+        {"dump", "--seed", "-3", "a.prx"},
+        {"dump", "--seed", "99999999999999999999", "a.prx"},
+        {"decode", "--verbose", "a.prx"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        const ToolRun run = Run(args);
+        EXPECT_EQ(run.code, PrxToolBadUsage) << testing::PrintToString(args);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.starts_with("prxtool: ")) << run.err;
+        EXPECT_TRUE(run.err.ends_with("(see prxtool --help)\n")) << run.err;
+    }
+}
+
+TEST_F(PrxToolTest, HelpListsEveryCommand)
+{
+    const ToolRun run = Run({"--help"});
+    EXPECT_EQ(run.code, PrxToolDone);
+    for (const char* command : {"encode", "decode", "check", "dump", "--seed", "largest"})
+        EXPECT_NE(run.out.find(command), std::string::npos) << command;
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+#include "core/ModuleLoader.h"
+#include "core/TextRules.h"
+#include "tests/tools/PrxToolFixture.h"
+
+#include <algorithm>
+#include <regex>
+#include <set>
+#include <sys/wait.h>
+
+namespace {
+
+const std::filesystem::path SourceFolder = PROCTORA_MODULE_SOURCES;
+
+std::vector<std::filesystem::path> SampleSources()
+{
+    std::vector<std::filesystem::path> sources;
+    for (const auto& entry : std::filesystem::directory_iterator(SourceFolder)) {
+        if (entry.path().filename().string().ends_with(".prx.txt"))
+            sources.push_back(entry.path());
+    }
+    std::sort(sources.begin(), sources.end());
+    return sources;
+}
+
+class SampleModulesTest : public PrxToolFixture
+{
+protected:
+    // The sample encoded by the tool and read back by the engine's reader, in file order.
+    ModuleContents Read(const std::filesystem::path& source)
+    {
+        const ToolRun run = Run({"encode", source.string(), "-"});
+        EXPECT_EQ(run.code, PrxToolDone) << run.err;
+        ModuleContents contents;
+        EXPECT_EQ(ReadModule(run.out, contents).outcome, LoadOutcome::Loaded) << source;
+        return contents;
+    }
+};
+
+TEST_F(SampleModulesTest, ThereAreAtLeastTwoSamples)
+{
+    EXPECT_GE(SampleSources().size(), 2u);
+}
+
+TEST_F(SampleModulesTest, EncodeThenDecodeGivesEverySampleBackByteForByte)
+{
+    for (const std::filesystem::path& source : SampleSources()) {
+        const ToolRun encode = Run({"encode", source.string(), PathOf("sample.prx")});
+        ASSERT_EQ(encode.code, PrxToolDone) << encode.err;
+        const ToolRun decode = Run({"decode", PathOf("sample.prx")});
+        ASSERT_EQ(decode.code, PrxToolDone) << decode.err;
+        EXPECT_TRUE(decode.out == ReadFile(source.string())) << source;
+    }
+}
+
+TEST_F(SampleModulesTest, EverySampleFollowsTheAuthoringRules)
+{
+    const std::regex chooseCount("Choose (two|three|four)\\.");
+    const std::map<std::string, int> numbers = {{"two", 2}, {"three", 3}, {"four", 4}};
+    std::set<std::string> addresses;
+    for (const std::filesystem::path& source : SampleSources()) {
+        SCOPED_TRACE(source.filename().string());
+        const ModuleContents contents = Read(source);
+        EXPECT_FALSE(contents.examName.empty());
+        EXPECT_GE(contents.questions.size(), 30u);
+        int multiple = 0;
+        int exhibits = 0;
+        for (const QuestionRow& question : contents.questions) {
+            SCOPED_TRACE("question " + question.number);
+            int answers = 0;
+            int correct = 0;
+            for (const AnswerRow& answer : contents.answers) {
+                if (answer.question == question.number) {
+                    ++answers;
+                    correct += answer.correct == "1";
+                    EXPECT_FALSE(answer.text.empty());
+                }
+            }
+            EXPECT_GE(answers, 2);
+            EXPECT_LE(answers, 6);
+            std::smatch match;
+            if (IsMultipleAnswer(question.mode)) {
+                ++multiple;
+                ASSERT_TRUE(std::regex_search(question.text, match, chooseCount));
+                EXPECT_EQ(correct, numbers.at(match[1])) << "the text asks for another count";
+            } else {
+                EXPECT_EQ(question.mode, "0");
+                EXPECT_EQ(correct, 1);
+                EXPECT_FALSE(std::regex_search(question.text, match, chooseCount));
+            }
+            EXPECT_TRUE(question.explanation.starts_with("http://www.proctora.example/"));
+            EXPECT_TRUE(addresses.insert(question.explanation).second) << "address used twice";
+            EXPECT_FALSE(question.author.empty());
+            EXPECT_FALSE(question.comment.empty());
+            if (!question.exhibit.empty()) {
+                ++exhibits;
+                EXPECT_TRUE(std::filesystem::exists(SourceFolder / "pictures" / question.exhibit))
+                    << question.exhibit;
+            }
+        }
+        for (const AnswerRow& answer : contents.answers)
+            EXPECT_NE(answer.question, "0") << "an answer stands before the first question";
+        EXPECT_GT(multiple, 0);
+        EXPECT_LT(multiple, static_cast<int>(contents.questions.size()));
+        EXPECT_GT(exhibits, 0);
+    }
+}
+
+TEST_F(SampleModulesTest, CheckNamesTheLineOfABrokenCopy)
+{
+    for (const std::filesystem::path& source : SampleSources()) {
+        std::string plain = ReadFile(source.string());
+        // Drop the "~E" tag of the tenth question line.
+        std::size_t line = 0;
+        std::size_t at = 0;
+        int questions = 0;
+        while (at < plain.size()) {
+            ++line;
+            if (plain.compare(at, 2, "!!") == 0 && ++questions == 10)
+                break;
+            const std::size_t end = plain.find('\n', at);
+            at = end == std::string::npos ? plain.size() : end + 1;
+        }
+        ASSERT_LT(at, plain.size()) << "no tenth question in " << source;
+        plain.erase(plain.find("~E", at), 2);
+        WriteFile("broken.txt", plain);
+        ASSERT_EQ(Run({"encode", PathOf("broken.txt"), PathOf("broken.prx")}).code, PrxToolDone);
+        const ToolRun run = Run({"check", PathOf("broken.prx")});
+        EXPECT_EQ(run.code, PrxToolFailed);
+        EXPECT_NE(run.err.find("Line " + std::to_string(line) + ":"), std::string::npos) << run.err;
+    }
+}
+
+// The program itself, on the modules the build placed beside the engine.
+TEST_F(SampleModulesTest, TheBuiltToolChecksTheBuiltSamples)
+{
+    const auto exitCode = [this](const std::string& args) {
+        const int status = std::system(("'" + std::string(PRXTOOL_PATH) + "' " + args + " >" +
+                                        PathOf("out") + " 2>" + PathOf("err"))
+                                           .c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    for (const std::filesystem::path& source : SampleSources()) {
+        const std::filesystem::path built =
+            std::filesystem::path(PROCTORA_MODULES_DIR) / source.stem();
+        EXPECT_EQ(exitCode("check '" + built.string() + "'"), 0) << ReadFile(PathOf("err"));
+        EXPECT_TRUE(ReadFile(PathOf("out")).starts_with("exam \""));
+    }
+    WriteFile("corrupt.prx", "not a module\r\n");
+    EXPECT_EQ(exitCode("check '" + PathOf("corrupt.prx") + "'"), 1);
+    EXPECT_NE(ReadFile(PathOf("err")).find("File Corrupt"), std::string::npos);
+    EXPECT_EQ(exitCode("dump"), 2);
+    EXPECT_EQ(ReadFile(PathOf("out")), "");
+}
+
+} // namespace
