@@ -2,9 +2,9 @@
 
 #include "core/ModuleReader.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
