@@ -3,6 +3,9 @@
 #include <QRect>
 #include <QSize>
 
+class QLabel;
+class QString;
+
 // Places of the message window's controls, all in twips; the window's size is its outer size.
 struct MessageLayout
 {
@@ -24,7 +27,11 @@ constexpr int MessageMinLabelHeight = 600;
 // Lays the window out for a label that auto-size made labelTwips large.
 MessageLayout LayoutMessage(QSize labelTwips);
 
-// The auto-size of lblMessage for text (Verdana 8.25 bold, no word wrap), in twips.
+// Gives label the look of lblMessage (Verdana 8.25 bold, navy, plain text, no word wrap) and
+// text, with CR LF as line breaks.
+void SetMessageText(QLabel& label, const QString& text);
+
+// The auto-size of lblMessage for text, in twips.
 QSize MessageTextSize(const QString& text);
 
 // LayoutMessage(MessageTextSize(text)).

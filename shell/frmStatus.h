@@ -11,7 +11,7 @@ class QLabel;
 //     status->show();
 //     QCoreApplication::processEvents();
 //     ... work ...
-//     status->close(); // deletes itself
+//     status->close(); // deletes itself; the user cannot close it (no control box, no Escape)
 // From construction until it closes (or is destroyed) the menu-controls hook is called with
 // false, then with true once: the application sets it to disable and re-enable the Active
 // Menu's tiles, captions, links and bullets.
@@ -28,6 +28,9 @@ public:
 
     // Replaces the hook; an empty function means nothing to disable.
     static void setMenuControlsHook(std::function<void(bool enabled)> hook);
+
+public slots:
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,43 @@
+#include "shell/FileDialog.h"
+
+#include "shell/QtFileDialog.h"
+
+#include <QStringList>
+
+namespace {
+
+FileDialog*& InstalledDialog()
+{
+    static FileDialog* installed = nullptr;
+    return installed;
+}
+
+} // namespace
+
+FileDialog& FileDialog::current()
+{
+    static QtFileDialog standard;
+    return InstalledDialog() ? *InstalledDialog() : standard;
+}
+
+void FileDialog::install(FileDialog* dialog)
+{
+    InstalledDialog() = dialog;
+}
+
+QString ToQtNameFilter(const QString& pipeFilter)
+{
+    const QStringList parts = pipeFilter.split(u'|');
+    QStringList filters;
+    // A description without its pattern is dropped: Qt would read the description as patterns.
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString pattern = parts[i + 1].trimmed();
+        const QString patterns = pattern.split(u';', Qt::SkipEmptyParts).join(u' ');
+        QString description = parts[i].trimmed();
+        if (!description.endsWith(QStringLiteral("(%1)").arg(patterns)) &&
+            !description.endsWith(QStringLiteral("(%1)").arg(pattern)))
+            description = QStringLiteral("%1 (%2)").arg(description, patterns).trimmed();
+        filters.append(description);
+    }
+    return filters.join(QStringLiteral(";;"));
+}

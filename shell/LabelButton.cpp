@@ -1,0 +1,135 @@
+#include "shell/LabelButton.h"
+
+#include "shell/Assets.h"
+#include "shell/Theme.h"
+
+#include <QMouseEvent>
+#include <QPixmap>
+
+namespace {
+
+// "&" underlines the next letter, "&&" is one "&"; everything else is shown as it stands.
+QString RenderCaption(const QString& caption)
+{
+    QString html;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] != u'&') {
+            html += QString(caption[i]).toHtmlEscaped();
+        } else if (i + 1 < caption.size()) {
+            ++i;
+            const QString next = QString(caption[i]).toHtmlEscaped();
+            html += caption[i] == u'&' ? next : QStringLiteral("<u>%1</u>").arg(next);
+        }
+    }
+    return html;
+}
+
+} // namespace
+
+QCursor HandCursor()
+{
+    return QCursor(QPixmap(QString::fromLatin1(Assets::HandCursor)), 12, 1);
+}
+
+LabelButton::LabelButton(LabelButtonKind kind, const QString& caption, QWidget* parent,
+                         const QString& objectName)
+    : QLabel(parent), kind_(kind)
+{
+    setObjectName(objectName);
+    setCursor(HandCursor());
+    setMouseTracking(true);
+    setAttribute(Qt::WA_NoMousePropagation);
+    setTextFormat(Qt::RichText);
+    setAlignment(kind == LabelButtonKind::SideBarLink || kind == LabelButtonKind::HelpLink
+                     ? Qt::AlignLeft | Qt::AlignVCenter
+                     : Qt::AlignCenter);
+    const bool filled =
+        kind == LabelButtonKind::DialogButton || kind == LabelButtonKind::ToolbarEntry;
+    setAutoFillBackground(filled);
+    if (filled) {
+        QPalette colours = palette();
+        colours.setColor(QPalette::Window, ThemeBlue);
+        setPalette(colours);
+    }
+    if (kind == LabelButtonKind::DialogButton) {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+    }
+    setCaption(caption);
+}
+
+void LabelButton::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    setText(RenderCaption(caption));
+    applyLook();
+}
+
+void LabelButton::setAutoSize(bool on)
+{
+    autoSize_ = on;
+    applyLook();
+}
+
+void LabelButton::setHighlighted(bool on)
+{
+    if (highlighted_ == on)
+        return;
+    highlighted_ = on;
+    applyLook();
+}
+
+QColor LabelButton::textColor() const
+{
+    return palette().color(QPalette::WindowText);
+}
+
+void LabelButton::applyLook()
+{
+    bool bold = highlighted_;
+    QColor colour = WhiteText;
+    switch (kind_) {
+    case LabelButtonKind::DialogButton:
+        break;
+    case LabelButtonKind::ToolbarEntry:
+        colour = highlighted_ ? HighlightYellow : WhiteText;
+        break;
+    case LabelButtonKind::TileCaption:
+        colour = NavyText;
+        break;
+    case LabelButtonKind::SideBarLink:
+        bold = true;
+        colour = highlighted_ ? HighlightYellow : WhiteText;
+        break;
+    case LabelButtonKind::HelpLink:
+        colour = ThemeBlue;
+        break;
+    }
+    setFont(VerdanaFont(8.25, bold));
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, colour);
+    setPalette(colours);
+    if (autoSize_)
+        adjustSize();
+}
+
+void LabelButton::mousePressEvent(QMouseEvent* event)
+{
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void LabelButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    event->accept();
+    if (click)
+        emit clicked();
+}
+
+void LabelButton::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}

@@ -1,0 +1,49 @@
+#include "shell/SettingsStore.h"
+
+#include "core/ExamState.h"
+#include "shell/CodePageText.h"
+
+#include <QSettings>
+
+namespace {
+
+QString Application()
+{
+    return QString::fromLatin1(SettingsApplication);
+}
+
+} // namespace
+
+QString ReadSetting(const QString& section, const QString& key, const QString& defaultValue)
+{
+    QSettings store(QSettings::IniFormat, QSettings::UserScope, Application(), Application());
+    store.beginGroup(section);
+    return store.value(key, defaultValue).toString();
+}
+
+void WriteSetting(const QString& section, const QString& key, const QString& value)
+{
+    QSettings store(QSettings::IniFormat, QSettings::UserScope, Application(), Application());
+    store.beginGroup(section);
+    store.setValue(key, value);
+    store.endGroup();
+    store.sync();
+}
+
+QString ModuleFolderSetting(const ExamState& state)
+{
+    return ReadSetting(QString::fromLatin1(SettingsSection), QString::fromLatin1(ModuleFolderKey),
+                       FromCodePage(state.AppFolder) + QStringLiteral("/Modules"));
+}
+
+QString ResultsFolderSetting(const ExamState& state)
+{
+    return ReadSetting(QString::fromLatin1(SettingsSection), QString::fromLatin1(ResultsFolderKey),
+                       FromCodePage(state.AppFolder));
+}
+
+QString SiteUrlSetting()
+{
+    return ReadSetting(QString::fromLatin1(SettingsSection), QString::fromLatin1(SiteUrlKey),
+                       QString::fromLatin1(DefaultSiteUrl));
+}

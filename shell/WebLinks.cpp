@@ -1,0 +1,132 @@
+#include "shell/WebLinks.h"
+
+#include "core/ExamState.h"
+#include "shell/CodePageText.h"
+#include "shell/ShowMessage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+// The program the desktop opens HTML pages with: $BROWSER's first entry when it can be found,
+// else xdg-open; empty when there is none.
+QString HtmlPageProgram()
+{
+    const QString browser = qEnvironmentVariable("BROWSER").section(u':', 0, 0).trimmed();
+    if (!browser.isEmpty()) {
+        if (browser.contains(u'/')) {
+            const QFileInfo file(browser);
+            if (file.isFile() && file.isExecutable())
+                return file.absoluteFilePath();
+        } else if (const QString found = QStandardPaths::findExecutable(browser);
+                   !found.isEmpty()) {
+            return found;
+        }
+    }
+    return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+}
+
+std::string WithAid(const ExamState& state, const std::string& address)
+{
+    return address + "?aid=" + state.AidValue;
+}
+
+} // namespace
+
+std::string WebPageAddress(const ExamState& state, WebPage page)
+{
+    switch (page) {
+    case WebPage::Home:
+        return WithAid(state, state.SiteUrl + "/default.asp");
+    case WebPage::About:
+        return WithAid(state, state.SiteUrl + "/about.asp");
+    case WebPage::Resources:
+        return WithAid(state, state.SiteUrl + "/resources.asp");
+    case WebPage::BulletinBoard:
+        return WithAid(state, state.SiteUrl + "/discussion/discussion.asp");
+    case WebPage::Downloads:
+        return WithAid(state, state.SiteUrl + "/software.asp");
+    case WebPage::Guide:
+        return WithAid(state, state.SiteUrl + "/proctora/guide.asp");
+    case WebPage::MctsCtecs:
+        return WithAid(state, state.SiteUrl + "/images/aid/pg7.asp");
+    case WebPage::SponsorInfo:
+        return state.SponsorInfoUrl;
+    case WebPage::SignUp:
+        return WithAid(state, state.SignUpUrl);
+    case WebPage::Site:
+        break;
+    }
+    return state.SiteUrl;
+}
+
+void SetWebAddresses(ExamState& state)
+{
+    state.SponsorInfoUrl = WithAid(state, state.SiteUrl + "/sponsor/info.asp");
+    state.SignUpUrl = state.SiteUrl + "/signup.asp";
+}
+
+std::string ExplanationAddress(const ExamState& state, const std::string& explanation)
+{
+    return WithAid(state, explanation);
+}
+
+std::string ResultsReportPath(const ExamState& state)
+{
+    return state.AppFolder + "/Results.htm";
+}
+
+std::string FindBrowser(const ExamState& state)
+{
+    // The lookup needs no file here; the scratch page is still written and removed, and a
+    // program folder that cannot take it does not cost the browser.
+    QFile scratch(FromCodePage(state.AppFolder) + QStringLiteral("/prgweb.htm"));
+    if (scratch.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        scratch.write("\"<HTML><\\HTML>\"\r\n");
+        scratch.close();
+    }
+    const QString program = HtmlPageProgram();
+    scratch.remove();
+    return program.isEmpty() ? std::string("None") : ToCodePage(program);
+}
+
+void OpenWebPage(ExamState& state, const std::string& address)
+{
+    if (state.BrowserPath == "None") {
+        ShowMessage(state, QStringLiteral("Proctora Gold has not found a\r\n"
+                                          "compatible browser for this operation\r\n"
+                                          "\r\n"
+                                          "You need to install either:\r\n"
+                                          "Microsoft Internet Explorer\r\n"
+                                          "Netscape Navigator\r\n"
+                                          "to use this feature"));
+        return;
+    }
+    // One argument and no shell; an address that looks like an option is never passed on.
+    const QString text = FromCodePage(address);
+    const bool started =
+        !text.startsWith(u'-') && QProcess::startDetached(FromCodePage(state.BrowserPath), {text});
+    if (!started) {
+        ShowMessage(state, QStringLiteral("Web Page not opened\r\n"
+                                          "Please try again or manually open:\r\n") +
+                               text + QStringLiteral("in your web-browser"));
+    }
+}
+
+void OpenWebPage(ExamState& state, WebPage page)
+{
+    OpenWebPage(state, WebPageAddress(state, page));
+}
+
+void OpenSignUpPage(ExamState& state)
+{
+    OpenWebPage(state, WebPage::SignUp);
+}
+
+void OpenSponsorPage(ExamState& state)
+{
+    OpenWebPage(state, WebPage::SponsorInfo);
+}

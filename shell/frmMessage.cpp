@@ -1,0 +1,122 @@
+#include "shell/frmMessage.h"
+
+#include "core/ExamState.h"
+#include "shell/Assets.h"
+#include "shell/HoverGroup.h"
+#include "shell/LabelButton.h"
+#include "shell/MessageLayout.h"
+#include "shell/Theme.h"
+#include "shell/Twips.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+
+frmMessage::frmMessage(ExamState& state, const QString& text, MessageButtons buttons,
+                       QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), state_(state)
+{
+    setObjectName(QStringLiteral("frmMessage"));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, WindowWhite);
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    imgSmall = new QLabel(this);
+    imgSmall->setObjectName(QStringLiteral("imgSmall"));
+    imgSmall->setPixmap(QPixmap(QString::fromLatin1(Assets::Logo)));
+
+    lblMessage = new QLabel(this);
+    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    SetMessageText(*lblMessage, text);
+
+    cmdOK = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("&OK"), this,
+                            QStringLiteral("cmdOK"));
+    cmdYes = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("&Yes"), this,
+                             QStringLiteral("cmdYes"));
+    cmdNo = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("&No"), this,
+                            QStringLiteral("cmdNo"));
+    connect(cmdOK, &LabelButton::clicked, this, [this] { answer(MessageOK); });
+    connect(cmdYes, &LabelButton::clicked, this, [this] { answer(MessageYes); });
+    connect(cmdNo, &LabelButton::clicked, this, [this] { answer(MessageNo); });
+
+    hover_ = new HoverGroup(this);
+    hover_->addButton(cmdOK);
+    hover_->addButton(cmdYes);
+    hover_->addButton(cmdNo);
+    hover_->addResetSurface(this);
+
+    LayoutMessage();
+    const bool yesNo = buttons == MessageButtons::ffYesNo;
+    cmdOK->setVisible(!yesNo);
+    cmdYes->setVisible(yesNo);
+    cmdNo->setVisible(yesNo);
+}
+
+void frmMessage::LayoutMessage()
+{
+    const QSize autoSize = lblMessage->sizeHint();
+    const MessageLayout layout =
+        ::LayoutMessage(QSize(PixelsToTwips(autoSize.width()), PixelsToTwips(autoSize.height())));
+    const auto place = [](QWidget* widget, const QRect& twips) {
+        widget->setGeometry(TwipsRect(twips.left(), twips.top(), twips.width(), twips.height()));
+    };
+    place(lblMessage, layout.label);
+    place(cmdOK, layout.ok);
+    place(cmdYes, layout.yes);
+    place(cmdNo, layout.no);
+    place(imgSmall, layout.logo);
+    setFixedSize(Twips(layout.window.width()), Twips(layout.window.height()));
+
+    const QScreen* screen =
+        parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+bool frmMessage::shown(const LabelButton* button)
+{
+    return !button->isHidden();
+}
+
+void frmMessage::answer(int result)
+{
+    state_.MessageResult = static_cast<std::int16_t>(result);
+    done(result);
+}
+
+void frmMessage::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (shown(cmdNo))
+            answer(MessageNo);
+        else if (shown(cmdOK))
+            answer(MessageOK);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (shown(cmdYes))
+            answer(MessageYes);
+        else if (shown(cmdOK))
+            answer(MessageOK);
+        return;
+    default:
+        break;
+    }
+    const QString typed = event->text().toLower();
+    if (typed == u"y" && shown(cmdYes))
+        answer(MessageYes);
+    else if (typed == u"n" && shown(cmdNo))
+        answer(MessageNo);
+    else if (typed == u"o" && shown(cmdOK))
+        answer(MessageOK);
+}
+
+void frmMessage::closeEvent(QCloseEvent* event)
+{
+    // No close box: only the buttons and their keys end a message.
+    event->ignore();
+}

@@ -1,0 +1,218 @@
+#include "shell/LabelButton.h"
+
+#include "shell/HoverGroup.h"
+#include "shell/Theme.h"
+#include "tests/gui/support/GuiTest.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+TEST(LabelButtonTest, CaptionsShowAccessKeysUnderlinedAndDoubleAmpersandsOnce)
+{
+    const struct
+    {
+        const char* caption;
+        const char* shown;
+    } cases[] = {
+        {"&OK", "<u>O</u>K"},
+        {"&Save && Close", "<u>S</u>ave &amp; Close"},
+        {"MCTs && CTECs", "MCTs &amp; CTECs"},
+        {"a<b>", "a&lt;b&gt;"},
+        {"End&", "End"},
+    };
+    for (const auto& c : cases) {
+        LabelButton button(LabelButtonKind::DialogButton, QString::fromUtf8(c.caption), nullptr);
+        EXPECT_EQ(button.text(), QString::fromUtf8(c.shown)) << c.caption;
+        EXPECT_EQ(button.caption(), QString::fromUtf8(c.caption));
+    }
+}
+
+TEST(LabelButtonTest, KindsHaveTheirNormalAndHighlightedLooks)
+{
+    const struct
+    {
+        LabelButtonKind kind;
+        QColor normalColour;
+        bool normalBold;
+        QColor highlightColour;
+        bool highlightBold;
+    } cases[] = {
+        {LabelButtonKind::DialogButton, WhiteText, false, WhiteText, true},
+        {LabelButtonKind::ToolbarEntry, WhiteText, false, HighlightYellow, true},
+        {LabelButtonKind::TileCaption, NavyText, false, NavyText, true},
+        {LabelButtonKind::SideBarLink, WhiteText, true, HighlightYellow, true},
+        {LabelButtonKind::HelpLink, ThemeBlue, false, ThemeBlue, true},
+    };
+    for (const auto& c : cases) {
+        LabelButton button(c.kind, QStringLiteral("Caption"), nullptr, QStringLiteral("cmd"));
+        EXPECT_EQ(button.objectName(), QStringLiteral("cmd"));
+        EXPECT_EQ(button.cursor().hotSpot(), QPoint(12, 1));
+        EXPECT_TRUE(button.hasMouseTracking());
+        EXPECT_EQ(button.textColor(), c.normalColour);
+        EXPECT_EQ(button.font().bold(), c.normalBold);
+        button.setHighlighted(true);
+        EXPECT_EQ(button.textColor(), c.highlightColour);
+        EXPECT_EQ(button.font().bold(), c.highlightBold);
+        button.setHighlighted(false);
+        EXPECT_EQ(button.textColor(), c.normalColour);
+    }
+}
+
+TEST(LabelButtonTest, FilledKindsCarryTheThemeColour)
+{
+    LabelButton dialog(LabelButtonKind::DialogButton, QStringLiteral("&OK"), nullptr);
+    LabelButton tile(LabelButtonKind::TileCaption, QStringLiteral("Analysis"), nullptr);
+    EXPECT_TRUE(dialog.autoFillBackground());
+    EXPECT_EQ(dialog.palette().color(QPalette::Window), ThemeBlue);
+    EXPECT_EQ(dialog.frameShape(), QFrame::Box);
+    EXPECT_FALSE(tile.autoFillBackground());
+}
+
+TEST(LabelButtonTest, AutoSizedEntryGrowsWhenItTurnsBold)
+{
+    LabelButton entry(LabelButtonKind::ToolbarEntry, QStringLiteral("Explanation"), nullptr);
+    entry.setAutoSize(true);
+    const int normalWidth = entry.width();
+    entry.setHighlighted(true);
+    EXPECT_GT(entry.width(), normalWidth);
+}
+
+TEST(LabelButtonTest, ClickNeedsPressAndReleaseOnTheLabel)
+{
+    QWidget window;
+    window.resize(200, 100);
+    auto* button = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("&OK"), &window);
+    button->setGeometry(10, 10, 80, 19);
+    window.show();
+    QSignalSpy clicks(button, &LabelButton::clicked);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+    QTest::mouseClick(button, Qt::RightButton);
+    EXPECT_EQ(clicks.count(), 1);
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(150, 60));
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+// A window with three buttons, a plain label, a picture that stands for the first button, and
+// the window's background as the reset surface.
+class HoverGroupTest : public GuiTest
+{
+protected:
+    void build(bool exclusive, bool backgroundResets = true)
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(400, 200);
+        for (int i = 0; i < 3; ++i) {
+            buttons[i] = new LabelButton(LabelButtonKind::ToolbarEntry,
+                                         QStringLiteral("Entry %1").arg(i), window.get());
+            buttons[i]->setGeometry(10 + 100 * i, 10, 90, 20);
+        }
+        plain = new QLabel(QStringLiteral("plain"), window.get());
+        plain->setGeometry(10, 100, 90, 20);
+        picture = new QLabel(window.get());
+        picture->setGeometry(200, 100, 32, 32);
+        group = new HoverGroup(window.get(), exclusive);
+        for (LabelButton* button : buttons)
+            group->addButton(button,
+                             button == buttons[0] ? QList<QWidget*>{picture} : QList<QWidget*>{});
+        if (backgroundResets)
+            group->addResetSurface(window.get());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    std::vector<bool> highlighted() const
+    {
+        return {buttons[0]->isHighlighted(), buttons[1]->isHighlighted(),
+                buttons[2]->isHighlighted()};
+    }
+
+    void moveOverBackground() { MoveMouseOver(window.get(), QPoint(390, 190)); }
+
+    std::unique_ptr<QWidget> window;
+    LabelButton* buttons[3];
+    QLabel* plain;
+    QLabel* picture;
+    HoverGroup* group;
+};
+
+TEST_F(HoverGroupTest, MovingStraightFromButtonToButtonLeavesOnlyTheLastHighlighted)
+{
+    build(true);
+    MoveMouseOver(buttons[1]);
+    EXPECT_EQ(highlighted(), (std::vector<bool>{false, true, false}));
+    EXPECT_TRUE(group->isHovered());
+    MoveMouseOver(buttons[2]);
+    EXPECT_EQ(highlighted(), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(buttons[1]->textColor(), WhiteText);
+    EXPECT_EQ(buttons[2]->textColor(), HighlightYellow);
+}
+
+TEST_F(HoverGroupTest, NonExclusiveGroupKeepsEarlierHighlights)
+{
+    build(false);
+    MoveMouseOver(buttons[0]);
+    MoveMouseOver(buttons[1]);
+    EXPECT_EQ(highlighted(), (std::vector<bool>{true, true, false}));
+}
+
+TEST_F(HoverGroupTest, BackgroundResetsOnlyWhileTheFlagIsSet)
+{
+    build(true);
+    MoveMouseOver(buttons[1]);
+    moveOverBackground();
+    EXPECT_EQ(highlighted(), (std::vector<bool>{false, false, false}));
+    EXPECT_FALSE(group->isHovered());
+
+    // With the flag clear the surface does nothing, even to a highlight set from code.
+    buttons[2]->setHighlighted(true);
+    moveOverBackground();
+    EXPECT_TRUE(buttons[2]->isHighlighted());
+}
+
+TEST_F(HoverGroupTest, SurfacesOutsideTheGroupLeaveTheHighlight)
+{
+    build(true);
+    MoveMouseOver(buttons[0]);
+    MoveMouseOver(plain);
+    EXPECT_TRUE(buttons[0]->isHighlighted());
+    EXPECT_TRUE(group->isHovered());
+}
+
+TEST_F(HoverGroupTest, PictureHighlightsItsButtonWithoutReachingTheBackground)
+{
+    build(true);
+    MoveMouseOver(buttons[2]);
+    MoveMouseOver(picture);
+    EXPECT_EQ(highlighted(), (std::vector<bool>{true, false, false}));
+    EXPECT_TRUE(group->isHovered());
+}
+
+TEST_F(HoverGroupTest, SurfaceWithItsOwnRuleResetsOneGroupAtATime)
+{
+    // The About window's background: help links first, then OK on the next move.
+    build(true, false);
+    HoverGroup okGroup(window.get());
+    auto* ok = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("&OK"), window.get());
+    ok->setGeometry(300, 100, 80, 19);
+    ok->show();
+    okGroup.addButton(ok);
+    HoverGroup& links = *group;
+    okGroup.onMouseMove(window.get(), [&] {
+        if (!links.reset())
+            okGroup.reset();
+    });
+    MoveMouseOver(buttons[0]);
+    MoveMouseOver(ok);
+    ASSERT_TRUE(buttons[0]->isHighlighted() && ok->isHighlighted());
+
+    MoveMouseOver(window.get(), QPoint(380, 10));
+    EXPECT_FALSE(buttons[0]->isHighlighted());
+    EXPECT_TRUE(ok->isHighlighted());
+    MoveMouseOver(window.get(), QPoint(381, 10));
+    EXPECT_FALSE(ok->isHighlighted());
+}

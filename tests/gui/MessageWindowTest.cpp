@@ -1,0 +1,214 @@
+#include "core/ExamState.h"
+#include "shell/LabelButton.h"
+#include "shell/MessageLayout.h"
+#include "shell/ShowMessage.h"
+#include "shell/Twips.h"
+#include "shell/frmMessage.h"
+#include "tests/gui/support/GuiTest.h"
+#include "tests/gui/support/MessageAnswerer.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+QRect InPixels(const QRect& twips)
+{
+    return TwipsRect(twips.left(), twips.top(), twips.width(), twips.height());
+}
+
+} // namespace
+
+TEST(LayoutMessageTest, ShortMessageGetsTheMinimumLabelAndNarrowWindow)
+{
+    const MessageLayout layout = LayoutMessage(QStringLiteral("File saved."));
+    EXPECT_EQ(layout.label, QRect(200, 1250, 2400, 600));
+    EXPECT_FALSE(layout.labelAutoSize);
+    EXPECT_EQ(layout.window, QSize(2800, 1250 + 600 + 400 + 285 + 200));
+    EXPECT_EQ(layout.ok, QRect(1400, 2250, 1200, 285));
+    EXPECT_EQ(layout.no, layout.ok);
+    EXPECT_EQ(layout.yes, QRect(0, 2250, 1200, 285));
+    // The logo is wider than the window: centred, cut off at both sides.
+    EXPECT_EQ(layout.logo, QRect((2800 - 3945) / 2, 0, 3945, 1050));
+}
+
+TEST(LayoutMessageTest, FiveLinesKeepTheirHeightWithButtonsBelow)
+{
+    const QString text = QStringLiteral("one\r\ntwo\r\nthree\r\nfour\r\nfive");
+    const QSize measured = MessageTextSize(text);
+    ASSERT_GT(measured.height(), 600);
+    const MessageLayout layout = LayoutMessage(text);
+    EXPECT_EQ(layout.label.height(), measured.height());
+    EXPECT_EQ(layout.ok.top(), layout.label.top() + measured.height() + 400);
+    EXPECT_EQ(layout.window.height(), layout.ok.top() + 285 + 200);
+}
+
+TEST(LayoutMessageTest, WideLabelKeepsItsWidthAndSetsTheWindowsWidth)
+{
+    const MessageLayout layout = LayoutMessage(QSize(6000, 900));
+    EXPECT_TRUE(layout.labelAutoSize);
+    EXPECT_EQ(layout.label.size(), QSize(6000, 900));
+    EXPECT_EQ(layout.window.width(), 6400);
+    EXPECT_EQ(layout.no.right() + 1, 6200);
+    EXPECT_EQ(layout.yes.left(), 6200 - 1200 - 200 - 1200);
+    EXPECT_EQ(layout.logo.left(), (6400 - 3945) / 2);
+    // Only one dimension below the minimum still turns auto-size off.
+    EXPECT_FALSE(LayoutMessage(QSize(6000, 300)).labelAutoSize);
+}
+
+class MessageWindowTest : public GuiTest
+{
+protected:
+    ExamState state;
+};
+
+TEST_F(MessageWindowTest, WindowIsLaidOutCentredWithoutTitleBar)
+{
+    const QString text = QStringLiteral("Line one\r\nLine two");
+    MessageAnswerer answers;
+    answers.action([&](frmMessage& window) {
+        const MessageLayout layout = LayoutMessage(text);
+        EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_EQ(window.size(),
+                  QSize(Twips(layout.window.width()), Twips(layout.window.height())));
+        EXPECT_EQ(window.lblMessage->geometry(), InPixels(layout.label));
+        EXPECT_EQ(window.lblMessage->text(), QStringLiteral("Line one\nLine two"));
+        EXPECT_EQ(window.cmdYes->geometry(), InPixels(layout.yes));
+        EXPECT_EQ(window.cmdNo->geometry(), InPixels(layout.no));
+        EXPECT_EQ(window.imgSmall->geometry(), InPixels(layout.logo));
+        EXPECT_TRUE(window.cmdYes->isVisible() && window.cmdNo->isVisible());
+        EXPECT_FALSE(window.cmdOK->isVisible());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_LE((window.frameGeometry().center() - screen.center()).manhattanLength(), 2);
+        window.close(); // no close box: refused
+        EXPECT_TRUE(window.isVisible());
+        QTest::keyClick(&window, Qt::Key_Return);
+    });
+    EXPECT_EQ(ShowMessage(state, text, MessageButtons::ffYesNo, MessageIcon::ffQuestion),
+              MessageYes);
+}
+
+TEST_F(MessageWindowTest, KeysAnswerByTheButtonsShown)
+{
+    const struct
+    {
+        MessageButtons buttons;
+        Qt::Key key;
+        int result;
+    } cases[] = {
+        {MessageButtons::ffYesNo, Qt::Key_Return, MessageYes},
+        {MessageButtons::ffYesNo, Qt::Key_Enter, MessageYes},
+        {MessageButtons::ffYesNo, Qt::Key_Escape, MessageNo},
+        {MessageButtons::ffYesNo, Qt::Key_Y, MessageYes},
+        {MessageButtons::ffYesNo, Qt::Key_N, MessageNo},
+        {MessageButtons::ffOKOnly, Qt::Key_Return, MessageOK},
+        {MessageButtons::ffOKOnly, Qt::Key_Escape, MessageOK},
+        {MessageButtons::ffOKOnly, Qt::Key_O, MessageOK},
+    };
+    for (const auto& c : cases) {
+        state.MessageResult = 0;
+        MessageAnswerer answers(c.key);
+        EXPECT_EQ(ShowMessage(state, QStringLiteral("Sure?"), c.buttons), c.result) << c.key;
+        EXPECT_EQ(state.MessageResult, c.result);
+    }
+}
+
+TEST_F(MessageWindowTest, UpperCaseLettersAnswerToo)
+{
+    MessageAnswerer answers;
+    answers.action([](frmMessage& window) { QTest::keyClick(&window, 'Y', Qt::ShiftModifier); });
+    EXPECT_EQ(ShowMessage(state, QStringLiteral("Sure?"), MessageButtons::ffYesNo), MessageYes);
+}
+
+TEST_F(MessageWindowTest, LettersOfHiddenButtonsAndOtherKeysDoNothing)
+{
+    const struct
+    {
+        MessageButtons buttons;
+        QList<char> ignored;
+        Qt::Key answer;
+        int result;
+    } cases[] = {
+        {MessageButtons::ffYesNo, {'o', 'O', 'x', ' '}, Qt::Key_Escape, MessageNo},
+        {MessageButtons::ffOKOnly, {'y', 'n', 'N', 'q'}, Qt::Key_Return, MessageOK},
+    };
+    for (const auto& c : cases) {
+        MessageAnswerer answers;
+        answers.action([&](frmMessage& window) {
+            for (char typed : c.ignored)
+                QTest::keyClick(&window, typed);
+            QTest::keyClick(&window, Qt::Key_Tab);
+            EXPECT_TRUE(window.isVisible());
+            QTest::keyClick(&window, c.answer);
+        });
+        EXPECT_EQ(ShowMessage(state, QStringLiteral("Sure?"), c.buttons), c.result);
+    }
+}
+
+TEST_F(MessageWindowTest, ClickedButtonsAnswer)
+{
+    const struct
+    {
+        MessageButtons buttons;
+        const char* button;
+        int result;
+    } cases[] = {
+        {MessageButtons::ffOKOnly, "cmdOK", MessageOK},
+        {MessageButtons::ffYesNo, "cmdYes", MessageYes},
+        {MessageButtons::ffYesNo, "cmdNo", MessageNo},
+    };
+    for (const auto& c : cases) {
+        MessageAnswerer answers;
+        answers.click(QString::fromLatin1(c.button));
+        EXPECT_EQ(ShowMessage(state, QStringLiteral("Sure?"), c.buttons), c.result) << c.button;
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("Sure?")});
+    }
+}
+
+TEST_F(MessageWindowTest, TextIsShownAsItStands)
+{
+    MessageAnswerer answers(Qt::Key_Return);
+    ShowMessage(state, QStringLiteral("<b>&Save</b> 100%"));
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("<b>&Save</b> 100%")});
+}
+
+TEST_F(MessageWindowTest, HoverMovesStraightFromYesToNo)
+{
+    MessageAnswerer answers;
+    answers.action([](frmMessage& window) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        MoveMouseOver(window.cmdYes);
+        EXPECT_TRUE(window.cmdYes->font().bold());
+        MoveMouseOver(window.cmdNo);
+        EXPECT_TRUE(window.cmdNo->font().bold());
+        EXPECT_FALSE(window.cmdYes->font().bold());
+        // The message text is not a reset surface; the background is.
+        MoveMouseOver(window.lblMessage);
+        EXPECT_TRUE(window.cmdNo->font().bold());
+        MoveMouseOver(&window, QPoint(2, window.height() - 2));
+        EXPECT_FALSE(window.cmdNo->font().bold());
+        QTest::keyClick(&window, Qt::Key_N);
+    });
+    EXPECT_EQ(ShowMessage(state, QStringLiteral("Sure?"), MessageButtons::ffYesNo), MessageNo);
+}
+
+TEST_F(MessageWindowTest, EachMessageStartsFreshAndKeepsTheLastAnswerUntilAButton)
+{
+    MessageAnswerer answers;
+    answers
+        .action([](frmMessage& window) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            MoveMouseOver(window.cmdOK);
+            QTest::keyClick(&window, Qt::Key_Return);
+        })
+        .action([&](frmMessage& window) {
+            EXPECT_FALSE(window.cmdOK->font().bold());
+            EXPECT_EQ(state.MessageResult, MessageOK);
+            QTest::keyClick(&window, Qt::Key_Escape);
+        });
+    ShowMessage(state, QStringLiteral("First"));
+    EXPECT_EQ(ShowMessage(state, QStringLiteral("Second"), MessageButtons::ffYesNo), MessageNo);
+    EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("First"), QStringLiteral("Second")}));
+}

@@ -1,0 +1,50 @@
+#include "shell/SettingsStore.h"
+
+#include "core/ExamState.h"
+#include "tests/gui/support/GuiTest.h"
+
+#include <QFile>
+
+class SettingsStoreTest : public GuiTest
+{
+protected:
+    QString read(const char* key) { return ReadSetting("MRP", QString::fromLatin1(key), "-"); }
+};
+
+TEST_F(SettingsStoreTest, MissingValuesGiveTheDefaults)
+{
+    ExamState state;
+    state.AppFolder = "/opt/proctora";
+    EXPECT_EQ(ModuleFolderSetting(state), QStringLiteral("/opt/proctora/Modules"));
+    EXPECT_EQ(ResultsFolderSetting(state), QStringLiteral("/opt/proctora"));
+    EXPECT_EQ(SiteUrlSetting(), QStringLiteral("http://www.proctora.example"));
+    EXPECT_EQ(read("Directory"), QStringLiteral("-"));
+}
+
+TEST_F(SettingsStoreTest, WrittenValuesAreReadBackAndReplaced)
+{
+    ExamState state;
+    state.AppFolder = "/opt/proctora";
+    WriteSetting("MRP", "Directory", QStringLiteral("/home/me/exams/"));
+    WriteSetting("MRP", "RDirectory", QString::fromUtf8("/home/me/résultats/"));
+    WriteSetting("MRP", "SiteUrl", QStringLiteral("http://mirror.test"));
+    EXPECT_EQ(ModuleFolderSetting(state), QStringLiteral("/home/me/exams/"));
+    EXPECT_EQ(ResultsFolderSetting(state), QString::fromUtf8("/home/me/résultats/"));
+    EXPECT_EQ(SiteUrlSetting(), QStringLiteral("http://mirror.test"));
+
+    WriteSetting("MRP", "Directory", QStringLiteral("/srv/"));
+    EXPECT_EQ(ModuleFolderSetting(state), QStringLiteral("/srv/"));
+    // Sections are apart.
+    EXPECT_EQ(ReadSetting("Other", "Directory", "none"), QStringLiteral("none"));
+}
+
+TEST_F(SettingsStoreTest, StoreIsAnIniFileUnderTheConfigFolder)
+{
+    WriteSetting("MRP", "Directory", QStringLiteral("/srv/modules/"));
+    QFile file(qEnvironmentVariable("XDG_CONFIG_HOME") +
+               QStringLiteral("/Proctora Gold/Proctora Gold.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    EXPECT_TRUE(content.contains("[MRP]"));
+    EXPECT_TRUE(content.contains("Directory=/srv/modules/"));
+}

@@ -1,0 +1,72 @@
+#include "shell/Theme.h"
+#include "shell/Twips.h"
+#include "shell/frmStatus.h"
+#include "tests/gui/support/GuiTest.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+
+class StatusWindowTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        frmStatus::setMenuControlsHook([this](bool enabled) { calls.push_back(enabled); });
+    }
+    void TearDown() override
+    {
+        frmStatus::setMenuControlsHook({});
+        GuiTest::TearDown();
+    }
+
+    std::vector<bool> calls;
+};
+
+TEST_F(StatusWindowTest, ShowsWithoutBlockingAndDisablesTheMenuWhileLoaded)
+{
+    QPointer<frmStatus> status = new frmStatus;
+    EXPECT_EQ(calls, std::vector<bool>{false});
+    status->Label1->setText(QStringLiteral("Opening Exam..."));
+    status->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(status));
+    EXPECT_FALSE(status->isModal());
+    EXPECT_EQ(status->windowTitle(), QStringLiteral("Please Wait"));
+    EXPECT_EQ(status->size(), QSize(Twips(3285), Twips(750)));
+    EXPECT_EQ(status->palette().color(QPalette::Window), ThemeBlue);
+    EXPECT_EQ(status->Label1->geometry(), TwipsRect(780, 135, 2295, 480));
+    EXPECT_EQ(status->imgRotate->geometry(), TwipsRect(100, 135, 480, 480));
+
+    status->close();
+    EXPECT_EQ(calls, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status.isNull(); }));
+    EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST_F(StatusWindowTest, OnlyTheCallerClosesIt)
+{
+    frmStatus status;
+    status.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&status));
+    QTest::keyClick(&status, Qt::Key_Escape);
+    QCloseEvent byTheUser; // as the window manager sends it
+    QSpontaneKeyEvent::setSpontaneous(&byTheUser);
+    qApp->notify(&status, &byTheUser);
+    EXPECT_FALSE(byTheUser.isAccepted());
+    EXPECT_TRUE(status.isVisible());
+    EXPECT_EQ(calls, std::vector<bool>{false});
+}
+
+TEST_F(StatusWindowTest, MenuComesBackWithTheLastOfOverlappingWindows)
+{
+    auto first = std::make_unique<frmStatus>();
+    auto second = std::make_unique<frmStatus>();
+    first.reset();
+    EXPECT_EQ(calls, std::vector<bool>{false});
+    second.reset();
+    EXPECT_EQ(calls, (std::vector<bool>{false, true}));
+}

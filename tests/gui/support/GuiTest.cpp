@@ -1,0 +1,46 @@
+#include "tests/gui/support/GuiTest.h"
+
+#include "shell/SettingsStore.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+void GuiTest::SetUp()
+{
+    ClearSettings();
+}
+
+void GuiTest::TearDown()
+{
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        ADD_FAILURE() << "a modal window was left open: " << modal->objectName().toStdString();
+        delete modal;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void MoveMouseOver(QWidget* widget, QPoint pos)
+{
+    if (pos == QPoint(-1, -1))
+        pos = widget->rect().center();
+    QWidget* window = widget->window();
+    ASSERT_TRUE(window->isVisible()) << "the window must be showing";
+    ASSERT_NE(window->windowHandle(), nullptr);
+    QTest::mouseMove(window->windowHandle(), widget->mapTo(window, pos));
+}
+
+void ClickOn(QWidget* widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+void ClearSettings()
+{
+    const QString application = QString::fromLatin1(SettingsApplication);
+    QSettings store(QSettings::IniFormat, QSettings::UserScope, application, application);
+    store.clear();
+    store.sync();
+}
