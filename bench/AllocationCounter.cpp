@@ -1,51 +1,53 @@
 #include "bench/AllocationCounter.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
 #include <new>
 
 namespace {
 
-std::atomic<std::size_t> held{0};
-std::atomic<std::size_t> peak{0};
+std::atomic<bool> counting{false};
+// Signed: blocks allocated before Start may be freed while counting.
+std::atomic<std::int64_t> held{0};
+std::atomic<std::int64_t> peak{0};
 
 void* Allocate(std::size_t size)
 {
     void* p = std::malloc(size == 0 ? 1 : size);
     if (p == nullptr)
         throw std::bad_alloc();
-    const std::size_t now =
-        held.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
-    std::size_t top = peak.load(std::memory_order_relaxed);
-    while (now > top && !peak.compare_exchange_weak(top, now, std::memory_order_relaxed)) {
+    if (counting.load(std::memory_order_relaxed)) {
+        const auto bytes = static_cast<std::int64_t>(malloc_usable_size(p));
+        const std::int64_t now = held.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+        std::int64_t top = peak.load(std::memory_order_relaxed);
+        while (now > top && !peak.compare_exchange_weak(top, now, std::memory_order_relaxed)) {
+        }
     }
     return p;
 }
 
 void Release(void* p) noexcept
 {
-    if (p == nullptr)
-        return;
-    held.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
+    if (p != nullptr && counting.load(std::memory_order_relaxed))
+        held.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
     std::free(p);
 }
 
 } // namespace
 
-std::size_t AllocationCounter::Current()
+void AllocationCounter::Start()
 {
-    return held.load(std::memory_order_relaxed);
+    held.store(0, std::memory_order_relaxed);
+    peak.store(0, std::memory_order_relaxed);
+    counting.store(true, std::memory_order_relaxed);
 }
 
-std::size_t AllocationCounter::Peak()
+std::size_t AllocationCounter::Stop()
 {
-    return peak.load(std::memory_order_relaxed);
-}
-
-void AllocationCounter::ResetPeak()
-{
-    peak.store(held.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    counting.store(false, std::memory_order_relaxed);
+    return static_cast<std::size_t>(peak.load(std::memory_order_relaxed));
 }
 
 void* operator new(std::size_t size)

@@ -2,14 +2,13 @@
 
 #include <cstddef>
 
-// Counts the bytes held through operator new, so a benchmark can report the peak memory of one
-// step. The counting replaces the global operator new and delete of the benchmark program.
+// Measures the peak memory of one step: the most bytes held through operator new at once, beyond
+// what was held when counting started. The benchmark program's global operator new and delete
+// count only between Start and Stop, so timed loops run at the allocator's normal speed.
 class AllocationCounter
 {
 public:
-    // Bytes held now.
-    static std::size_t Current();
-    // The most bytes held at once since the last ResetPeak.
-    static std::size_t Peak();
-    static void ResetPeak();
+    static void Start();
+    // Stops counting and returns the peak since Start.
+    static std::size_t Stop();
 };

@@ -29,13 +29,13 @@ void BM_Load(benchmark::State& st, const ModuleFiles::Size& size)
     // One untimed load measures the most memory the load holds at once.
     {
         ExamState fresh;
-        const std::size_t before = AllocationCounter::Current();
-        AllocationCounter::ResetPeak();
-        if (LoadModuleFile(path, fresh, 1).outcome != LoadOutcome::Loaded) {
+        AllocationCounter::Start();
+        const LoadResult result = LoadModuleFile(path, fresh, 1);
+        st.counters["peak_MiB"] = static_cast<double>(AllocationCounter::Stop()) / MiB;
+        if (result.outcome != LoadOutcome::Loaded) {
             st.SkipWithError("the generated module does not load");
             return;
         }
-        st.counters["peak_MiB"] = static_cast<double>(AllocationCounter::Peak() - before) / MiB;
     }
 
     ExamState state;
