@@ -9,6 +9,7 @@
 #include "shell/Theme.h"
 #include "shell/Twips.h"
 #include "shell/WebLinks.h"
+#include "shell/WidgetColours.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -27,9 +28,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
     label->setObjectName(name);
     label->setGeometry(place);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    SetForeColour(label, color);
     return label;
 }
 
@@ -39,18 +38,12 @@ frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent),
 {
     setObjectName("frmStartTest");
     setWindowTitle("Information & Options");
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, WindowWhite);
-    setPalette(palette);
+    SetBackColour(this, WindowWhite);
 
     tbBack = new QWidget(this);
     tbBack->setObjectName("tbBack");
     tbBack->setGeometry(0, 0, width(), Twips(355));
-    tbBack->setAutoFillBackground(true);
-    QPalette strip = tbBack->palette();
-    strip.setColor(QPalette::Window, ThemeBlue);
-    tbBack->setPalette(strip);
+    SetBackColour(tbBack, ThemeBlue);
 
     struct Entry
     {

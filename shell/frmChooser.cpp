@@ -4,6 +4,7 @@
 #include "shell/Theme.h"
 #include "shell/Twips.h"
 #include "shell/WebLinks.h"
+#include "shell/WidgetColours.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -35,10 +36,7 @@ frmChooser::frmChooser(Application& app) : app_(app)
     picHost = new QWidget(central);
     picHost->setObjectName("picHost");
     picHost->setFixedHeight(Twips(1110));
-    picHost->setAutoFillBackground(true);
-    QPalette band = picHost->palette();
-    band.setColor(QPalette::Window, ThemeBlue);
-    picHost->setPalette(band);
+    SetBackColour(picHost, ThemeBlue);
     layout->addWidget(picHost);
     mdiArea = new QMdiArea(central);
     mdiArea->setObjectName("mdiArea");

@@ -7,6 +7,7 @@
 #include "shell/Theme.h"
 #include "shell/Twips.h"
 #include "shell/WebLinks.h"
+#include "shell/WidgetColours.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -31,17 +32,11 @@ frmMenu::frmMenu(ExamState& state, QWidget* parent) : QWidget(parent), state_(st
     setObjectName("frmMenu");
     setProperty("Tag", "KeepOpen");
     setWindowTitle("Active Menu");
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, WindowWhite);
-    setPalette(palette);
+    SetBackColour(this, WindowWhite);
 
     picLeft = new QWidget(this);
     picLeft->setObjectName("picLeft");
-    picLeft->setAutoFillBackground(true);
-    QPalette bar = picLeft->palette();
-    bar.setColor(QPalette::Window, ThemeBlue);
-    picLeft->setPalette(bar);
+    SetBackColour(picLeft, ThemeBlue);
     picLeft->setGeometry(0, 0, Twips(2200), height());
 
     const char* links[] = {"Visit Proctora", "About Proctora"};

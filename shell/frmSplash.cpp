@@ -4,6 +4,7 @@
 #include "shell/MousePointer.h"
 #include "shell/Theme.h"
 #include "shell/Twips.h"
+#include "shell/WidgetColours.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -34,9 +35,7 @@ QLabel* PanelText(QWidget* panel, const char* name, const QString& text, int lef
     label->setFont(font);
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     label->setWordWrap(wrap);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    SetForeColour(label, color);
     return label;
 }
 
@@ -45,10 +44,7 @@ QWidget* HorizontalLine(QWidget* panel, const char* name, int y)
     auto* line = new QWidget(panel);
     line->setObjectName(name);
     line->setGeometry(Twips(45), Twips(y), Twips(7020) - Twips(45), 1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, LineOlive);
-    line->setPalette(palette);
+    SetBackColour(line, LineOlive);
     return line;
 }
 
@@ -59,10 +55,7 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     setObjectName("frmSplash");
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Twips(7080), Twips(3885));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, WindowWhite);
-    setPalette(palette);
+    SetBackColour(this, WindowWhite);
 
     imgLarge = new QLabel(this);
     imgLarge->setObjectName("imgLarge");
@@ -72,7 +65,6 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     picBack = new QWidget(this);
     picBack->setObjectName("picBack");
     picBack->setGeometry(TwipsRect(0, 1155, 7100, 2750));
-    picBack->setAutoFillBackground(true);
 
     Line2 = HorizontalLine(picBack, "Line2", 100);
     Line1 = HorizontalLine(picBack, "Line1", 645);
@@ -102,9 +94,7 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
 
 void frmSplash::Load()
 {
-    QPalette back = picBack->palette();
-    back.setColor(QPalette::Window, ThemeBlue);
-    picBack->setPalette(back);
+    SetBackColour(picBack, ThemeBlue);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->geometry().center() - rect().center());
     }
