@@ -1,8 +1,10 @@
 #include "tests/core/ModuleFixture.h"
 #include "tests/tools/PrxToolFixture.h"
+#include "tools/LargestModule.h"
 
 #include <algorithm>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,6 +42,15 @@ TEST_F(PrxToolTest, EncodeWritesTheModuleTheReaderExpects)
     EXPECT_EQ(run.code, PrxToolDone) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(ReadFile(PathOf("example.prx")), NetworkingEssentials());
+
+    // The temporary file it was written through must not leave the module private.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(PathOf("example.prx").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
 }
 
 TEST_F(PrxToolTest, DumpOfTheWorkedExampleGivesItsTables)
@@ -218,6 +229,12 @@ TEST_F(PrxToolTest, FileErrorsAreOneLineAndLeaveNoOutput)
     EXPECT_EQ(folder.code, PrxToolFailed);
     EXPECT_NE(folder.err.find("is a folder"), std::string::npos);
 
+    std::filesystem::create_directory(PathOf("taken"));
+    const ToolRun overFolder = Run({"encode", "-", PathOf("taken")}, WorkedExample);
+    EXPECT_EQ(overFolder.code, PrxToolFailed);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1)
+        << "no temporary file is left behind";
+
     const ToolRun unwritable =
         Run({"encode", "-", PathOf("no/such/folder/out.prx")}, WorkedExample);
     EXPECT_EQ(unwritable.code, PrxToolFailed);
@@ -245,6 +262,13 @@ TEST_F(PrxToolTest, BadUsageExitsWithTwoAndOneLine)
         EXPECT_TRUE(run.err.starts_with("prxtool: ")) << run.err;
         EXPECT_TRUE(run.err.ends_with("(see prxtool --help)\n")) << run.err;
     }
+}
+
+TEST_F(PrxToolTest, LargestWritesTheGeneratedModule)
+{
+    const ToolRun run = Run({"largest", PathOf("largest.prx")});
+    EXPECT_EQ(run.code, PrxToolDone) << run.err;
+    EXPECT_TRUE(ReadFile(PathOf("largest.prx")) == LargestModule());
 }
 
 TEST_F(PrxToolTest, HelpListsEveryCommand)
