@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 
 frmMessage::frmMessage(ExamState& state, const QString& text, MessageButtons buttons,
@@ -119,4 +120,13 @@ void frmMessage::closeEvent(QCloseEvent* event)
 {
     // No close box: only the buttons and their keys end a message.
     event->ignore();
+}
+
+void frmMessage::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    // Without a title bar the window manager draws no frame; a thin one keeps white on white apart.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

@@ -85,6 +85,7 @@ TEST_F(WebLinksTest, SharedShortcutsAndOtherAddresses)
     EXPECT_EQ(ResultsReportPath(state), state.AppFolder + "/Results.htm");
 
     OpenSponsorPage(state);
+    ASSERT_TRUE(browser.waitForLaunches(1));
     OpenSignUpPage(state);
     ASSERT_TRUE(browser.waitForLaunches(2));
     EXPECT_EQ(browser.launches(),

@@ -1,9 +1,17 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 #include <gtest/gtest.h>
+#include <ostream>
 
 class QWidget;
+
+// Failure messages show Qt text as text.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // Fixture for window tests: a clean settings store before each test; afterwards every
 // top-level window is closed and deleted, and a test that left a modal window fails.

@@ -15,7 +15,8 @@ public:
 
     QString path() const;
 
-    // The arguments of every start so far, oldest first.
+    // The arguments of every start so far, oldest first. Starts in quick succession may be
+    // recorded in either order: wait for each before the next.
     QList<QStringList> launches() const;
 
     // Waits (up to 5 s) until count starts were recorded; false if they never came.
