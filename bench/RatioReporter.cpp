@@ -8,11 +8,14 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
         const auto items = run.counters.find("items");
-        if (run.run_type != Run::RT_Iteration || run.error_occurred || items == run.counters.end())
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred ||
+            items == run.counters.end())
             continue;
-        figures_[run.benchmark_name()] = {run.GetAdjustedCPUTime() /
-                                              benchmark::GetTimeUnitMultiplier(run.time_unit),
-                                          items->second.value};
+        // With repetitions the median comes last and stands for them all.
+        figures_[run.run_name.str()] = {run.GetAdjustedCPUTime() /
+                                            benchmark::GetTimeUnitMultiplier(run.time_unit),
+                                        items->second.value};
     }
 }
 
