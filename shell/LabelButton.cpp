@@ -2,6 +2,7 @@
 
 #include "shell/Assets.h"
 #include "shell/Theme.h"
+#include "shell/Twips.h"
 
 #include <QMouseEvent>
 #include <QPixmap>
@@ -54,6 +55,7 @@ LabelButton::LabelButton(LabelButtonKind kind, const QString& caption, QWidget* 
     if (kind == LabelButtonKind::DialogButton) {
         setFrameStyle(QFrame::Box | QFrame::Plain);
         setLineWidth(1);
+        resize(Twips(1200), Twips(285));
     }
     setCaption(caption);
 }

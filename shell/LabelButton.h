@@ -6,7 +6,7 @@
 // The looks of label buttons; each decides the normal and the highlighted look.
 enum class LabelButtonKind
 {
-    DialogButton, // border, white text, theme background, 1200 x 285; highlight: bold
+    DialogButton, // border, white text, theme background, made 1200 x 285; highlight: bold
     ToolbarEntry, // `Clicker`: white text on theme background; highlight: bold pale yellow
     TileCaption,  // `lblManage`: navy, transparent; highlight: bold
     SideBarLink,  // `lblLink`: white bold, transparent; highlight: pale yellow

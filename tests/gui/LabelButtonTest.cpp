@@ -67,6 +67,7 @@ TEST(LabelButtonTest, FilledKindsCarryTheThemeColour)
     EXPECT_TRUE(dialog.autoFillBackground());
     EXPECT_EQ(dialog.palette().color(QPalette::Window), ThemeBlue);
     EXPECT_EQ(dialog.frameShape(), QFrame::Box);
+    EXPECT_EQ(dialog.size(), QSize(80, 19));
     EXPECT_FALSE(tile.autoFillBackground());
 }
 
@@ -189,6 +190,20 @@ TEST_F(HoverGroupTest, PictureHighlightsItsButtonWithoutReachingTheBackground)
     MoveMouseOver(buttons[2]);
     MoveMouseOver(picture);
     EXPECT_EQ(highlighted(), (std::vector<bool>{true, false, false}));
+    EXPECT_TRUE(group->isHovered());
+}
+
+TEST_F(HoverGroupTest, MoveOverAPictureWithItsOwnRuleDoesNotCountForTheBackgroundBelow)
+{
+    // As the Active Menu's logo: its rule runs, and the move it ignores goes on to the window
+    // without resetting the group there.
+    build(true);
+    int logoMoves = 0;
+    group->onMouseMove(plain, [&] { ++logoMoves; });
+    MoveMouseOver(buttons[1]);
+    MoveMouseOver(plain);
+    EXPECT_EQ(logoMoves, 1);
+    EXPECT_TRUE(buttons[1]->isHighlighted());
     EXPECT_TRUE(group->isHovered());
 }
 

@@ -13,8 +13,9 @@ inline void PrintTo(const QString& text, std::ostream* out)
     *out << '"' << text.toStdString() << '"';
 }
 
-// Fixture for window tests: a clean settings store before each test; afterwards every
-// top-level window is closed and deleted, and a test that left a modal window fails.
+// Fixture for window tests: a clean settings store before each test; afterwards a modal window
+// left open fails the test and is deleted, and pending deletions (deleteLater) run. Windows a
+// test creates belong to the test.
 class GuiTest : public ::testing::Test
 {
 protected:
