@@ -32,8 +32,9 @@ std::string ExplanationAddress(const ExamState& state, const std::string& explan
 std::string ResultsReportPath(const ExamState& state);
 
 // The browser's full path, or "None" when there is none: the first entry of $BROWSER if it is
-// found, else xdg-open on PATH. Writes and deletes the scratch page AppFolder + "/prgweb.htm".
-// Startup stores the result in state.BrowserPath.
+// found, else xdg-open on PATH. Writes and deletes the scratch page AppFolder + "/prgweb.htm";
+// a folder that cannot take it does not change the answer. Startup stores the result in
+// state.BrowserPath.
 std::string FindBrowser(const ExamState& state);
 
 // Starts state.BrowserPath with address (code page text, a web address or a local file) as its
