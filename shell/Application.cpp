@@ -124,7 +124,7 @@ bool Application::isShowing(const QWidget* window)
 void Application::Main()
 {
     state_.SiteUrl = ToCodePage(SiteUrlSetting());
-    state_.AidValue = "0";
+    state_.AidValue = std::string("0");
     SetWebAddresses(state_);
     state_.AppFolder = ToCodePage(ProgramFolder());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
