@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-// All text is kept as the module's 8-bit code page bytes (windows-1252); windows convert it
-// for display only.
+// Text is kept as the module's 8-bit code page bytes (windows-1252); windows convert it for
+// display only. Paths (AppFolder, BrowserPath, ModulePath, ModuleFolder) are the file system's
+// own bytes instead, so that any folder name works.
 
 // One question line of a module. Every cell is text, as the module holds it.
 struct QuestionRow

@@ -1,6 +1,5 @@
 #include "results/ResultsReport.h"
 
-#include "core/CodePage.h"
 #include "core/TextRules.h"
 
 #include <algorithm>
@@ -133,13 +132,13 @@ void AppendHiddenFields(std::string& out, const ExamState& state,
     }
 }
 
-// "file://" and the logo's absolute path, percent-encoded as UTF-8 wherever a URL needs it;
+// "file://" and the logo's absolute path, its bytes percent-encoded wherever a URL needs it;
 // the result holds no character that is special in HTML.
 std::string LogoUrl(const std::string& appFolder)
 {
     static constexpr char Hex[] = "0123456789ABCDEF";
     std::string url = "file://";
-    for (const char c : Cp1252ToUtf8(appFolder + "/PRGLogo.gif")) {
+    for (const char c : appFolder + "/PRGLogo.gif") {
         const auto byte = static_cast<unsigned char>(c);
         const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||

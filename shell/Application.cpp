@@ -126,7 +126,7 @@ void Application::Main()
     state_.SiteUrl = ToCodePage(SiteUrlSetting());
     state_.AidValue = std::string("0");
     SetWebAddresses(state_);
-    state_.AppFolder = ToCodePage(ProgramFolder());
+    state_.AppFolder = ToFileSystem(ProgramFolder());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         state_.ScaleY = static_cast<float>(screen->geometry().height()) / 480.0f;
     }
@@ -225,15 +225,15 @@ void Application::OpenExam()
         return;
     }
     const QString folder = ChosenFolder(chosen);
-    state_.ModulePath = ToCodePage(chosen.fullPath);
-    state_.ModuleFolder = ToCodePage(folder);
+    state_.ModulePath = ToFileSystem(chosen.fullPath);
+    state_.ModuleFolder = ToFileSystem(folder);
     WriteSetting(SettingsSection, ModuleFolderKey, folder);
     LoadExamModule();
 }
 
 void Application::LoadExamModule()
 {
-    const QString path = FromCodePage(state_.ModulePath);
+    const QString path = FromFileSystem(state_.ModulePath);
     SetBusyPointer();
     if (HeaderRefused(path)) {
         ShowMessage(state_, "File Corrupt - Please download this exam from " +
@@ -246,7 +246,7 @@ void Application::LoadExamModule()
     status->show();
     QCoreApplication::processEvents();
 
-    const LoadResult result = LoadModuleFile(QFile::encodeName(path).toStdString(), state_);
+    const LoadResult result = LoadModuleFile(state_.ModulePath, state_);
     if (result.outcome != LoadOutcome::Loaded) {
         SetDefaultPointer();
         if (status) {
@@ -318,7 +318,7 @@ void Application::Analysis()
         return;
     }
     WriteSetting(SettingsSection, ResultsFolderKey, ChosenFolder(chosen));
-    OpenWebPage(state_, ToCodePage(chosen.fullPath));
+    OpenLocalPage(state_, ToFileSystem(chosen.fullPath));
 }
 
 void Application::CloseExamWindows()

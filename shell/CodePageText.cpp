@@ -1,5 +1,6 @@
 #include "shell/CodePageText.h"
 
+#include <QFile>
 #include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -23,4 +24,14 @@ std::string ToCodePage(const QString& text)
         bytes += lacking ? '?' : encoded[0];
     }
     return bytes;
+}
+
+QString FromFileSystem(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string ToFileSystem(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
 }

@@ -8,3 +8,7 @@ QString FromCodePage(const std::string& bytes);
 
 // Characters the code page lacks become "?".
 std::string ToCodePage(const QString& text);
+
+// Paths in the exam state are the file system's bytes, not code page text.
+QString FromFileSystem(const std::string& path);
+std::string ToFileSystem(const QString& path);

@@ -33,13 +33,13 @@ void WriteSetting(const QString& section, const QString& key, const QString& val
 QString ModuleFolderSetting(const ExamState& state)
 {
     return ReadSetting(QString::fromLatin1(SettingsSection), QString::fromLatin1(ModuleFolderKey),
-                       FromCodePage(state.AppFolder) + QStringLiteral("/Modules"));
+                       FromFileSystem(state.AppFolder) + QStringLiteral("/Modules"));
 }
 
 QString ResultsFolderSetting(const ExamState& state)
 {
     return ReadSetting(QString::fromLatin1(SettingsSection), QString::fromLatin1(ResultsFolderKey),
-                       FromCodePage(state.AppFolder));
+                       FromFileSystem(state.AppFolder));
 }
 
 QString SiteUrlSetting()

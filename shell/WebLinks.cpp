@@ -83,17 +83,19 @@ std::string FindBrowser(const ExamState& state)
 {
     // The lookup needs no file here; the scratch page is still written and removed, and a
     // program folder that cannot take it does not cost the browser.
-    QFile scratch(FromCodePage(state.AppFolder) + QStringLiteral("/prgweb.htm"));
+    QFile scratch(FromFileSystem(state.AppFolder) + QStringLiteral("/prgweb.htm"));
     if (scratch.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         scratch.write("\"<HTML><\\HTML>\"\r\n");
         scratch.close();
     }
     const QString program = HtmlPageProgram();
     scratch.remove();
-    return program.isEmpty() ? std::string("None") : ToCodePage(program);
+    return program.isEmpty() ? std::string("None") : ToFileSystem(program);
 }
 
-void OpenWebPage(ExamState& state, const std::string& address)
+namespace {
+
+void OpenInBrowser(ExamState& state, const QString& address)
 {
     if (state.BrowserPath == "None") {
         ShowMessage(state, QStringLiteral("Proctora Gold has not found a\r\n"
@@ -106,14 +108,25 @@ void OpenWebPage(ExamState& state, const std::string& address)
         return;
     }
     // One argument and no shell; an address that looks like an option is never passed on.
-    const QString text = FromCodePage(address);
-    const bool started =
-        !text.startsWith(u'-') && QProcess::startDetached(FromCodePage(state.BrowserPath), {text});
+    const bool started = !address.startsWith(u'-') &&
+                         QProcess::startDetached(FromFileSystem(state.BrowserPath), {address});
     if (!started) {
         ShowMessage(state, QStringLiteral("Web Page not opened\r\n"
                                           "Please try again or manually open:\r\n") +
-                               text + QStringLiteral("in your web-browser"));
+                               address + QStringLiteral("in your web-browser"));
     }
+}
+
+} // namespace
+
+void OpenWebPage(ExamState& state, const std::string& address)
+{
+    OpenInBrowser(state, FromCodePage(address));
+}
+
+void OpenLocalPage(ExamState& state, const std::string& path)
+{
+    OpenInBrowser(state, FromFileSystem(path));
 }
 
 void OpenWebPage(ExamState& state, WebPage page)

@@ -37,11 +37,14 @@ std::string ResultsReportPath(const ExamState& state);
 // state.BrowserPath.
 std::string FindBrowser(const ExamState& state);
 
-// Starts state.BrowserPath with address (code page text, a web address or a local file) as its
-// one argument, without a shell and without waiting. Reports its failures with ShowMessage:
-// the install message when BrowserPath is "None"; "Web Page not opened" when the browser does
-// not start or the address begins with "-" (it would be read as an option).
+// Starts state.BrowserPath with address (code page text: a web address, or a local file named
+// in a module) as its one argument, without a shell and without waiting. Reports its failures with
+// ShowMessage: the install message when BrowserPath is "None"; "Web Page not opened" when the
+// browser does not start or the address begins with "-" (it would be read as an option).
 void OpenWebPage(ExamState& state, const std::string& address);
+
+// The same for a local HTML file given by its path (file system bytes), such as a results report.
+void OpenLocalPage(ExamState& state, const std::string& path);
 
 // OpenWebPage(state, WebPageAddress(state, page)).
 void OpenWebPage(ExamState& state, WebPage page);

@@ -2,7 +2,6 @@
 // explanation address on http://127.0.0.1:<port>. report.test.mjs opens it in a browser and
 // checks what the page shows and posts against the same exam.
 
-#include "core/CodePage.h"
 #include "results/ReportFile.h"
 #include "results/ResultsReport.h"
 
@@ -63,12 +62,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <app folder> <port>\n", argv[0]);
         return 2;
     }
-    std::string appFolder;
-    if (!Utf8ToCp1252(argv[1], appFolder)) {
-        std::fprintf(stderr, "the app folder is not windows-1252 text: %s\n", argv[1]);
-        return 2;
-    }
-    const std::string page = BuildResultsReport(BrowserExam(appFolder, argv[2]));
+    const std::string page = BuildResultsReport(BrowserExam(argv[1], argv[2]));
     QString reason;
     if (!WriteReportFile(QFile::decodeName(argv[1]) + "/Results.htm", page, reason)) {
         std::fprintf(stderr, "%s\n", qPrintable(reason));

@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        state.AppFolder = ToCodePage(appFolder.path());
+        state.AppFolder = ToFileSystem(appFolder.path());
         state.SiteUrl = "http://site.test";
         state.AidValue = "0";
         SetWebAddresses(state);
@@ -64,7 +64,7 @@ TEST_F(WebLinksTest, EveryPageOpensItsAddressThroughTheBrowser)
         {WebPage::Site, "http://site.test"},
     };
     state.BrowserPath = FindBrowser(state);
-    ASSERT_EQ(FromCodePage(state.BrowserPath), browser.path());
+    ASSERT_EQ(FromFileSystem(state.BrowserPath), browser.path());
     int opened = 0;
     for (const auto& c : cases) {
         EXPECT_EQ(WebPageAddress(state, c.page), c.address);
@@ -76,7 +76,7 @@ TEST_F(WebLinksTest, EveryPageOpensItsAddressThroughTheBrowser)
 
 TEST_F(WebLinksTest, SharedShortcutsAndOtherAddresses)
 {
-    state.BrowserPath = ToCodePage(browser.path());
+    state.BrowserPath = ToFileSystem(browser.path());
     state.AidValue = "17";
     SetWebAddresses(state);
     EXPECT_EQ(state.SponsorInfoUrl, "http://site.test/sponsor/info.asp?aid=17");
@@ -95,10 +95,9 @@ TEST_F(WebLinksTest, SharedShortcutsAndOtherAddresses)
 
 TEST_F(WebLinksTest, AddressesGoUnchangedAsOneArgument)
 {
-    state.BrowserPath = ToCodePage(browser.path());
+    state.BrowserPath = ToFileSystem(browser.path());
     const std::string addresses[] = {
         "http://x.test/a b.asp?q=\"1\";$(touch /tmp/no)&r=`id`",
-        ToCodePage(appFolder.path()) + "/Results.htm",
         "http://x.test/caf\xe9.asp",
     };
     int opened = 0;
@@ -107,6 +106,12 @@ TEST_F(WebLinksTest, AddressesGoUnchangedAsOneArgument)
         ASSERT_TRUE(browser.waitForLaunches(++opened));
         EXPECT_EQ(browser.launches().last(), QStringList{FromCodePage(address)});
     }
+    // A local report keeps a folder name the code page lacks.
+    const QString report =
+        appFolder.path() + QStringLiteral("/\u041e\u0442\u0447\u0451\u0442 \u20ac.htm");
+    OpenLocalPage(state, ToFileSystem(report));
+    ASSERT_TRUE(browser.waitForLaunches(++opened));
+    EXPECT_EQ(browser.launches().last(), QStringList{report});
 }
 
 TEST_F(WebLinksTest, NoBrowserGivesTheInstallMessageAndStartsNothing)
@@ -138,7 +143,7 @@ TEST_F(WebLinksTest, BrowserThatCannotStartGivesTheNotOpenedMessage)
 
 TEST_F(WebLinksTest, AddressThatLooksLikeAnOptionIsRefused)
 {
-    state.BrowserPath = ToCodePage(browser.path());
+    state.BrowserPath = ToFileSystem(browser.path());
     MessageAnswerer answers(Qt::Key_Return);
     OpenWebPage(state, "--new-window?aid=0");
     EXPECT_EQ(answers.texts(), QStringList{NotOpenedMessage(QStringLiteral("--new-window?aid=0"))});
@@ -151,12 +156,12 @@ TEST_F(WebLinksTest, FindBrowserUsesBrowserThenXdgOpenAndRemovesItsScratchPage)
     QFile old(scratch);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.close();
-    EXPECT_EQ(FromCodePage(FindBrowser(state)), browser.path());
+    EXPECT_EQ(FromFileSystem(FindBrowser(state)), browser.path());
     EXPECT_FALSE(QFile::exists(scratch));
 
     // A $BROWSER list: its first entry counts.
     qputenv("BROWSER", QFile::encodeName(browser.path()) + ":/usr/bin/other");
-    EXPECT_EQ(FromCodePage(FindBrowser(state)), browser.path());
+    EXPECT_EQ(FromFileSystem(FindBrowser(state)), browser.path());
 
     // A $BROWSER that is not there falls back to xdg-open; with neither there is none.
     QTemporaryDir bin;
@@ -168,7 +173,7 @@ TEST_F(WebLinksTest, FindBrowserUsesBrowserThenXdgOpenAndRemovesItsScratchPage)
     const QByteArray path = qgetenv("PATH");
     qputenv("BROWSER", "no-such-browser-here");
     qputenv("PATH", QFile::encodeName(bin.path()));
-    EXPECT_EQ(FromCodePage(FindBrowser(state)), xdgOpen.fileName());
+    EXPECT_EQ(FromFileSystem(FindBrowser(state)), xdgOpen.fileName());
     qputenv("PATH", QFile::encodeName(appFolder.path()));
     EXPECT_EQ(FindBrowser(state), "None");
     qputenv("PATH", path);
@@ -176,6 +181,6 @@ TEST_F(WebLinksTest, FindBrowserUsesBrowserThenXdgOpenAndRemovesItsScratchPage)
 
 TEST_F(WebLinksTest, FindBrowserStillFindsOneWhenTheProgramFolderIsReadOnly)
 {
-    state.AppFolder = ToCodePage(appFolder.path()) + "/missing";
-    EXPECT_EQ(FromCodePage(FindBrowser(state)), browser.path());
+    state.AppFolder = ToFileSystem(appFolder.path()) + "/missing";
+    EXPECT_EQ(FromFileSystem(FindBrowser(state)), browser.path());
 }

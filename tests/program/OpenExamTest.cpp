@@ -97,6 +97,19 @@ TEST_F(OpenExamTest, NextOpenStartsInTheFolderOfTheLastModule)
     EXPECT_EQ(dialog.requests().at(1).initialFolder, folder);
 }
 
+TEST_F(OpenExamTest, ModuleInAFolderNamedOutsideTheCodePageLoads)
+{
+    startAndSettle();
+    const QString name = QStringLiteral("\u042d\u043a\u0437\u0430\u043c\u0435\u043d\u044b");
+    ASSERT_TRUE(QDir(folder.path()).mkdir(name));
+    const QString path = writeModule(name + "/exam.prx", ModuleLines(3));
+    open(path);
+    EXPECT_EQ(state.ExamLoaded, 1);
+    EXPECT_EQ(state.QuestionCount, 3);
+    EXPECT_EQ(ReadSetting(SettingsSection, ModuleFolderKey, QString()),
+              QDir(folder.path()).absolutePath() + "/" + name + "/");
+}
+
 TEST_F(OpenExamTest, AnsweringNoChangesNothing)
 {
     startAndSettle();

@@ -258,7 +258,7 @@ TEST(ResultsReport, LogoIsAFileUrlOfTheProgramFolder)
         {"/opt/proctora", "src='file:///opt/proctora/PRGLogo.gif'"},
         {"/home/a b/Proctora #1", "src='file:///home/a%20b/Proctora%20%231/PRGLogo.gif'"},
         {"/srv/it's%100?", "src='file:///srv/it%27s%25100%3F/PRGLogo.gif'"},
-        {"/home/jos\xE9/\x80", "src='file:///home/jos%C3%A9/%E2%82%AC/PRGLogo.gif'"},
+        {"/home/jos\xC3\xA9/\xD0\x98", "src='file:///home/jos%C3%A9/%D0%98/PRGLogo.gif'"},
     };
     for (const Case& c : cases) {
         ExamState state;
