@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -107,10 +108,35 @@ const AnswerSlotRow* SelectionsOf(const ExamState& state, std::optional<std::siz
     return &state.SelectionMatrix[*row];
 }
 
+void AppendHtmlEscaped(std::string& out, std::string_view text)
+{
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
 // The 17th and later answers of a question have no slot in the selection matrix. They still get
 // a choice field, "False", so that every "AnswerText" n has its "Choice" n for the site to read.
 void AppendHiddenFields(std::string& out, const ExamState& state,
-                        const std::vector<std::size_t>& answerRows, const AnswerSlotRow* selections)
+                        std::span<const std::size_t> answerRows, const AnswerSlotRow* selections)
 {
     out += HiddenAid;
     out += state.AidValue;
@@ -119,7 +145,7 @@ void AppendHiddenFields(std::string& out, const ExamState& state,
         out += HiddenAnswer;
         out += std::to_string(n);
         out += HiddenValue;
-        out += HtmlEscape(state.AnswerTable[answerRows[n - 1]].text);
+        AppendHtmlEscaped(out, state.AnswerTable[answerRows[n - 1]].text);
         out += HiddenEnd;
     }
     for (std::size_t n = 1; n <= answerRows.size(); ++n) {
@@ -160,27 +186,7 @@ std::string HtmlEscape(std::string_view text)
 {
     std::string escaped;
     escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        case '\'':
-            escaped += "&#39;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
+    AppendHtmlEscaped(escaped, text);
     return escaped;
 }
 
@@ -207,6 +213,51 @@ std::string BuildHiddenFields(const ExamState& state, std::int16_t number)
 
 namespace {
 
+// The answer table's rows grouped by question number, each group in table order: one counting
+// pass instead of a scan of all answers for every question.
+class AnswerIndex
+{
+public:
+    explicit AnswerIndex(const ExamState& state) : m_start(Numbers + 1, 0)
+    {
+        const std::size_t answers = AnswerRowCount(state);
+        std::vector<std::optional<std::int16_t>> numbers(answers);
+        for (std::size_t a = 0; a < answers; ++a) {
+            numbers[a] = ExactNumber(state.AnswerTable[a].question);
+            if (numbers[a]) {
+                ++m_start[Bucket(*numbers[a]) + 1];
+            }
+        }
+        for (std::size_t b = 1; b <= Numbers; ++b) {
+            m_start[b] += m_start[b - 1];
+        }
+        m_rows.resize(m_start[Numbers]);
+        std::vector<std::size_t> next(m_start.begin(), m_start.end() - 1);
+        for (std::size_t a = 0; a < answers; ++a) {
+            if (numbers[a]) {
+                m_rows[next[Bucket(*numbers[a])]++] = a;
+            }
+        }
+    }
+
+    std::span<const std::size_t> rowsOf(std::int16_t number) const
+    {
+        const std::size_t b = Bucket(number);
+        return std::span<const std::size_t>(m_rows).subspan(m_start[b],
+                                                            m_start[b + 1] - m_start[b]);
+    }
+
+private:
+    static constexpr std::size_t Numbers = 65536;
+    static std::size_t Bucket(std::int16_t number)
+    {
+        return static_cast<std::size_t>(number + 32768);
+    }
+
+    std::vector<std::size_t> m_start; // first entry of each number's group in m_rows
+    std::vector<std::size_t> m_rows;
+};
+
 // Appends to the page being built, so that a large exam's forms are not copied once more.
 void AppendQuestionRows(std::string& rows, const ExamState& state)
 {
@@ -218,35 +269,26 @@ void AppendQuestionRows(std::string& rows, const ExamState& state)
             firstRowOf.try_emplace(*number, r);
         }
     }
-    std::unordered_map<std::int16_t, std::vector<std::size_t>> answerRowsOf;
-    const std::size_t answers = AnswerRowCount(state);
-    for (std::size_t a = 0; a < answers; ++a) {
-        if (const auto number = ExactNumber(state.AnswerTable[a].question)) {
-            answerRowsOf[*number].push_back(a);
-        }
-    }
+    const AnswerIndex answerRowsOf(state);
 
-    static const std::vector<std::size_t> NoAnswers;
     for (std::size_t i = 0; i < questions; ++i) {
         const QuestionRow& question = state.QuestionTable[i];
         const bool correct = i < state.ResultByQuestion.size() && state.ResultByQuestion[i] == 1;
         rows += FormStart;
-        rows += HtmlEscape(question.explanation);
+        AppendHtmlEscaped(rows, question.explanation);
         rows += correct ? SubmitCorrect : SubmitWrong;
-        rows += HtmlEscape(question.text);
+        AppendHtmlEscaped(rows, question.text);
         rows += QuestionEnd;
 
-        const std::vector<std::size_t>* answerRows = &NoAnswers;
+        std::span<const std::size_t> answerRows;
         std::optional<std::size_t> questionRow;
         if (const auto number = ConvertedNumber(question.number)) {
-            if (const auto found = answerRowsOf.find(*number); found != answerRowsOf.end()) {
-                answerRows = &found->second;
-            }
+            answerRows = answerRowsOf.rowsOf(*number);
             if (const auto found = firstRowOf.find(*number); found != firstRowOf.end()) {
                 questionRow = found->second;
             }
         }
-        AppendHiddenFields(rows, state, *answerRows, SelectionsOf(state, questionRow));
+        AppendHiddenFields(rows, state, answerRows, SelectionsOf(state, questionRow));
         rows += FormEnd;
     }
 }
@@ -269,7 +311,7 @@ std::string BuildResultsReport(const ExamState& state)
     page += LogoUrl(state.AppFolder);
     page += LogoEnd;
     page += HeadingStart;
-    page += HtmlEscape(state.ExamName);
+    AppendHtmlEscaped(page, state.ExamName);
     page += HeadingEnd;
     page += MemberStart;
     page += ProductWord;
