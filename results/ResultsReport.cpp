@@ -271,6 +271,34 @@ void AppendQuestionRows(std::string& rows, const ExamState& state)
     }
     const AnswerIndex answerRowsOf(state);
 
+    // Each form's answers and question row, looked up once.
+    struct Form
+    {
+        std::span<const std::size_t> answerRows;
+        std::optional<std::size_t> questionRow;
+    };
+    std::vector<Form> forms(questions);
+    // Room for the whole text up front: a large page is not copied again and again as it grows.
+    std::size_t size = rows.size();
+    for (std::size_t i = 0; i < questions; ++i) {
+        const QuestionRow& question = state.QuestionTable[i];
+        if (const auto number = ConvertedNumber(question.number)) {
+            forms[i].answerRows = answerRowsOf.rowsOf(*number);
+            if (const auto found = firstRowOf.find(*number); found != firstRowOf.end()) {
+                forms[i].questionRow = found->second;
+            }
+        }
+        size += FormStart.size() + SubmitWrong.size() + QuestionEnd.size() + FormEnd.size() +
+                HiddenAid.size() + state.AidValue.size() + HiddenEnd.size() +
+                question.explanation.size() + question.text.size();
+        for (const std::size_t a : forms[i].answerRows) {
+            size += HiddenAnswer.size() + HiddenChoice.size() + 2 * HiddenValue.size() +
+                    2 * HiddenEnd.size() + 2 * 5 /* number */ + 5 /* False */ +
+                    state.AnswerTable[a].text.size();
+        }
+    }
+    rows.reserve(size + PageEnd.size());
+
     for (std::size_t i = 0; i < questions; ++i) {
         const QuestionRow& question = state.QuestionTable[i];
         const bool correct = i < state.ResultByQuestion.size() && state.ResultByQuestion[i] == 1;
@@ -279,16 +307,8 @@ void AppendQuestionRows(std::string& rows, const ExamState& state)
         rows += correct ? SubmitCorrect : SubmitWrong;
         AppendHtmlEscaped(rows, question.text);
         rows += QuestionEnd;
-
-        std::span<const std::size_t> answerRows;
-        std::optional<std::size_t> questionRow;
-        if (const auto number = ConvertedNumber(question.number)) {
-            answerRows = answerRowsOf.rowsOf(*number);
-            if (const auto found = firstRowOf.find(*number); found != firstRowOf.end()) {
-                questionRow = found->second;
-            }
-        }
-        AppendHiddenFields(rows, state, answerRows, SelectionsOf(state, questionRow));
+        AppendHiddenFields(rows, state, forms[i].answerRows,
+                           SelectionsOf(state, forms[i].questionRow));
         rows += FormEnd;
     }
 }
