@@ -1,21 +1,34 @@
 #include "bench/RatioReporter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
+
+double Minimum(const std::vector<double>& values)
+{
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-        const auto items = run.counters.find("items");
-        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-        if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred ||
-            items == run.counters.end())
+        if (run.error_occurred) {
             continue;
-        // With repetitions the median comes last and stands for them all.
-        figures_[run.run_name.str()] = {run.GetAdjustedCPUTime() /
-                                            benchmark::GetTimeUnitMultiplier(run.time_unit),
-                                        items->second.value};
+        }
+        // With repetitions an aggregate stands for them all: the median of the ratios of timings
+        // taken in turns, and the fastest single timing, since noise only ever adds time.
+        const bool aggregate = run.run_type == Run::RT_Aggregate;
+        const auto ratio = run.counters.find("ratio");
+        if (ratio != run.counters.end() && (!aggregate || run.aggregate_name == "median")) {
+            loadOverFloor_ = ratio->second.value;
+        }
+        const auto items = run.counters.find("items");
+        if (items != run.counters.end() && (!aggregate || run.aggregate_name == "min")) {
+            figures_[run.run_name.str()] = {run.GetAdjustedCPUTime() /
+                                                benchmark::GetTimeUnitMultiplier(run.time_unit),
+                                            items->second.value};
+        }
     }
 }
 
@@ -44,9 +57,9 @@ void RatioReporter::Finalize()
     };
 
     out << '\n';
-    if (has({"BM_Load/largest", "BM_Floor/largest"}))
-        print("Largest module: load / read-and-decode floor",
-              perItem("BM_Load/largest") / perItem("BM_Floor/largest"), "<= 4");
+    if (loadOverFloor_)
+        print("Largest module: load / read-and-decode floor, timed in turns", *loadOverFloor_,
+              "<= 4");
     if (has({"BM_Load/100k", "BM_Load/1k"}))
         print("Load time per answer line: 100k lines / 1k lines",
               perItem("BM_Load/100k") / perItem("BM_Load/1k"), "<= 2");

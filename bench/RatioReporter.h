@@ -2,7 +2,13 @@
 
 #include <benchmark/benchmark.h>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
+
+// The fastest of the repetitions, added to each benchmark's statistics as "min": noise on a
+// shared machine only ever adds time, so the ratios below are taken from it.
+double Minimum(const std::vector<double>& values);
 
 // The console report, followed by the ratios the targets are stated in: the largest load against
 // its floor, the time per answer line from the smallest to the largest load, and how the report
@@ -22,4 +28,5 @@ private:
         double items;   // answer lines or questions
     };
     std::map<std::string, Figure> figures_;
+    std::optional<double> loadOverFloor_;
 };

@@ -1,3 +1,4 @@
+#include "bench/RatioReporter.h"
 #include "core/ExamState.h"
 #include "core/ModuleLoader.h"
 #include "results/ResultsReport.h"
@@ -46,6 +47,11 @@ void BM_Report(benchmark::State& st)
     st.counters["page_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
-BENCHMARK(BM_Report)->Arg(1024)->Arg(8192)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Report)
+    ->Arg(1024)
+    ->Arg(8192)
+    ->Arg(32767)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Minimum);
 
 } // namespace

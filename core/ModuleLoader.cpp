@@ -36,38 +36,6 @@ std::string DescribeTagOrder(std::string_view line)
     return "the question line's tags are out of order";
 }
 
-// The kinds of the data lines, told from their first three characters alone ("~BR" replaced
-// there cannot make or unmake a "!!" or "/**"). Knowing them before parsing lets every record be
-// written straight to its place.
-struct Layout
-{
-    std::vector<bool> isQuestion; // one entry per data line, in file order
-    size_t questions = 0;
-    size_t answers = 0;
-};
-
-Layout ScanLayout(const std::vector<std::string_view>& lines)
-{
-    Layout layout;
-    layout.isQuestion.reserve(lines.size());
-    for (size_t i = 1; i < lines.size(); ++i) {
-        // An undecodable start fails the parse at this line; its kind does not matter.
-        const std::optional<std::string> start = DecodeLine(lines[i].substr(0, 3));
-        const LineKind kind = start ? ClassifyLine(ReplaceLineBreakTags(*start)) : LineKind::Answer;
-        if (kind == LineKind::End) {
-            break;
-        }
-        layout.isQuestion.push_back(kind == LineKind::Question);
-        ++(kind == LineKind::Question ? layout.questions : layout.answers);
-    }
-    return layout;
-}
-
-bool WithinKeyLimits(const Layout& layout)
-{
-    return layout.questions <= MaxQuestions && layout.answers <= MaxAnswerLines;
-}
-
 // Unique keys from 1 to MaxKey, each r x MaxKey rounded half to even; 0 is never given.
 class KeyDrawer
 {
@@ -95,34 +63,28 @@ private:
     std::vector<bool> m_used;
 };
 
-ModuleKeys DrawKeys(const Layout& layout, std::uint64_t seed)
-{
-    std::mt19937_64 generator(seed);
-    KeyDrawer questionKeys(generator);
-    KeyDrawer answerKeys(generator);
-    ModuleKeys keys;
-    keys.questions.reserve(layout.questions);
-    keys.answers.reserve(layout.answers);
-    for (const bool isQuestion : layout.isQuestion) {
-        if (isQuestion) {
-            keys.questions.push_back(questionKeys.Draw());
-        } else {
-            keys.answers.push_back(answerKeys.Draw());
-        }
-    }
-    return keys;
-}
-
-// The place of each record in ascending key order. Keys are unique and bounded, so counting
-// beats sorting.
+// The place of each record in ascending key order. Keys are unique and bounded: counting them
+// is linear for a large module, while a small one is sorted instead of walking the whole range.
 std::vector<std::uint32_t> RanksOf(const std::vector<std::int32_t>& keys)
 {
+    std::vector<std::uint32_t> ranks(keys.size());
+    if (keys.size() < MaxKey / 64) {
+        std::vector<std::pair<std::int32_t, std::uint32_t>> order;
+        order.reserve(keys.size());
+        for (std::uint32_t i = 0; i < keys.size(); ++i) {
+            order.emplace_back(keys[i], i);
+        }
+        std::sort(order.begin(), order.end());
+        for (std::uint32_t rank = 0; rank < order.size(); ++rank) {
+            ranks[order[rank].second] = rank;
+        }
+        return ranks;
+    }
     constexpr std::uint32_t Unused = UINT32_MAX;
     std::vector<std::uint32_t> recordOfKey(MaxKey + 1, Unused);
     for (std::uint32_t i = 0; i < keys.size(); ++i) {
         recordOfKey[keys[i]] = i;
     }
-    std::vector<std::uint32_t> ranks(keys.size());
     std::uint32_t rank = 0;
     for (const std::uint32_t record : recordOfKey) {
         if (record != Unused) {
@@ -132,27 +94,31 @@ std::vector<std::uint32_t> RanksOf(const std::vector<std::int32_t>& keys)
     return ranks;
 }
 
-// Where each record goes in its table, by its index in file order.
-struct Placement
-{
-    std::vector<std::uint32_t> questions;
-    std::vector<std::uint32_t> answers;
-};
-
-// Stores `row` at its rank, or appends it when records stay in file order (no ranks).
+// Reorders `rows` (in file order) so that each lands at its rank. Moving the finished rows in
+// one sequential pass is cheaper than writing each at a scattered place while parsing.
 template <typename Row>
-void Place(std::vector<Row>& table, const std::vector<std::uint32_t>* ranks, size_t index, Row row)
+void OrderByRanks(std::vector<Row>& rows, const std::vector<std::uint32_t>& ranks)
 {
-    if (ranks) {
-        table[(*ranks)[index]] = std::move(row);
-    } else {
-        table.push_back(std::move(row));
+    std::vector<std::uint32_t> recordAt(ranks.size());
+    for (std::uint32_t i = 0; i < ranks.size(); ++i) {
+        recordAt[ranks[i]] = i;
     }
+    std::vector<Row> ordered;
+    ordered.reserve(rows.size());
+    for (const std::uint32_t record : recordAt) {
+        ordered.push_back(std::move(rows[record]));
+    }
+    rows = std::move(ordered);
 }
 
-LoadResult Parse(const std::vector<std::string_view>& lines, const Layout& layout,
-                 const Placement* placement, ModuleContents& contents)
+} // namespace
+
+LoadResult ReadModule(std::string_view bytes, ModuleContents& contents)
 {
+    if (bytes.empty()) {
+        return Failure(LoadFailure::EmptyFile, 1, "the file is empty");
+    }
+    const std::vector<std::string_view> lines = SplitModuleLines(bytes);
     const std::string_view rawHeader = lines.front();
     const std::optional<std::string> start = DecodeLine(rawHeader.substr(0, 2));
     if (!start) {
@@ -171,13 +137,9 @@ LoadResult Parse(const std::vector<std::string_view>& lines, const Layout& layou
 
     ModuleContents read;
     read.examName = HeaderExamName(*header);
-    if (placement) {
-        read.questions.resize(layout.questions);
-        read.answers.resize(layout.answers);
-    } else {
-        read.questions.reserve(std::min<size_t>(layout.questions, MaxQuestions));
-        read.answers.reserve(std::min<size_t>(layout.answers, MaxAnswerLines));
-    }
+    // Room enough for a large module not to be copied while it grows.
+    read.questions.reserve(std::min<size_t>(lines.size(), MaxQuestions));
+    read.answers.reserve(std::min<size_t>(lines.size(), MaxAnswerLines));
     size_t questionCount = 0;
     size_t answerCount = 0;
     std::string questionNumber = "0";
@@ -185,7 +147,7 @@ LoadResult Parse(const std::vector<std::string_view>& lines, const Layout& layou
     int answersOfQuestion = 0;
     std::string decoded;
     std::string expanded;
-    for (size_t i = 1; i <= layout.isQuestion.size(); ++i) {
+    for (size_t i = 1; i < lines.size(); ++i) {
         const size_t lineNumber = i + 1;
         if (!DecodeLineInto(lines[i], decoded)) {
             return Failure(LoadFailure::UndecodableCharacter, lineNumber,
@@ -196,7 +158,11 @@ LoadResult Parse(const std::vector<std::string_view>& lines, const Layout& layou
             expanded = ReplaceLineBreakTags(decoded);
             line = expanded;
         }
-        if (layout.isQuestion[i - 1]) {
+        const LineKind kind = ClassifyLine(line);
+        if (kind == LineKind::End) {
+            break;
+        }
+        if (kind == LineKind::Question) {
             if (questionCount >= MaxQuestions) {
                 return Failure(LoadFailure::TooManyQuestions, lineNumber,
                                "a module holds at most " + std::to_string(MaxQuestions) +
@@ -215,10 +181,11 @@ LoadResult Parse(const std::vector<std::string_view>& lines, const Layout& layou
             questionNumber = std::to_string(questionCount + 1);
             questionLine = lineNumber;
             answersOfQuestion = 0;
-            Place(read.questions, placement ? &placement->questions : nullptr, questionCount++,
-                  QuestionRow{questionNumber, std::move(fields->text), std::move(fields->mode),
-                              std::move(fields->exhibit), std::move(fields->explanation),
-                              std::move(fields->author), std::move(fields->comment)});
+            ++questionCount;
+            read.questions.push_back(
+                QuestionRow{questionNumber, std::move(fields->text), std::move(fields->mode),
+                            std::move(fields->exhibit), std::move(fields->explanation),
+                            std::move(fields->author), std::move(fields->comment)});
             continue;
         }
         if (answerCount >= MaxAnswerLines) {
@@ -231,8 +198,8 @@ LoadResult Parse(const std::vector<std::string_view>& lines, const Layout& layou
                            "question " + questionNumber + " (line " + std::to_string(questionLine) +
                                ") has more than " + std::to_string(AnswerSlots) + " answers");
         }
-        Place(read.answers, placement ? &placement->answers : nullptr, answerCount++,
-              ReadAnswerLine(line, questionNumber));
+        ++answerCount;
+        read.answers.push_back(ReadAnswerLine(line, questionNumber));
     }
 
     if (questionCount == 0) {
@@ -246,51 +213,45 @@ LoadResult Parse(const std::vector<std::string_view>& lines, const Layout& layou
     return {LoadOutcome::Loaded, LoadFailure::None, {}};
 }
 
-std::uint64_t ClockSeed()
+ModuleKeys DrawModuleKeys(const ModuleContents& contents, std::uint64_t seed)
 {
-    return static_cast<std::uint64_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count());
-}
+    std::mt19937_64 generator(seed);
+    KeyDrawer questionKeys(generator);
+    KeyDrawer answerKeys(generator);
+    ModuleKeys keys;
+    keys.questions.reserve(contents.questions.size());
+    keys.answers.reserve(contents.answers.size());
 
-// Reads the module with each record placed by its key, or in file order without a seed.
-LoadResult ReadPlaced(std::string_view bytes, std::optional<std::uint64_t> seed,
-                      ModuleContents& contents)
-{
-    if (bytes.empty()) {
-        return Failure(LoadFailure::EmptyFile, 1, "the file is empty");
+    // Keys are drawn in file order: the answers above the first question, then each question
+    // followed by its answers. Answers are in file order, so their numbers never decrease.
+    size_t answer = 0;
+    const auto drawAnswerKeysOf = [&](const std::string& number) {
+        for (; answer < contents.answers.size() && contents.answers[answer].question == number;
+             ++answer) {
+            keys.answers.push_back(answerKeys.Draw());
+        }
+    };
+    drawAnswerKeysOf("0");
+    for (const QuestionRow& question : contents.questions) {
+        keys.questions.push_back(questionKeys.Draw());
+        drawAnswerKeysOf(question.number);
     }
-    const std::vector<std::string_view> lines = SplitModuleLines(bytes);
-    const Layout layout = ScanLayout(lines);
-    // Beyond the limits the keys could never be unique; the parse reports the line instead.
-    if (seed && WithinKeyLimits(layout)) {
-        const ModuleKeys keys = DrawKeys(layout, *seed);
-        const Placement placement{RanksOf(keys.questions), RanksOf(keys.answers)};
-        return Parse(lines, layout, &placement, contents);
-    }
-    return Parse(lines, layout, nullptr, contents);
-}
-
-} // namespace
-
-LoadResult ReadModule(std::string_view bytes, ModuleContents& contents)
-{
-    return ReadPlaced(bytes, std::nullopt, contents);
-}
-
-ModuleKeys DrawModuleKeys(std::string_view bytes, std::uint64_t seed)
-{
-    const Layout layout = ScanLayout(SplitModuleLines(bytes));
-    return WithinKeyLimits(layout) ? DrawKeys(layout, seed) : ModuleKeys{};
+    return keys;
 }
 
 LoadResult LoadModuleBytes(std::string_view bytes, ExamState& state,
                            std::optional<std::uint64_t> seed)
 {
     ModuleContents contents;
-    LoadResult result = ReadPlaced(bytes, seed.value_or(ClockSeed()), contents);
+    LoadResult result = ReadModule(bytes, contents);
     if (result.outcome != LoadOutcome::Loaded) {
         return result;
     }
+    const ModuleKeys keys = DrawModuleKeys(
+        contents, seed.value_or(static_cast<std::uint64_t>(
+                      std::chrono::high_resolution_clock::now().time_since_epoch().count())));
+    OrderByRanks(contents.questions, RanksOf(keys.questions));
+    OrderByRanks(contents.answers, RanksOf(keys.answers));
     state.ExamName = std::move(contents.examName);
     state.QuestionCount = static_cast<std::int16_t>(contents.questions.size());
     state.AnswerLineCount = static_cast<std::int32_t>(contents.answers.size());

@@ -54,16 +54,15 @@ struct ModuleContents
 // Reads module file bytes. On success `contents` holds the records in file order.
 LoadResult ReadModule(std::string_view bytes, ModuleContents& contents);
 
-// Unique random keys from 1 to MaxKey, one per question line and, drawn independently, one
-// per answer line, each list in file order, as a load with `seed` draws them. Empty when the
-// module has more lines of a kind than there are keys.
+// Unique random keys from 1 to MaxKey, one per question and, drawn independently, one per
+// answer line, for records in file order, as a load with `seed` draws them.
 struct ModuleKeys
 {
     std::vector<std::int32_t> questions;
     std::vector<std::int32_t> answers;
 };
 
-ModuleKeys DrawModuleKeys(std::string_view bytes, std::uint64_t seed);
+ModuleKeys DrawModuleKeys(const ModuleContents& contents, std::uint64_t seed);
 
 // Reads the module file at `path`, orders its questions, and separately all its answer lines,
 // by ascending random key and, on success only, replaces the state's ExamName, QuestionTable,

@@ -205,15 +205,10 @@ TEST(ReadModule, RefusesMoreQuestionsOrAnswerLinesThanKeys)
 TEST(DrawModuleKeys, UniqueKeysFromOneToTheLimit)
 {
     // Every key of the range in use: the last draws must still end.
-    const std::string bytes = ModuleOfSize(1, 0) + [] {
-        std::string answers;
-        const std::string line = *EncodeLine("a") + "\r\n";
-        for (int i = 0; i < MaxAnswerLines; ++i) {
-            answers += line;
-        }
-        return answers;
-    }();
-    const ModuleKeys keys = DrawModuleKeys(bytes, 7);
+    ModuleContents full;
+    full.questions.push_back({"1", "", "", "", "", "", ""});
+    full.answers.assign(MaxAnswerLines, AnswerRow{"1", "", "0"});
+    const ModuleKeys keys = DrawModuleKeys(full, 7);
     std::vector<std::int32_t> sorted = keys.answers;
     std::sort(sorted.begin(), sorted.end());
     ASSERT_EQ(sorted.size(), static_cast<size_t>(MaxAnswerLines));
@@ -231,7 +226,7 @@ TEST(LoadModule, OrdersByAscendingKeyAndKeepsAnswersWithTheirQuestions)
                               ModuleOfSize(50, 4).substr(EncodeLine("**~NSized")->size() + 2);
     ModuleContents fileOrder;
     ASSERT_EQ(ReadModule(bytes, fileOrder).outcome, LoadOutcome::Loaded);
-    const ModuleKeys keys = DrawModuleKeys(bytes, 42);
+    const ModuleKeys keys = DrawModuleKeys(fileOrder, 42);
     ExamState state;
     ASSERT_EQ(LoadModuleBytes(bytes, state, 42).outcome, LoadOutcome::Loaded);
 
