@@ -60,6 +60,17 @@ bool HeaderRefused(const QString& path)
     return ReadModule(file.read(2).toStdString(), unused).outcome == LoadOutcome::Corrupt;
 }
 
+// Shows the file dialog as an open dialog with an empty file name.
+FileDialogResult AskToOpen(FileDialog& dialog, QWidget* parent, const QString& filter,
+                           const QString& title, const QString& initialFolder)
+{
+    FileDialogRequest request;
+    request.filter = filter;
+    request.title = title;
+    request.initialFolder = initialFolder;
+    return dialog.run(parent, request);
+}
+
 // The chosen file's folder, ending with "/": its path without as many characters as its name.
 QString ChosenFolder(const FileDialogResult& chosen)
 {
@@ -215,12 +226,9 @@ void Application::OpenExam()
     }
     CloseExamWindows();
 
-    FileDialogRequest request;
-    request.fileName = QString();
-    request.filter = "Proctora Gold Modules (*.prx)|*.prx";
-    request.title = "Choose an Proctora Gold exam module (*.prx)";
-    request.initialFolder = ModuleFolderSetting(state_);
-    const FileDialogResult chosen = dialog_.run(chooser_, request);
+    const FileDialogResult chosen =
+        AskToOpen(dialog_, chooser_, "Proctora Gold Modules (*.prx)|*.prx",
+                  "Choose an Proctora Gold exam module (*.prx)", ModuleFolderSetting(state_));
     if (!chosen.accepted) {
         return;
     }
@@ -308,12 +316,9 @@ void Application::EndExam()
 
 void Application::Analysis()
 {
-    FileDialogRequest request;
-    request.fileName = QString();
-    request.filter = "Proctora Gold Results (*.htm)|*.htm";
-    request.title = "Analyze Proctora Gold results (*.htm)";
-    request.initialFolder = ResultsFolderSetting(state_);
-    const FileDialogResult chosen = dialog_.run(chooser_, request);
+    const FileDialogResult chosen =
+        AskToOpen(dialog_, chooser_, "Proctora Gold Results (*.htm)|*.htm",
+                  "Analyze Proctora Gold results (*.htm)", ResultsFolderSetting(state_));
     if (!chosen.accepted) {
         return;
     }
