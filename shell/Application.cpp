@@ -92,16 +92,15 @@ QString ProgramFolder()
 Application::Application(ExamState& state, FileDialog& dialog, QObject* parent)
     : QObject(parent), state_(state), dialog_(dialog)
 {
-    frmStatus::setMenuControlsHook([this](bool enabled) {
+    connect(&menuLock_, &MenuControlsLock::lockedChanged, this, [this](bool locked) {
         if (frmMenu* menu = activeMenu()) {
-            menu->setControlsEnabled(enabled);
+            menu->setControlsEnabled(!locked);
         }
     });
 }
 
 Application::~Application()
 {
-    frmStatus::setMenuControlsHook({});
     delete splash_;
     delete chooser_;
 }
@@ -143,7 +142,14 @@ void Application::Main()
     }
 
     // The main window's Load.
-    chooser_ = new frmChooser(*this);
+    chooser_ = new frmChooser();
+    connect(chooser_, &frmChooser::openExamRequested, this, &Application::OpenExam);
+    connect(chooser_, &frmChooser::endExamRequested, this, &Application::EndExam);
+    connect(chooser_, &frmChooser::analysisRequested, this, &Application::Analysis);
+    connect(chooser_, &frmChooser::exitRequested, this, &Application::Exit);
+    connect(chooser_, &frmChooser::webPageRequested, this,
+            [this](WebPage page) { OpenWebPage(state_, page); });
+    connect(chooser_, &frmChooser::unloading, this, &Application::UnloadMainWindow);
     chooser_->showMaximized();
     splash_ = new frmSplash();
     connect(splash_, &frmSplash::Timer2Fired, this, &Application::splashTimer);
@@ -249,7 +255,7 @@ void Application::LoadExamModule()
         SetDefaultPointer();
         return;
     }
-    QPointer<frmStatus> status = new frmStatus(chooser_);
+    QPointer<frmStatus> status = new frmStatus(menuLock_, chooser_);
     status->Label1->setText("Opening Exam...");
     status->show();
     QCoreApplication::processEvents();
@@ -293,7 +299,7 @@ void Application::StartExam()
     SetDefaultPointer();
     // The question page opens here once it exists.
     if (chooser_) {
-        chooser_->mnuCloseExam->setEnabled(true);
+        chooser_->setExamOpen(true);
     }
 }
 
@@ -301,7 +307,7 @@ void Application::ResetExam()
 {
     state_.ExamLoaded = 0;
     if (chooser_) {
-        chooser_->mnuCloseExam->setEnabled(false);
+        chooser_->setExamOpen(false);
     }
     state_.SavedSelections = {false};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/MenuControlsLock.h"
+
 #include <QObject>
 #include <QPointer>
 #include <vector>
@@ -23,6 +25,8 @@ public:
     ~Application() override;
 
     ExamState& state() { return state_; }
+    // Held by every window that keeps the Active Menu's controls off.
+    MenuControlsLock& menuControlsLock() { return menuLock_; }
 
     // Startup: the values fixed for the run, the main window with the splash and the Active
     // Menu, the options window (hidden), the browser.
@@ -67,6 +71,8 @@ private:
 
     ExamState& state_;
     FileDialog& dialog_;
+    // Declared before the windows' owners: status windows hold it until they are destroyed.
+    MenuControlsLock menuLock_;
     QPointer<frmChooser> chooser_;
     QPointer<frmSplash> splash_;
     QPointer<QMdiSubWindow> menu_;

@@ -1,29 +1,6 @@
 #include "shell/FileDialog.h"
 
-#include "shell/QtFileDialog.h"
-
 #include <QStringList>
-
-namespace {
-
-FileDialog*& InstalledDialog()
-{
-    static FileDialog* installed = nullptr;
-    return installed;
-}
-
-} // namespace
-
-FileDialog& FileDialog::current()
-{
-    static QtFileDialog standard;
-    return InstalledDialog() ? *InstalledDialog() : standard;
-}
-
-void FileDialog::install(FileDialog* dialog)
-{
-    InstalledDialog() = dialog;
-}
 
 QString ToQtNameFilter(const QString& pipeFilter)
 {
@@ -35,8 +12,9 @@ QString ToQtNameFilter(const QString& pipeFilter)
         const QString patterns = pattern.split(u';', Qt::SkipEmptyParts).join(u' ');
         QString description = parts[i].trimmed();
         if (!description.endsWith(QStringLiteral("(%1)").arg(patterns)) &&
-            !description.endsWith(QStringLiteral("(%1)").arg(pattern)))
+            !description.endsWith(QStringLiteral("(%1)").arg(pattern))) {
             description = QStringLiteral("%1 (%2)").arg(description, patterns).trimmed();
+        }
         filters.append(description);
     }
     return filters.join(QStringLiteral(";;"));

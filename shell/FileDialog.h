@@ -20,8 +20,8 @@ struct FileDialogResult
     QString fileTitle;     // its name without the folder
 };
 
-// The common file dialog behind an interface, so tests can script it. Windows show it through
-// FileDialog::current(), which is the Qt dialog unless a test installed a stand-in.
+// The common file dialog behind an interface, so tests can script it. main creates the Qt dialog
+// and hands it to the windows that ask for files; a test hands them a scripted one instead.
 class FileDialog
 {
 public:
@@ -29,10 +29,6 @@ public:
 
     // Modal; returns the chosen file or the cancel.
     virtual FileDialogResult run(QWidget* parent, const FileDialogRequest& request) = 0;
-
-    static FileDialog& current();
-    // nullptr puts the Qt dialog back. The caller keeps ownership.
-    static void install(FileDialog* dialog);
 };
 
 // "Desc (*.ext)|*.ext|Other (*.a;*.b)|*.a;*.b" to Qt's name filters

@@ -1,9 +1,7 @@
 #include "shell/frmChooser.h"
 
-#include "shell/Application.h"
 #include "shell/Theme.h"
 #include "shell/Twips.h"
-#include "shell/WebLinks.h"
 #include "shell/WidgetColours.h"
 
 #include <QCloseEvent>
@@ -23,7 +21,7 @@ QAction* AddEntry(QMenu* menu, const char* name, const QString& caption)
 
 } // namespace
 
-frmChooser::frmChooser(Application& app) : app_(app)
+frmChooser::frmChooser(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("frmChooser");
     setProperty("Tag", "KeepOpen");
@@ -75,9 +73,9 @@ frmChooser::frmChooser(Application& app) : app_(app)
     mnuHelp->addSeparator();
     mnuAbout = AddEntry(mnuHelp, "mnuAbout", "&About Proctora Gold");
 
-    ExamState& state = app.state();
-    const auto page = [this, &state](QAction* entry, WebPage target) {
-        connect(entry, &QAction::triggered, this, [&state, target] { OpenWebPage(state, target); });
+    const auto page = [this](QAction* entry, WebPage target) {
+        connect(entry, &QAction::triggered, this,
+                [this, target] { emit webPageRequested(target); });
     };
     page(mnuSponsor0, WebPage::SponsorInfo);
     page(mnuSponsor1, WebPage::SponsorInfo);
@@ -87,11 +85,16 @@ frmChooser::frmChooser(Application& app) : app_(app)
     page(mnuBB, WebPage::BulletinBoard);
     page(mnuTWeb, WebPage::Resources);
     page(mnuGuide, WebPage::Guide);
-    connect(mnuStartExam, &QAction::triggered, &app, &Application::OpenExam);
-    connect(mnuCloseExam, &QAction::triggered, &app, &Application::EndExam);
-    connect(mnuAnalysis, &QAction::triggered, &app, &Application::Analysis);
-    connect(mnuExit, &QAction::triggered, &app, &Application::Exit);
-    // mnuAbout stays without a command until the About window exists.
+    connect(mnuStartExam, &QAction::triggered, this, &frmChooser::openExamRequested);
+    connect(mnuCloseExam, &QAction::triggered, this, &frmChooser::endExamRequested);
+    connect(mnuAnalysis, &QAction::triggered, this, &frmChooser::analysisRequested);
+    connect(mnuExit, &QAction::triggered, this, &frmChooser::exitRequested);
+    connect(mnuAbout, &QAction::triggered, this, &frmChooser::aboutRequested);
+}
+
+void frmChooser::setExamOpen(bool open)
+{
+    mnuCloseExam->setEnabled(open);
 }
 
 QMdiSubWindow* frmChooser::addChild(QWidget* window, Qt::WindowFlags flags)
@@ -104,6 +107,6 @@ QMdiSubWindow* frmChooser::addChild(QWidget* window, Qt::WindowFlags flags)
 
 void frmChooser::closeEvent(QCloseEvent* event)
 {
-    app_.UnloadMainWindow();
+    emit unloading();
     event->accept();
 }

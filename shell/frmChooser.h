@@ -1,24 +1,29 @@
 #pragma once
 
+#include "shell/WebLinks.h"
+
 #include <QMainWindow>
 
-class Application;
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 
 // The main window: a blue band on top, the menus, and the area where the Active Menu, the
-// options screen and the question page open as maximised children. Tag "KeepOpen".
+// options screen and the question page open as maximised children. Tag "KeepOpen". Its menu
+// commands are signals; the application runs them.
 class frmChooser : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit frmChooser(Application& app);
+    explicit frmChooser(QWidget* parent = nullptr);
 
     // Adds window as a hidden child of the window area; it is deleted when it closes.
     QMdiSubWindow* addChild(QWidget* window, Qt::WindowFlags flags = {});
+
+    // An exam is running: End exam is offered.
+    void setExamOpen(bool open);
 
     QWidget* picHost;
     QMdiArea* mdiArea;
@@ -41,9 +46,16 @@ public:
     QAction* mnuGuide;
     QAction* mnuAbout;
 
+signals:
+    void openExamRequested();
+    void endExamRequested();
+    void analysisRequested();
+    void exitRequested();
+    void aboutRequested();
+    void webPageRequested(WebPage page);
+    // The window is closing (its Unload): every other window goes with it.
+    void unloading();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
-
-private:
-    Application& app_;
 };

@@ -1,6 +1,7 @@
 #include "shell/frmStatus.h"
 
 #include "shell/Assets.h"
+#include "shell/MenuControlsLock.h"
 #include "shell/Theme.h"
 #include "shell/Twips.h"
 
@@ -9,32 +10,9 @@
 #include <QLabel>
 #include <QScreen>
 
-namespace {
-
-std::function<void(bool)>& MenuControlsHook()
-{
-    static std::function<void(bool)> hook;
-    return hook;
-}
-
-// Status windows can overlap (a report built while another closes); the menu comes back with
-// the last one.
-int& LoadedStatusWindows()
-{
-    static int loaded = 0;
-    return loaded;
-}
-
-void SetMenuControlsEnabled(bool enabled)
-{
-    if (MenuControlsHook())
-        MenuControlsHook()(enabled);
-}
-
-} // namespace
-
-frmStatus::frmStatus(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmStatus::frmStatus(MenuControlsLock& menuLock, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      menuLock_(menuLock)
 {
     setObjectName(QStringLiteral("frmStatus"));
     setWindowTitle(QStringLiteral("Please Wait"));
@@ -62,11 +40,10 @@ frmStatus::frmStatus(QWidget* parent)
     Label1->setPalette(text);
     Label1->setGeometry(TwipsRect(780, 135, 2295, 480));
 
-    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
-
-    if (LoadedStatusWindows()++ == 0)
-        SetMenuControlsEnabled(false);
+    }
+    menuLock_.acquire();
 }
 
 frmStatus::~frmStatus()
@@ -74,14 +51,10 @@ frmStatus::~frmStatus()
     unload();
 }
 
-void frmStatus::setMenuControlsHook(std::function<void(bool enabled)> hook)
-{
-    MenuControlsHook() = std::move(hook);
-}
-
 void frmStatus::closeEvent(QCloseEvent* event)
 {
-    // No control box: only the caller closes it, when the work is done.
+    // Only the caller closes it, when the work is done: closed by the user, the work it stands
+    // for would seem finished while the menu is still off.
     if (event->spontaneous()) {
         event->ignore();
         return;
@@ -97,9 +70,9 @@ void frmStatus::reject()
 
 void frmStatus::unload()
 {
-    if (unloaded_)
+    if (unloaded_) {
         return;
+    }
     unloaded_ = true;
-    if (--LoadedStatusWindows() == 0)
-        SetMenuControlsEnabled(true);
+    menuLock_.release();
 }

@@ -1,6 +1,6 @@
 #include "core/ExamState.h"
 #include "shell/Application.h"
-#include "shell/FileDialog.h"
+#include "shell/QtFileDialog.h"
 #include "shell/Theme.h"
 
 #include <QApplication>
@@ -14,7 +14,8 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     ExamState state;
-    Application program(state, FileDialog::current());
+    QtFileDialog fileDialog;
+    Application program(state, fileDialog);
     QObject::connect(&program, &Application::programEnded, &qt, &QApplication::quit,
                      Qt::QueuedConnection);
     program.Main();

@@ -2,9 +2,9 @@
 
 #include "core/ExamState.h"
 #include "shell/CodePageText.h"
-#include "tests/gui/support/GuiTest.h"
-#include "tests/gui/support/MessageAnswerer.h"
-#include "tests/gui/support/RecordingBrowser.h"
+#include "tests/support/GuiTest.h"
+#include "tests/support/MessageAnswerer.h"
+#include "tests/support/RecordingBrowser.h"
 
 #include <QDir>
 #include <QFile>

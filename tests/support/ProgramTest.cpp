@@ -1,4 +1,4 @@
-#include "tests/program/ProgramTest.h"
+#include "tests/support/ProgramTest.h"
 
 #include "core/ModuleReader.h"
 #include "exam/frmStartTest.h"

@@ -5,7 +5,7 @@
 #include "shell/frmChooser.h"
 #include "shell/frmMenu.h"
 #include "shell/frmStatus.h"
-#include "tests/program/ProgramTest.h"
+#include "tests/support/ProgramTest.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -127,7 +127,7 @@ TEST_F(ActiveMenuTest, StatusWindowDisablesTheNineteenControlsWhileLoaded)
         return std::count_if(controls.begin(), controls.end(),
                              [](QWidget* control) { return control->isEnabled(); });
     };
-    auto* status = new frmStatus(app->mainWindow());
+    auto* status = new frmStatus(app->menuControlsLock(), app->mainWindow());
     status->show();
     EXPECT_EQ(enabledCount(), 0);
     status->close();

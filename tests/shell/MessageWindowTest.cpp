@@ -4,8 +4,8 @@
 #include "shell/ShowMessage.h"
 #include "shell/Twips.h"
 #include "shell/frmMessage.h"
-#include "tests/gui/support/GuiTest.h"
-#include "tests/gui/support/MessageAnswerer.h"
+#include "tests/support/GuiTest.h"
+#include "tests/support/MessageAnswerer.h"
 
 #include <QGuiApplication>
 #include <QLabel>

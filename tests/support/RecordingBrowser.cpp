@@ -1,4 +1,4 @@
-#include "tests/gui/support/RecordingBrowser.h"
+#include "tests/support/RecordingBrowser.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "shell/Theme.h"
 #include "shell/frmChooser.h"
 #include "shell/frmMenu.h"
-#include "tests/gui/support/MessageAnswerer.h"
-#include "tests/program/ProgramTest.h"
+#include "tests/support/MessageAnswerer.h"
+#include "tests/support/ProgramTest.h"
 
 #include <QAction>
 #include <QApplication>

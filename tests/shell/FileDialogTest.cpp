@@ -1,8 +1,8 @@
 #include "shell/FileDialog.h"
 
 #include "shell/QtFileDialog.h"
-#include "tests/gui/support/GuiTest.h"
-#include "tests/gui/support/ScriptedFileDialog.h"
+#include "tests/support/GuiTest.h"
+#include "tests/support/ScriptedFileDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,28 +34,24 @@ TEST(FileDialogFilterTest, PipePairsBecomeQtNameFilters)
         EXPECT_EQ(ToQtNameFilter(QString::fromUtf8(c.pipe)), QString::fromUtf8(c.qt)) << c.pipe;
 }
 
-TEST(FileDialogSeamTest, ScriptedDialogStandsInWhileItLives)
+TEST(FileDialogSeamTest, ScriptedDialogAnswersInTurnThenCancels)
 {
-    {
-        ScriptedFileDialog scripted;
-        scripted.choose(QStringLiteral("/data/exams/net.prx"));
-        scripted.cancel();
-        EXPECT_EQ(&FileDialog::current(), &scripted);
+    ScriptedFileDialog scripted;
+    scripted.choose(QStringLiteral("/data/exams/net.prx"));
+    FileDialog& dialog = scripted;
 
-        const FileDialogRequest request{QStringLiteral("Modules (*.prx)|*.prx"),
-                                        QStringLiteral("Choose"),
-                                        QStringLiteral("/data"),
-                                        {},
-                                        false};
-        const FileDialogResult chosen = FileDialog::current().run(nullptr, request);
-        EXPECT_TRUE(chosen.accepted);
-        EXPECT_EQ(chosen.fullPath, QStringLiteral("/data/exams/net.prx"));
-        EXPECT_EQ(chosen.fileTitle, QStringLiteral("net.prx"));
-        EXPECT_FALSE(FileDialog::current().run(nullptr, request).accepted);
-        ASSERT_EQ(scripted.requests().size(), 2);
-        EXPECT_EQ(scripted.requests()[0].title, QStringLiteral("Choose"));
-    }
-    EXPECT_NE(dynamic_cast<QtFileDialog*>(&FileDialog::current()), nullptr);
+    const FileDialogRequest request{QStringLiteral("Modules (*.prx)|*.prx"),
+                                    QStringLiteral("Choose"),
+                                    QStringLiteral("/data"),
+                                    {},
+                                    false};
+    const FileDialogResult chosen = dialog.run(nullptr, request);
+    EXPECT_TRUE(chosen.accepted);
+    EXPECT_EQ(chosen.fullPath, QStringLiteral("/data/exams/net.prx"));
+    EXPECT_EQ(chosen.fileTitle, QStringLiteral("net.prx"));
+    EXPECT_FALSE(dialog.run(nullptr, request).accepted);
+    ASSERT_EQ(scripted.requests().size(), 2);
+    EXPECT_EQ(scripted.requests()[0].title, QStringLiteral("Choose"));
 }
 
 // The real dialog, answered from inside its own event loop.

@@ -1,4 +1,4 @@
-#include "tests/gui/support/MessageAnswerer.h"
+#include "tests/support/MessageAnswerer.h"
 
 #include "shell/LabelButton.h"
 #include "shell/frmMessage.h"

@@ -1,7 +1,7 @@
 #include "shell/SettingsStore.h"
 
 #include "core/ExamState.h"
-#include "tests/gui/support/GuiTest.h"
+#include "tests/support/GuiTest.h"
 
 #include <QFile>
 

@@ -1,16 +1,6 @@
-#include "tests/gui/support/ScriptedFileDialog.h"
+#include "tests/support/ScriptedFileDialog.h"
 
 #include <QFileInfo>
-
-ScriptedFileDialog::ScriptedFileDialog()
-{
-    FileDialog::install(this);
-}
-
-ScriptedFileDialog::~ScriptedFileDialog()
-{
-    FileDialog::install(nullptr);
-}
 
 void ScriptedFileDialog::choose(const QString& fullPath)
 {
@@ -25,8 +15,9 @@ void ScriptedFileDialog::cancel()
 FileDialogResult ScriptedFileDialog::run(QWidget*, const FileDialogRequest& request)
 {
     requests_.append(request);
-    if (results_.empty())
+    if (results_.empty()) {
         return {};
+    }
     const FileDialogResult result = results_.front();
     results_.pop();
     return result;

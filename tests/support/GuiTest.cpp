@@ -1,4 +1,4 @@
-#include "tests/gui/support/GuiTest.h"
+#include "tests/support/GuiTest.h"
 
 #include "shell/SettingsStore.h"
 

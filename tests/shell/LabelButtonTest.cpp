@@ -2,7 +2,7 @@
 
 #include "shell/HoverGroup.h"
 #include "shell/Theme.h"
-#include "tests/gui/support/GuiTest.h"
+#include "tests/support/GuiTest.h"
 
 #include <QLabel>
 #include <QSignalSpy>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/ExamState.h"
-#include "tests/gui/support/GuiTest.h"
-#include "tests/gui/support/RecordingBrowser.h"
-#include "tests/gui/support/ScriptedFileDialog.h"
+#include "tests/support/GuiTest.h"
+#include "tests/support/RecordingBrowser.h"
+#include "tests/support/ScriptedFileDialog.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -6,7 +6,7 @@
 #include "shell/frmChooser.h"
 #include "shell/frmMenu.h"
 #include "shell/frmSplash.h"
-#include "tests/program/ProgramTest.h"
+#include "tests/support/ProgramTest.h"
 
 #include <QAction>
 #include <QApplication>

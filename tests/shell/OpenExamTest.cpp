@@ -5,8 +5,8 @@
 #include "shell/frmChooser.h"
 #include "shell/frmMenu.h"
 #include "shell/frmMessage.h"
-#include "tests/gui/support/MessageAnswerer.h"
-#include "tests/program/ProgramTest.h"
+#include "tests/support/MessageAnswerer.h"
+#include "tests/support/ProgramTest.h"
 
 #include <QAction>
 #include <QApplication>

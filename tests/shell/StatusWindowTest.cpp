@@ -1,7 +1,8 @@
+#include "shell/MenuControlsLock.h"
 #include "shell/Theme.h"
 #include "shell/Twips.h"
 #include "shell/frmStatus.h"
-#include "tests/gui/support/GuiTest.h"
+#include "tests/support/GuiTest.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,20 +17,17 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        frmStatus::setMenuControlsHook([this](bool enabled) { calls.push_back(enabled); });
-    }
-    void TearDown() override
-    {
-        frmStatus::setMenuControlsHook({});
-        GuiTest::TearDown();
+        QObject::connect(&menuLock, &MenuControlsLock::lockedChanged,
+                         [this](bool locked) { calls.push_back(!locked); });
     }
 
-    std::vector<bool> calls;
+    MenuControlsLock menuLock;
+    std::vector<bool> calls; // the menu's controls enabled (true) or disabled (false), in order
 };
 
 TEST_F(StatusWindowTest, ShowsWithoutBlockingAndDisablesTheMenuWhileLoaded)
 {
-    QPointer<frmStatus> status = new frmStatus;
+    QPointer<frmStatus> status = new frmStatus(menuLock);
     EXPECT_EQ(calls, std::vector<bool>{false});
     status->Label1->setText(QStringLiteral("Opening Exam..."));
     status->show();
@@ -49,7 +47,7 @@ TEST_F(StatusWindowTest, ShowsWithoutBlockingAndDisablesTheMenuWhileLoaded)
 
 TEST_F(StatusWindowTest, OnlyTheCallerClosesIt)
 {
-    frmStatus status;
+    frmStatus status(menuLock);
     status.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&status));
     QTest::keyClick(&status, Qt::Key_Escape);
@@ -63,8 +61,8 @@ TEST_F(StatusWindowTest, OnlyTheCallerClosesIt)
 
 TEST_F(StatusWindowTest, MenuComesBackWithTheLastOfOverlappingWindows)
 {
-    auto first = std::make_unique<frmStatus>();
-    auto second = std::make_unique<frmStatus>();
+    auto first = std::make_unique<frmStatus>(menuLock);
+    auto second = std::make_unique<frmStatus>(menuLock);
     first.reset();
     EXPECT_EQ(calls, std::vector<bool>{false});
     second.reset();

@@ -5,14 +5,11 @@
 #include <QList>
 #include <queue>
 
-// Stands in for the common file dialog: installed while it lives, it records each request and
-// returns the queued results in order (a cancel when none is left).
+// Stands in for the common file dialog: it records each request and returns the queued results
+// in order (a cancel when none is left).
 class ScriptedFileDialog : public FileDialog
 {
 public:
-    ScriptedFileDialog();
-    ~ScriptedFileDialog() override;
-
     // The user picks this file.
     void choose(const QString& fullPath);
     // The user cancels.
