@@ -26,6 +26,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
+    // The exam name comes from the module: "<b>" or "&lt;" in it is text, never markup.
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(place);
     label->setFont(font);
     SetForeColour(label, color);

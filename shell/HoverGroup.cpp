@@ -30,8 +30,9 @@ void HoverGroup::onMouseMove(QWidget* widget, std::function<void()> action)
 
 bool HoverGroup::reset()
 {
-    if (!hovered_)
+    if (!hovered_) {
         return false;
+    }
     unhighlightAll();
     hovered_ = false;
     return true;
@@ -39,16 +40,18 @@ bool HoverGroup::reset()
 
 void HoverGroup::unhighlightAll()
 {
-    for (LabelButton* button : std::as_const(buttons_))
+    for (LabelButton* button : std::as_const(buttons_)) {
         button->setHighlighted(false);
+    }
 }
 
 void HoverGroup::hover(LabelButton* button)
 {
     if (exclusive_) {
         for (LabelButton* other : std::as_const(buttons_)) {
-            if (other != button)
+            if (other != button) {
                 other->setHighlighted(false);
+            }
         }
     }
     button->setHighlighted(true);
@@ -65,18 +68,21 @@ void HoverGroup::watch(QWidget* widget, LabelButton* button, std::function<void(
 
 bool HoverGroup::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::MouseMove)
+    if (event->type() != QEvent::MouseMove) {
         return false;
+    }
     for (const Target& target : std::as_const(targets_)) {
-        if (target.widget != watched)
+        if (target.widget != watched) {
             continue;
+        }
         if (target.button) {
             hover(target.button);
         } else {
             // A move that a child ignored reaches its parent too; only the surface's own counts.
             const auto* move = static_cast<QMouseEvent*>(event);
-            if (!target.widget->childAt(move->position().toPoint()))
+            if (!target.widget->childAt(move->position().toPoint())) {
                 target.action();
+            }
         }
     }
     return false;

@@ -75,8 +75,9 @@ void LabelButton::setAutoSize(bool on)
 
 void LabelButton::setHighlighted(bool on)
 {
-    if (highlighted_ == on)
+    if (highlighted_ == on) {
         return;
+    }
     highlighted_ = on;
     applyLook();
 }
@@ -111,8 +112,9 @@ void LabelButton::applyLook()
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, colour);
     setPalette(colours);
-    if (autoSize_)
+    if (autoSize_) {
         adjustSize();
+    }
 }
 
 void LabelButton::mousePressEvent(QMouseEvent* event)
@@ -127,8 +129,9 @@ void LabelButton::mouseReleaseEvent(QMouseEvent* event)
                        rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
-    if (click)
+    if (click) {
         emit clicked();
+    }
 }
 
 void LabelButton::mouseMoveEvent(QMouseEvent* event)

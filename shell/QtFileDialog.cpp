@@ -9,10 +9,12 @@ FileDialogResult QtFileDialog::run(QWidget* parent, const FileDialogRequest& req
                        ToQtNameFilter(request.filter));
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!request.fileName.isEmpty())
+    if (!request.fileName.isEmpty()) {
         dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
+    }
     const QString path = dialog.selectedFiles().constFirst();
     return {true, path, QFileInfo(path).fileName()};
 }

@@ -73,8 +73,9 @@ void frmMessage::LayoutMessage()
 
     const QScreen* screen =
         parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen)
+    if (screen) {
         move(screen->availableGeometry().center() - rect().center());
+    }
 }
 
 bool frmMessage::shown(const LabelButton* button)
@@ -92,28 +93,31 @@ void frmMessage::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
-        if (shown(cmdNo))
+        if (shown(cmdNo)) {
             answer(MessageNo);
-        else if (shown(cmdOK))
+        } else if (shown(cmdOK)) {
             answer(MessageOK);
+        }
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (shown(cmdYes))
+        if (shown(cmdYes)) {
             answer(MessageYes);
-        else if (shown(cmdOK))
+        } else if (shown(cmdOK)) {
             answer(MessageOK);
+        }
         return;
     default:
         break;
     }
     const QString typed = event->text().toLower();
-    if (typed == u"y" && shown(cmdYes))
+    if (typed == u"y" && shown(cmdYes)) {
         answer(MessageYes);
-    else if (typed == u"n" && shown(cmdNo))
+    } else if (typed == u"n" && shown(cmdNo)) {
         answer(MessageNo);
-    else if (typed == u"o" && shown(cmdOK))
+    } else if (typed == u"o" && shown(cmdOK)) {
         answer(MessageOK);
+    }
 }
 
 void frmMessage::closeEvent(QCloseEvent* event)

@@ -30,8 +30,9 @@ TEST(FileDialogFilterTest, PipePairsBecomeQtNameFilters)
         {"Modules|*.prx|Dangling", "Modules (*.prx)"},
         {"", ""},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(ToQtNameFilter(QString::fromUtf8(c.pipe)), QString::fromUtf8(c.qt)) << c.pipe;
+    }
 }
 
 TEST(FileDialogSeamTest, ScriptedDialogAnswersInTurnThenCancels)

@@ -117,11 +117,13 @@ protected:
         picture = new QLabel(window.get());
         picture->setGeometry(200, 100, 32, 32);
         group = new HoverGroup(window.get(), exclusive);
-        for (LabelButton* button : buttons)
+        for (LabelButton* button : buttons) {
             group->addButton(button,
                              button == buttons[0] ? QList<QWidget*>{picture} : QList<QWidget*>{});
-        if (backgroundResets)
+        }
+        if (backgroundResets) {
             group->addResetSurface(window.get());
+        }
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -218,8 +220,9 @@ TEST_F(HoverGroupTest, SurfaceWithItsOwnRuleResetsOneGroupAtATime)
     okGroup.addButton(ok);
     HoverGroup& links = *group;
     okGroup.onMouseMove(window.get(), [&] {
-        if (!links.reset())
+        if (!links.reset()) {
             okGroup.reset();
+        }
     });
     MoveMouseOver(buttons[0]);
     MoveMouseOver(ok);

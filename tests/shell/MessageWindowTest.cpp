@@ -137,8 +137,9 @@ TEST_F(MessageWindowTest, LettersOfHiddenButtonsAndOtherKeysDoNothing)
     for (const auto& c : cases) {
         MessageAnswerer answers;
         answers.action([&](frmMessage& window) {
-            for (char typed : c.ignored)
+            for (char typed : c.ignored) {
                 QTest::keyClick(&window, typed);
+            }
             QTest::keyClick(&window, Qt::Key_Tab);
             EXPECT_TRUE(window.isVisible());
             QTest::keyClick(&window, c.answer);

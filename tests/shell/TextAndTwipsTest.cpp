@@ -10,16 +10,18 @@ TEST(TwipsTest, RoundsToTheNearestPixel)
         int twips;
         int pixels;
     } cases[] = {{0, 0}, {15, 1}, {3945, 263}, {1050, 70}, {285, 19}, {7, 0}, {8, 1}, {-572, -38}};
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Twips(c.twips), c.pixels) << c.twips;
+    }
     EXPECT_EQ(TwipsRect(100, 135, 480, 480), QRect(7, 9, 32, 32));
 }
 
 TEST(CodePageTextTest, RoundTripsTheCodePage)
 {
     std::string all;
-    for (int byte = 1; byte < 256; ++byte)
+    for (int byte = 1; byte < 256; ++byte) {
         all += static_cast<char>(byte);
+    }
     EXPECT_EQ(ToCodePage(FromCodePage(all)), all);
     EXPECT_EQ(FromCodePage("\x80 caf\xe9 \x93q\x94"), QString::fromUtf8("€ café “q”"));
 }

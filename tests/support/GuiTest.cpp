@@ -24,8 +24,9 @@ void GuiTest::TearDown()
 
 void MoveMouseOver(QWidget* widget, QPoint pos)
 {
-    if (pos == QPoint(-1, -1))
+    if (pos == QPoint(-1, -1)) {
         pos = widget->rect().center();
+    }
     QWidget* window = widget->window();
     ASSERT_TRUE(window->isVisible()) << "the window must be showing";
     ASSERT_NE(window->windowHandle(), nullptr);

@@ -29,8 +29,9 @@ MessageAnswerer::MessageAnswerer(Qt::Key key) : MessageAnswerer()
 
 MessageAnswerer::~MessageAnswerer()
 {
-    if (!queue_.empty())
+    if (!queue_.empty()) {
         ADD_FAILURE() << queue_.size() << " expected message window(s) never appeared";
+    }
 }
 
 MessageAnswerer& MessageAnswerer::key(Qt::Key key)
@@ -56,8 +57,9 @@ MessageAnswerer& MessageAnswerer::action(Action action)
 void MessageAnswerer::poll()
 {
     auto* window = qobject_cast<frmMessage*>(QApplication::activeModalWidget());
-    if (!window || !window->isVisible())
+    if (!window || !window->isVisible()) {
         return;
+    }
     if (window == answered_) {
         waitedAfterAnswer_ += PollMs;
         if (waitedAfterAnswer_ >= PatienceMs) {

@@ -31,10 +31,11 @@ RecordingBrowser::RecordingBrowser()
 
 RecordingBrowser::~RecordingBrowser()
 {
-    if (hadBrowser_)
+    if (hadBrowser_) {
         qputenv("BROWSER", previousBrowser_);
-    else
+    } else {
         qunsetenv("BROWSER");
+    }
 }
 
 QString RecordingBrowser::path() const
@@ -49,11 +50,13 @@ QList<QStringList> RecordingBrowser::launches() const
     for (const QString& name :
          dir.entryList({QStringLiteral("launch-*")}, QDir::Files, QDir::Name)) {
         QFile record(dir.filePath(name));
-        if (!record.open(QIODevice::ReadOnly))
+        if (!record.open(QIODevice::ReadOnly)) {
             continue;
+        }
         QStringList arguments;
-        for (const QByteArray& argument : record.readAll().split('\0'))
+        for (const QByteArray& argument : record.readAll().split('\0')) {
             arguments.append(QString::fromUtf8(argument));
+        }
         arguments.removeLast(); // after the last terminator
         result.append(arguments);
     }

@@ -10,15 +10,18 @@
 // running in parallel never share the store (nor touch ~/.config when run by hand).
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QString configBase = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (configBase.isEmpty())
+    if (configBase.isEmpty()) {
         configBase = QDir::tempPath();
+    }
     QDir().mkpath(configBase);
     QTemporaryDir config(configBase + QStringLiteral("/proctora-test-XXXXXX"));
-    if (!config.isValid())
+    if (!config.isValid()) {
         return 1;
+    }
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
 
     QApplication app(argc, argv);
