@@ -19,6 +19,17 @@ constexpr Entity Entities[] = {
 #include "tools/import/HtmlEntities.inc"
 };
 
+// The longest name HTML reads without its ";".
+constexpr std::size_t LongestLegacyName = [] {
+    std::size_t longest = 0;
+    for (const Entity& entity : Entities) {
+        if (!entity.name.ends_with(';')) {
+            longest = std::max(longest, entity.name.size());
+        }
+    }
+    return longest;
+}();
+
 // Elements that stand on lines of their own.
 constexpr std::string_view BlockElements[] = {
     "address", "article",  "aside",      "blockquote", "caption", "dd",    "div", "dl",
@@ -156,21 +167,23 @@ std::string CharacterReference(std::string_view html, std::size_t& at)
     while (end < html.size() && IsAsciiAlnum(html[end])) {
         ++end;
     }
-    const std::string_view name = html.substr(at + 1, end - at - 1);
-    std::optional<std::string_view> characters;
     if (end < html.size() && html[end] == ';') {
-        characters = NamedCharacter(html.substr(at + 1, end - at));
-        end += characters ? 1 : 0;
+        if (const auto characters = NamedCharacter(html.substr(at + 1, end - at))) {
+            at = end + 1;
+            return std::string(*characters);
+        }
     }
-    if (!characters) {
-        characters = NamedCharacter(name); // the legacy forms without ";"
+    // The legacy forms without ";": the longest one the name begins with ("&copy2023").
+    const std::string_view name = html.substr(at + 1, end - at - 1);
+    for (std::size_t length = std::min(name.size(), LongestLegacyName); length > 0; --length) {
+        const auto characters = NamedCharacter(name.substr(0, length));
+        if (characters) {
+            at += 1 + length;
+            return std::string(*characters);
+        }
     }
-    if (name.empty() || !characters) {
-        ++at;
-        return "&";
-    }
-    at = end;
-    return std::string(*characters);
+    ++at;
+    return "&";
 }
 
 std::string LowerCase(std::string_view text)
