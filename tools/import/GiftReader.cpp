@@ -4,7 +4,6 @@
 #include "tools/import/BankText.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,14 +55,6 @@ std::string Unescape(std::string_view text)
         }
     }
     return plain;
-}
-
-std::string LowerCase(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
 }
 
 // A question's lines, joined, and the line it starts on.

@@ -1,6 +1,7 @@
 #include "tools/import/HtmlText.h"
 
 #include "core/CodePage.h"
+#include "tools/import/BankText.h"
 #include "tools/import/Utf8Text.h"
 
 #include <algorithm>
@@ -186,14 +187,6 @@ std::string CharacterReference(std::string_view html, std::size_t& at)
     return "&";
 }
 
-std::string LowerCase(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 // The end of the tag that starts at `at` ('<'), past its '>'; quoted attribute values may hold
 // '>'. npos when the tag is not closed.
 std::size_t TagEnd(std::string_view html, std::size_t at)
@@ -202,7 +195,9 @@ std::size_t TagEnd(std::string_view html, std::size_t at)
     for (std::size_t i = at + 1; i < html.size(); ++i) {
         const char c = html[i];
         if (quote != 0) {
-            quote = c == quote ? 0 : quote;
+            if (c == quote) {
+                quote = 0;
+            }
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == '>') {

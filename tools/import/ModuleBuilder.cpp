@@ -4,10 +4,10 @@
 #include "core/ExamState.h"
 #include "core/ModuleLoader.h"
 #include "core/ModuleReader.h"
+#include "tools/import/BankText.h"
 #include "tools/import/Utf8Text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <map>
 
@@ -15,14 +15,6 @@ namespace {
 
 constexpr std::string_view FieldTags[] = {"~Q", "~M", "~E", "~W", "~A", "~C"};
 constexpr std::string_view PictureExtensions[] = {".bmp", ".gif", ".jpeg", ".jpg", ".png"};
-
-std::string LowerCase(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 std::string CodePointName(char32_t codePoint)
 {

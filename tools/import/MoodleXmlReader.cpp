@@ -5,7 +5,7 @@
 #include "tools/import/ModuleBuilder.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstdint>
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
@@ -23,14 +23,6 @@ std::string ElementText(const pugi::xml_node& element)
         }
     }
     return text;
-}
-
-std::string LowerCase(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
 }
 
 TextFormat FormatOf(const pugi::xml_node& element)
