@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 packages=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl1-mesa-dev
+    libpugixml-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core xdg-utils
     chromium

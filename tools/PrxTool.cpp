@@ -6,6 +6,7 @@
 #include "core/TextRules.h"
 #include "tools/AtomicFile.h"
 #include "tools/LargestModule.h"
+#include "tools/import/ImportCommand.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -35,6 +36,8 @@ Commands:
   dump [--seed N] IN.prx   print the records as JSON, in file order, or as a load
                            with seed N shuffles them
   largest OUT.prx          write the largest module the format allows
+  import [--from aiken|gift|moodle-xml] [--name NAME] BANK OUT.prx
+                           make a module of a question bank, its pictures beside it
   --help                   show this help
 
 Plain text is UTF-8 with LF or CR LF line ends; decode writes LF line ends.
@@ -365,6 +368,9 @@ int RunPrxTool(const std::vector<std::string>& args, std::istream& in, std::ostr
             out << Usage;
             return PrxToolDone;
         }
+    }
+    if (!args.empty() && args[0] == "import") {
+        return RunImport({args.begin() + 1, args.end()}, in, out, err);
     }
     try {
         return Run(ParseCommandLine(args), in, out);

@@ -1,0 +1,224 @@
+#include "tools/import/GiftReader.h"
+
+#include "core/TextRules.h"
+#include "tools/import/BankText.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view Escapable = "~=#{}:n";
+
+bool IsEscape(std::string_view text, std::size_t at)
+{
+    return text[at] == '\\' && at + 1 < text.size() &&
+           Escapable.find(text[at + 1]) != std::string_view::npos;
+}
+
+// Position of the first `c` from `from` on that no backslash escapes; npos when none.
+std::size_t FindUnescaped(std::string_view text, char c, std::size_t from = 0)
+{
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (IsEscape(text, i)) {
+            ++i;
+        } else if (text[i] == c) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Position of the first unescaped "::" from `from` on.
+std::size_t FindTitleEnd(std::string_view text, std::size_t from)
+{
+    for (std::size_t i = FindUnescaped(text, ':', from); i != std::string_view::npos;
+         i = FindUnescaped(text, ':', i + 1)) {
+        if (i + 1 < text.size() && text[i + 1] == ':') {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::string Unescape(std::string_view text)
+{
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsEscape(text, i)) {
+            ++i;
+            plain += text[i] == 'n' ? '\n' : text[i];
+        } else {
+            plain += text[i];
+        }
+    }
+    return plain;
+}
+
+// A question's lines, joined, and the line it starts on.
+struct QuestionSource
+{
+    std::size_t line = 0;
+    std::string text;
+};
+
+// Questions are separated by blank lines; "//" comment lines and "$CATEGORY:" lines are no part
+// of them.
+std::vector<QuestionSource> SplitQuestions(std::string_view bytes)
+{
+    std::vector<QuestionSource> sources;
+    bool open = false;
+    const std::vector<std::string_view> lines = SplitBankLines(bytes);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view trimmed = TrimBlanks(lines[i]);
+        if (trimmed.empty()) {
+            open = false;
+        } else if (!trimmed.starts_with("//") && !trimmed.starts_with("$CATEGORY:")) {
+            if (open) {
+                sources.back().text += "\n";
+                sources.back().text += lines[i];
+            } else {
+                sources.push_back({i + 1, std::string(lines[i])});
+                open = true;
+            }
+        }
+    }
+    return sources;
+}
+
+// Reads the text format "[html]", "[moodle]", "[plain]" or "[markdown]" at the start of `text`
+// and removes it. Only HTML needs converting; the others are kept as typed.
+TextFormat TakeTextFormat(std::string_view& text)
+{
+    for (const std::string_view name : {"[html]", "[moodle]", "[plain]", "[markdown]"}) {
+        if (text.starts_with(name)) {
+            text.remove_prefix(name.size());
+            text = TrimBlanks(text);
+            return name == "[html]" ? TextFormat::Html : TextFormat::Plain;
+        }
+    }
+    return TextFormat::Plain;
+}
+
+struct Answers
+{
+    std::vector<BankAnswer> answers;
+    bool anyEquals = false;
+    std::string refusal;
+};
+
+// The answers of a multiple-choice block: each starts at an unescaped "=" (right) or "~"
+// (wrong, or weighted "~%50%"); feedback after "#" is dropped.
+Answers ReadChoices(std::string_view block, TextFormat format)
+{
+    Answers read;
+    std::size_t start = std::min(FindUnescaped(block, '='), FindUnescaped(block, '~'));
+    if (!TrimBlanks(block.substr(0, start)).empty()) {
+        read.refusal = "text before the first answer of the answer block";
+        return read;
+    }
+    while (start != std::string_view::npos) {
+        const char marker = block[start];
+        const std::size_t next =
+            std::min(FindUnescaped(block, '=', start + 1), FindUnescaped(block, '~', start + 1));
+        std::string_view answer = block.substr(
+            start + 1, next == std::string_view::npos ? std::string_view::npos : next - start - 1);
+        answer = answer.substr(0, FindUnescaped(answer, '#'));
+        answer = TrimBlanks(answer);
+        double weight = marker == '=' ? 100 : 0;
+        if (answer.starts_with('%')) {
+            const std::size_t close = answer.find('%', 1);
+            const std::optional<double> number = close == std::string_view::npos
+                                                     ? std::nullopt
+                                                     : ReadNumber(answer.substr(1, close - 1));
+            if (!number) {
+                read.refusal = "answer " + std::to_string(read.answers.size() + 1) +
+                               " has a weight that is not \"%number%\"";
+                return read;
+            }
+            weight = *number;
+            answer = TrimBlanks(answer.substr(close + 1));
+        }
+        read.anyEquals = read.anyEquals || marker == '=';
+        read.answers.push_back({PlainText(Unescape(answer), format), weight > 0});
+        start = next;
+    }
+    return read;
+}
+
+BankEntry Skipped(const std::string& position, std::string reason)
+{
+    return {position, std::nullopt, std::move(reason), {}};
+}
+
+BankEntry ReadQuestion(const QuestionSource& source)
+{
+    const std::string position = "line " + std::to_string(source.line);
+    std::string_view rest = TrimBlanks(source.text);
+    BankQuestion question;
+    if (rest.starts_with("::")) {
+        const std::size_t end = FindTitleEnd(rest, 2);
+        if (end == std::string_view::npos) {
+            return Skipped(position, "the title has no closing \"::\"");
+        }
+        question.title = TrimBlanks(Unescape(rest.substr(2, end - 2)));
+        rest = TrimBlanks(rest.substr(end + 2));
+    }
+    const TextFormat format = TakeTextFormat(rest);
+
+    const std::size_t open = FindUnescaped(rest, '{');
+    if (open == std::string_view::npos) {
+        return Skipped(position, "a description without answers cannot be stored in a module");
+    }
+    const std::size_t close = FindUnescaped(rest, '}', open + 1);
+    if (close == std::string_view::npos) {
+        return Skipped(position, "the answer block has no closing \"}\"");
+    }
+    if (FindUnescaped(rest, '{', close + 1) != std::string_view::npos) {
+        return Skipped(position,
+                       "cloze questions (more than one answer block) cannot be stored in a module");
+    }
+    // Text after the block makes it a missing word: the block stands for a blank.
+    const std::string before = Unescape(TrimBlanks(rest.substr(0, open)));
+    const std::string after = Unescape(TrimBlanks(rest.substr(close + 1)));
+    question.text = PlainText(after.empty() ? before : before + " _____ " + after, format);
+
+    const std::string_view block = TrimBlanks(rest.substr(open + 1, close - open - 1));
+    const std::string truth = LowerCase(TrimBlanks(block.substr(0, FindUnescaped(block, '#'))));
+    if (block.empty()) {
+        return Skipped(position, "essay questions cannot be stored in a module");
+    }
+    if (block.starts_with('#')) {
+        return Skipped(position, "numerical questions cannot be stored in a module");
+    }
+    if (truth == "t" || truth == "true" || truth == "f" || truth == "false") {
+        const bool isTrue = truth.starts_with('t');
+        question.answers = {{"True", isTrue}, {"False", !isTrue}};
+        return {position, std::move(question), {}, {}};
+    }
+    if (FindUnescaped(block, '~') == std::string_view::npos) {
+        return Skipped(position, block.find("->") != std::string_view::npos
+                                     ? "matching questions cannot be stored in a module"
+                                     : "short-answer questions cannot be stored in a module");
+    }
+    Answers choices = ReadChoices(block, format);
+    if (!choices.refusal.empty()) {
+        return Skipped(position, choices.refusal);
+    }
+    question.answers = std::move(choices.answers);
+    question.multipleAnswer = !choices.anyEquals;
+    return {position, std::move(question), {}, {}};
+}
+
+} // namespace
+
+BankReading ReadGift(std::string_view bytes)
+{
+    BankReading reading;
+    for (const QuestionSource& source : SplitQuestions(bytes)) {
+        reading.entries.push_back(ReadQuestion(source));
+    }
+    return reading;
+}

@@ -1,0 +1,315 @@
+#include "tools/import/ModuleBuilder.h"
+
+#include "core/CodePage.h"
+#include "core/ExamState.h"
+#include "core/ModuleLoader.h"
+#include "core/ModuleReader.h"
+#include "tools/import/BankText.h"
+#include "tools/import/Utf8Text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+constexpr std::string_view FieldTags[] = {"~Q", "~M", "~E", "~W", "~A", "~C"};
+constexpr std::string_view PictureExtensions[] = {".bmp", ".gif", ".jpeg", ".jpg", ".png"};
+
+std::string CodePointName(char32_t codePoint)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
+    return name;
+}
+
+// A character as a message names it: itself in quotes when it can be seen, and its number.
+std::string Describe(std::string_view utf8, char32_t codePoint)
+{
+    const bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
+    if (control) {
+        return "the control character " + CodePointName(codePoint);
+    }
+    return "\"" + std::string(utf8) + "\" (" + CodePointName(codePoint) + ")";
+}
+
+std::string WithLineBreakTags(std::string_view text)
+{
+    std::string tagged;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            tagged += "~BR";
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            tagged += text[i];
+        }
+    }
+    return tagged;
+}
+
+// A text as a module stores it (windows-1252, "~BR" for a line break), or why it cannot be.
+struct StoredText
+{
+    std::string bytes;
+    std::string refusal;
+};
+
+// `where` names the text in a refusal ("answer 3"); a field of the question line may not hold
+// the tags that divide that line.
+StoredText StoreText(std::string_view utf8, const std::string& where, bool questionLineField)
+{
+    if (utf8.find("~BR") != std::string_view::npos) {
+        return {{}, where + " holds \"~BR\", which a module reads as a line break"};
+    }
+    if (questionLineField) {
+        for (const std::string_view tag : FieldTags) {
+            if (utf8.find(tag) != std::string_view::npos) {
+                return {{},
+                        where + " holds \"" + std::string(tag) +
+                            "\", one of the tags that divide a question line"};
+            }
+        }
+    }
+    const std::string tagged = WithLineBreakTags(utf8);
+    StoredText stored;
+    for (std::size_t at = 0; at < tagged.size();) {
+        const std::optional<Utf8Char> one = Utf8CharAt(tagged, at);
+        if (!one) {
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(tagged[at]));
+            return {{}, where + " holds the byte " + byte + ", which is not UTF-8 text"};
+        }
+        const std::string_view character = std::string_view(tagged).substr(at, one->length);
+        std::string code;
+        if (!Utf8ToCp1252(character, code)) {
+            return {{},
+                    Describe(character, one->codePoint) + " in " + where +
+                        " is not a windows-1252 character"};
+        }
+        if (!EncodeLine(code)) {
+            return {{},
+                    Describe(character, one->codePoint) + " in " + where +
+                        " cannot be stored in a module"};
+        }
+        stored.bytes += code;
+        at += one->length;
+    }
+    return stored;
+}
+
+// Why a wrong answer's line would read as something else.
+std::string MisreadWrongAnswer(std::string_view line)
+{
+    if (line.starts_with("+")) {
+        return "begins with \"+\", which marks a correct answer";
+    }
+    if (line.starts_with("!!")) {
+        return "begins with \"!!\", which starts a question";
+    }
+    if (line.starts_with("/**")) {
+        return "begins with \"/**\", which ends a module";
+    }
+    return {};
+}
+
+// Why `name` cannot be a file beside the module; empty when it can.
+std::string PictureNameProblem(std::string_view name)
+{
+    const bool unsafe = name.empty() || name.starts_with('.') ||
+                        name.find_first_of("/\\") != std::string_view::npos ||
+                        std::any_of(name.begin(), name.end(),
+                                    [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+    if (unsafe) {
+        return "the picture name \"" + std::string(name) + "\" cannot be a file beside the module";
+    }
+    if (!IsPictureFileName(name)) {
+        return "\"" + std::string(name) + "\" is not a picture file (.png, .gif, .jpg, .bmp)";
+    }
+    return {};
+}
+
+// The names of the pictures written so far. Different pictures that share a name get numbered
+// names; letter case does not tell names apart, so the module also works where it is ignored.
+class PictureNames
+{
+public:
+    // The name under which `picture` is written.
+    std::string NameFor(const BankPicture& picture) const
+    {
+        const std::size_t dot = picture.name.rfind('.');
+        const std::string stem = picture.name.substr(0, dot);
+        const std::string extension = picture.name.substr(dot);
+        std::string name = picture.name;
+        for (int n = 2;; ++n) {
+            const auto taken = bytesByName_.find(LowerCase(name));
+            if (taken == bytesByName_.end() || taken->second == picture.bytes) {
+                return name;
+            }
+            name = stem + "-" + std::to_string(n) + extension;
+        }
+    }
+    // Records `picture` under `name`; true when it is new and must be written.
+    bool Add(const std::string& name, const BankPicture& picture)
+    {
+        return bytesByName_.emplace(LowerCase(name), picture.bytes).second;
+    }
+
+private:
+    std::map<std::string, std::string> bytesByName_;
+};
+
+struct ModuleTotals
+{
+    int questions = 0;
+    int answerLines = 0;
+};
+
+// The module lines (windows-1252) of one question, or why it cannot be stored.
+struct QuestionLines
+{
+    std::vector<std::string> lines;
+    std::string refusal;
+};
+
+QuestionLines StoreQuestion(const BankQuestion& question, const std::string& exhibit,
+                            const ModuleTotals& totals)
+{
+    const auto answers = static_cast<int>(question.answers.size());
+    if (answers < 2) {
+        return {{}, "fewer than 2 answers (" + std::to_string(answers) + ")"};
+    }
+    if (answers > AnswerSlots) {
+        return {{},
+                "more than " + std::to_string(AnswerSlots) + " answers (" +
+                    std::to_string(answers) + ")"};
+    }
+    const auto correct = std::count_if(question.answers.begin(), question.answers.end(),
+                                       [](const BankAnswer& answer) { return answer.correct; });
+    if (correct == 0) {
+        return {{}, "no correct answer"};
+    }
+    if (!question.multipleAnswer && correct > 1) {
+        return {{}, std::to_string(correct) + " answers are correct in a single-answer question"};
+    }
+    if (totals.questions >= MaxQuestions) {
+        return {{},
+                "the module is full: it holds at most " + std::to_string(MaxQuestions) +
+                    " questions"};
+    }
+    if (totals.answerLines + answers > MaxAnswerLines) {
+        return {{},
+                "the module is full: it holds at most " + std::to_string(MaxAnswerLines) +
+                    " answers"};
+    }
+
+    const StoredText text = StoreText(question.text, "the question text", true);
+    const StoredText picture = StoreText(exhibit, "the picture name", true);
+    const StoredText title = StoreText(question.title, "the title", false);
+    for (const StoredText* stored : {&text, &picture, &title}) {
+        if (!stored->refusal.empty()) {
+            return {{}, stored->refusal};
+        }
+    }
+    QuestionLines stored;
+    const std::string beforeComment = "!!~Q" + text.bytes + "~M" +
+                                      (question.multipleAnswer ? "1" : "0") + "~E" + picture.bytes +
+                                      "~W~A";
+    if (static_cast<int>(beforeComment.size()) + 1 > MaxTagPosition) {
+        return {{},
+                "the question text is too long: a module needs the tags of a question "
+                "within its first " +
+                    std::to_string(MaxTagPosition) + " characters"};
+    }
+    stored.lines.push_back(beforeComment + "~C" + title.bytes);
+    for (int i = 0; i < answers; ++i) {
+        const BankAnswer& answer = question.answers[static_cast<std::size_t>(i)];
+        const std::string where = "answer " + std::to_string(i + 1);
+        const StoredText answerText = StoreText(answer.text, where, false);
+        if (!answerText.refusal.empty()) {
+            return {{}, answerText.refusal};
+        }
+        const std::string misread = answer.correct ? "" : MisreadWrongAnswer(answerText.bytes);
+        if (!misread.empty()) {
+            return {{}, where + " " + misread};
+        }
+        stored.lines.push_back((answer.correct ? "+" : "") + answerText.bytes);
+    }
+    return stored;
+}
+
+std::string EncodeLines(const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const std::string& line : lines) {
+        // Every line was checked character by character on its way in.
+        bytes += EncodeLine(line).value_or("");
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+} // namespace
+
+bool IsPictureFileName(std::string_view name)
+{
+    const std::string lower = LowerCase(name);
+    return std::any_of(std::begin(PictureExtensions), std::end(PictureExtensions),
+                       [&](std::string_view extension) {
+                           return lower.size() > extension.size() && lower.ends_with(extension);
+                       });
+}
+
+ModuleBuild BuildModule(const BankReading& reading, std::string_view examName)
+{
+    ModuleBuild build;
+    if (!reading.failure.empty()) {
+        build.failure = reading.failure;
+        return build;
+    }
+    const StoredText name = StoreText(examName, "the exam name", false);
+    if (!name.refusal.empty()) {
+        build.failure = name.refusal + "; give another with --name";
+        return build;
+    }
+    std::vector<std::string> lines = {"**~N" + name.bytes};
+    PictureNames pictureNames;
+    ModuleTotals totals;
+    for (const BankEntry& entry : reading.entries) {
+        if (!entry.question) {
+            build.skipped.push_back({entry.position, entry.skipReason});
+            continue;
+        }
+        const BankQuestion& question = *entry.question;
+        std::string exhibit;
+        if (question.picture) {
+            const std::string problem = PictureNameProblem(question.picture->name);
+            if (!problem.empty()) {
+                build.skipped.push_back({entry.position, problem});
+                continue;
+            }
+            exhibit = pictureNames.NameFor(*question.picture);
+        }
+        const QuestionLines stored = StoreQuestion(question, exhibit, totals);
+        if (!stored.refusal.empty()) {
+            build.skipped.push_back({entry.position, stored.refusal});
+            continue;
+        }
+        if (question.picture && pictureNames.Add(exhibit, *question.picture)) {
+            build.pictures.push_back({exhibit, question.picture->bytes});
+        }
+        lines.insert(lines.end(), stored.lines.begin(), stored.lines.end());
+        ++totals.questions;
+        totals.answerLines += static_cast<int>(question.answers.size());
+        for (const std::string& note : entry.notes) {
+            build.notes.push_back({entry.position, note});
+        }
+    }
+    build.imported = totals.questions;
+    if (build.imported > 0) {
+        lines.push_back("/**");
+        build.module = EncodeLines(lines);
+    }
+    return build;
+}
