@@ -16,8 +16,9 @@ std::atomic<std::int64_t> peak{0};
 void* Allocate(std::size_t size)
 {
     void* p = std::malloc(size == 0 ? 1 : size);
-    if (p == nullptr)
+    if (p == nullptr) {
         throw std::bad_alloc();
+    }
     if (counting.load(std::memory_order_relaxed)) {
         const auto bytes = static_cast<std::int64_t>(malloc_usable_size(p));
         const std::int64_t now = held.fetch_add(bytes, std::memory_order_relaxed) + bytes;
@@ -30,8 +31,9 @@ void* Allocate(std::size_t size)
 
 void Release(void* p) noexcept
 {
-    if (p != nullptr && counting.load(std::memory_order_relaxed))
+    if (p != nullptr && counting.load(std::memory_order_relaxed)) {
         held.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
+    }
     std::free(p);
 }
 

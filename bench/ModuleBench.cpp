@@ -2,8 +2,8 @@
 #include "bench/ModuleFiles.h"
 #include "bench/RatioReporter.h"
 #include "core/ExamState.h"
+#include "core/ModuleLines.h"
 #include "core/ModuleLoader.h"
-#include "core/ModuleReader.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -25,8 +25,9 @@ struct Folder
     {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "proctora-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
+        if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("cannot create a temporary folder");
+        }
         path = pattern;
     }
     ~Folder()
@@ -45,7 +46,7 @@ const std::string& ModuleFiles::Path(const Size& size)
     auto found = paths.find(size.name);
     if (found == paths.end()) {
         const std::string path = (folder.path / (std::string(size.name) + ".prx")).string();
-        const std::string bytes = GenerateModule(size.questions, size.answerLines);
+        const std::string bytes = *GenerateModule(size.questions, size.answerLines);
         std::ofstream(path, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         found = paths.emplace(size.name, path).first;

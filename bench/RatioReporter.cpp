@@ -42,8 +42,9 @@ void RatioReporter::Finalize()
     };
     const auto has = [&](std::initializer_list<const char*> names) {
         for (const char* name : names) {
-            if (!figures_.contains(name))
+            if (!figures_.contains(name)) {
                 return false;
+            }
         }
         return true;
     };
@@ -57,15 +58,18 @@ void RatioReporter::Finalize()
     };
 
     out << '\n';
-    if (loadOverFloor_)
+    if (loadOverFloor_) {
         print("Largest module: load / read-and-decode floor, timed in turns", *loadOverFloor_,
               "<= 4");
-    if (has({"BM_Load/100k", "BM_Load/1k"}))
+    }
+    if (has({"BM_Load/100k", "BM_Load/1k"})) {
         print("Load time per answer line: 100k lines / 1k lines",
               perItem("BM_Load/100k") / perItem("BM_Load/1k"), "<= 2");
-    if (has({"BM_Report/1024", "BM_Report/8192", "BM_Report/32767"}))
+    }
+    if (has({"BM_Report/1024", "BM_Report/8192", "BM_Report/32767"})) {
         print("Report: time per added question, 8k..32k / 1k..8k",
               slope("BM_Report/8192", "BM_Report/32767") /
                   slope("BM_Report/1024", "BM_Report/8192"),
               "about 1: linear");
+    }
 }

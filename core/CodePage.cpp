@@ -80,21 +80,20 @@ std::string Cp1252ToUtf8(std::string_view bytes)
     return out;
 }
 
-bool Utf8ToCp1252(std::string_view utf8, std::string& bytes)
+std::optional<std::string> Utf8ToCp1252(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
         const std::optional<char32_t> c = NextCodePoint(utf8, i);
         if (!c) {
-            return false;
+            return std::nullopt;
         }
         const std::optional<unsigned char> byte = ByteOf(*c);
         if (!byte) {
-            return false;
+            return std::nullopt;
         }
         out += static_cast<char>(*byte);
     }
-    bytes = std::move(out);
-    return true;
+    return out;
 }

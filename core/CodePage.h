@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,6 @@
 // control with the same number, as Qt's decoder does.
 std::string Cp1252ToUtf8(std::string_view bytes);
 
-// UTF-8 to windows-1252 bytes; false when the text holds a character the code page lacks or is
+// UTF-8 to windows-1252 bytes; nullopt when the text holds a character the code page lacks or is
 // not valid UTF-8.
-bool Utf8ToCp1252(std::string_view utf8, std::string& bytes);
+std::optional<std::string> Utf8ToCp1252(std::string_view utf8);

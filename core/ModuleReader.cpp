@@ -1,145 +1,141 @@
 #include "core/ModuleReader.h"
 
+#include "core/ModuleLines.h"
+#include "core/ModuleLoader.h"
+
+#include <algorithm>
+
 namespace {
 
-constexpr char CR = '\r';
-constexpr char LF = '\n';
-
-// 1-based position of the first `tag` in `line`, 0 when absent.
-std::int64_t PositionOf(std::string_view line, std::string_view tag)
+LoadResult Failure(LoadFailure failure, size_t lineNumber, const std::string& what)
 {
-    const size_t found = line.find(tag);
-    return found == std::string_view::npos ? 0 : static_cast<std::int64_t>(found) + 1;
+    return {LoadOutcome::Failed, failure, "Line " + std::to_string(lineNumber) + ": " + what};
 }
 
-// The substring from 1-based `start` of `length` characters, clipped to the line.
-std::string Mid(std::string_view line, std::int64_t start, std::int64_t length)
+// Why a question line's tags do not split it, naming the first tag in the wrong place.
+std::string DescribeTagOrder(std::string_view line)
 {
-    const auto from = static_cast<size_t>(start - 1);
-    if (from >= line.size()) {
-        return {};
+    static constexpr const char* Tags[] = {"~Q", "~M", "~E", "~W", "~A", "~C"};
+    const TagPositions p = FindTags(line);
+    const std::int64_t positions[] = {p.q, p.m, p.e, p.w, p.a, p.c};
+    for (int i = 1; i < 6; ++i) {
+        if (positions[i] - positions[i - 1] - 2 < 0) {
+            const std::string tag = Tags[i];
+            return positions[i] == 0 ? "the question line has no " + tag + " tag"
+                                     : "the question line's " + tag + " tag stands before its " +
+                                           Tags[i - 1] + " tag";
+        }
     }
-    return std::string(line.substr(from, static_cast<size_t>(length)));
+    return "the question line's tags are out of order";
+}
+
+// The question line at `lineNumber` as the module's question `number` (1-based), or why it
+// cannot be one.
+struct QuestionRead
+{
+    LoadResult result;
+    QuestionRow row;
+};
+
+QuestionRead ReadQuestionLine(std::string_view line, size_t lineNumber, size_t number)
+{
+    if (number > MaxQuestions) {
+        return {Failure(LoadFailure::TooManyQuestions, lineNumber,
+                        "a module holds at most " + std::to_string(MaxQuestions) + " questions"),
+                {}};
+    }
+    const QuestionSplit split = SplitQuestionLine(line);
+    if (split.error == QuestionLineError::TagBeyondLimit) {
+        return {Failure(LoadFailure::TagBeyondLimit, lineNumber,
+                        "a tag of the question line stands beyond character " +
+                            std::to_string(MaxTagPosition)),
+                {}};
+    }
+    if (split.error == QuestionLineError::TagsOutOfOrder) {
+        return {Failure(LoadFailure::TagsOutOfOrder, lineNumber, DescribeTagOrder(line)), {}};
+    }
+    const QuestionFields& f = split.fields;
+    return {{LoadOutcome::Loaded, LoadFailure::None, {}},
+            {std::to_string(number), std::string(f.text), std::string(f.mode),
+             std::string(f.exhibit), std::string(f.explanation), std::string(f.author),
+             std::string(f.comment)}};
 }
 
 } // namespace
 
-bool DecodeLineInto(std::string_view raw, std::string& plain)
+ModuleRead ReadModule(std::string_view bytes)
 {
-    plain.resize(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        const auto code = static_cast<unsigned char>(raw[i]);
-        if (code < ModuleScrambleOffset) {
-            return false;
+    const LoadResult start = CheckModuleStart(bytes);
+    if (start.outcome != LoadOutcome::Loaded) {
+        return {start, {}};
+    }
+    const std::vector<std::string_view> lines = SplitModuleLines(bytes);
+
+    ModuleRead read{start, {}};
+    ModuleContents& contents = read.contents;
+    // The start check has found every header character decodable.
+    contents.examName = HeaderExamName(DecodeLine(lines.front()).value_or(""));
+    // Room enough for a large module not to be copied while it grows.
+    contents.questions.reserve(std::min<size_t>(lines.size(), MaxQuestions));
+    contents.answers.reserve(std::min<size_t>(lines.size(), MaxAnswerLines));
+    std::string questionNumber = "0";
+    size_t questionLine = 0;
+    int answersOfQuestion = 0;
+    std::string decoded;
+    std::string expanded;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const size_t lineNumber = i + 1;
+        decoded.assign(lines[i]);
+        if (!DecodeInPlace(decoded)) {
+            return {Failure(LoadFailure::UndecodableCharacter, lineNumber,
+                            "the line holds a character that cannot be decoded"),
+                    {}};
         }
-        plain[i] = static_cast<char>(code - ModuleScrambleOffset);
-    }
-    return true;
-}
-
-std::optional<std::string> DecodeLine(std::string_view raw)
-{
-    std::string plain;
-    if (!DecodeLineInto(raw, plain)) {
-        return std::nullopt;
-    }
-    return plain;
-}
-
-std::optional<std::string> EncodeLine(std::string_view plain)
-{
-    std::string raw(plain.size(), '\0');
-    for (size_t i = 0; i < plain.size(); ++i) {
-        const unsigned code = static_cast<unsigned char>(plain[i]) + ModuleScrambleOffset;
-        if (code > 255 || code == static_cast<unsigned>(CR) || code == static_cast<unsigned>(LF)) {
-            return std::nullopt;
+        std::string_view line = decoded;
+        if (decoded.find("~BR") != std::string::npos) {
+            expanded = ReplaceLineBreakTags(decoded);
+            line = expanded;
         }
-        raw[i] = static_cast<char>(code);
-    }
-    return raw;
-}
-
-std::vector<std::string_view> SplitModuleLines(std::string_view bytes)
-{
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        const size_t cr = bytes.find(CR, start);
-        if (cr == std::string_view::npos) {
-            lines.push_back(bytes.substr(start));
+        const LineKind kind = ClassifyLine(line);
+        if (kind == LineKind::End) {
             break;
         }
-        lines.push_back(bytes.substr(start, cr - start));
-        start = cr + 1;
-        if (start < bytes.size() && bytes[start] == LF) {
-            ++start;
+        if (kind == LineKind::Question) {
+            QuestionRead question =
+                ReadQuestionLine(line, lineNumber, contents.questions.size() + 1);
+            if (question.result.outcome != LoadOutcome::Loaded) {
+                return {std::move(question.result), {}};
+            }
+            questionNumber = question.row.number;
+            questionLine = lineNumber;
+            answersOfQuestion = 0;
+            contents.questions.push_back(std::move(question.row));
+            continue;
         }
-    }
-    return lines;
-}
-
-std::string ReplaceLineBreakTags(std::string_view line)
-{
-    std::string out;
-    out.reserve(line.size());
-    size_t start = 0;
-    for (size_t found; (found = line.find("~BR", start)) != std::string_view::npos;
-         start = found + 3) {
-        out.append(line.substr(start, found - start));
-        out += "\r\n";
-    }
-    out.append(line.substr(start));
-    return out;
-}
-
-std::string HeaderExamName(std::string_view header)
-{
-    return Mid(header, PositionOf(header, "~N") + 2, static_cast<std::int64_t>(header.size()));
-}
-
-LineKind ClassifyLine(std::string_view line)
-{
-    if (line.starts_with("/**")) {
-        return LineKind::End;
-    }
-    return line.starts_with("!!") ? LineKind::Question : LineKind::Answer;
-}
-
-TagPositions FindTags(std::string_view line)
-{
-    return {PositionOf(line, "~Q"), PositionOf(line, "~M"), PositionOf(line, "~E"),
-            PositionOf(line, "~W"), PositionOf(line, "~A"), PositionOf(line, "~C")};
-}
-
-std::optional<QuestionFields> SplitQuestionLine(std::string_view line, QuestionLineError& error)
-{
-    const TagPositions p = FindTags(line);
-    for (const std::int64_t position : {p.q, p.m, p.e, p.w, p.a, p.c}) {
-        if (position > MaxTagPosition) {
-            error = QuestionLineError::TagBeyondLimit;
-            return std::nullopt;
+        if (contents.answers.size() >= MaxAnswerLines) {
+            return {Failure(LoadFailure::TooManyAnswerLines, lineNumber,
+                            "a module holds at most " + std::to_string(MaxAnswerLines) +
+                                " answer lines"),
+                    {}};
         }
-    }
-    const std::int64_t lengths[] = {p.m - p.q - 2, p.e - p.m - 2, p.w - p.e - 2, p.a - p.w - 2,
-                                    p.c - p.a - 2};
-    for (const std::int64_t length : lengths) {
-        if (length < 0) {
-            error = QuestionLineError::TagsOutOfOrder;
-            return std::nullopt;
+        if (questionLine != 0 && ++answersOfQuestion > AnswerSlots) {
+            return {Failure(LoadFailure::TooManyAnswers, lineNumber,
+                            "question " + questionNumber + " (line " +
+                                std::to_string(questionLine) + ") has more than " +
+                                std::to_string(AnswerSlots) + " answers"),
+                    {}};
         }
+        contents.answers.push_back(ReadAnswerLine(line, questionNumber));
     }
-    error = QuestionLineError::None;
-    const auto rest = static_cast<std::int64_t>(line.size());
-    return QuestionFields{Mid(line, p.q + 2, lengths[0]), Mid(line, p.m + 2, lengths[1]),
-                          Mid(line, p.e + 2, lengths[2]), Mid(line, p.w + 2, lengths[3]),
-                          Mid(line, p.a + 2, lengths[4]), Mid(line, p.c + 2, rest)};
-}
 
-AnswerRow ReadAnswerLine(std::string_view line, std::string questionNumber)
-{
-    const bool correct = line.starts_with('+');
-    if (correct) {
-        line.remove_prefix(1);
+    if (contents.questions.empty()) {
+        return {Failure(LoadFailure::NoQuestionLine, lines.size(),
+                        "the module has no question line (a line beginning with \"!!\")"),
+                {}};
     }
-    return {std::move(questionNumber), std::string(line), correct ? "1" : "0"};
+    if (contents.answers.empty()) {
+        return {Failure(LoadFailure::NoAnswerLine, lines.size(), "the module has no answer line"),
+                {}};
+    }
+    return read;
 }

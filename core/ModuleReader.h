@@ -1,74 +1,31 @@
 #pragma once
 
 #include "core/ExamState.h"
+#include "core/LoadResult.h"
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Every character of a module except the line ends is stored with its code raised by this.
-constexpr unsigned char ModuleScrambleOffset = 3;
+// Limits of the format: every record needs a key from 1 to 100000 and the question count is
+// 16-bit.
+constexpr int MaxQuestions = 32767;
+constexpr int MaxAnswerLines = 100000;
 
-// Tag positions are 16-bit numbers.
-constexpr int MaxTagPosition = 32767;
-
-// Lowers each character code by the scrambling offset; nullopt when a code is below it.
-std::optional<std::string> DecodeLine(std::string_view raw);
-
-// The same into a buffer the caller reuses from line to line; false when a code is below the
-// offset.
-bool DecodeLineInto(std::string_view raw, std::string& plain);
-
-// The reverse of DecodeLine; nullopt when a character cannot be stored (its raised code would
-// pass 255 or become a CR or LF).
-std::optional<std::string> EncodeLine(std::string_view plain);
-
-// Splits file bytes into lines: CR LF and a lone CR end a line, a lone LF stays inside it. The
-// last line needs no line end; nothing follows a final line end.
-std::vector<std::string_view> SplitModuleLines(std::string_view bytes);
-
-// Replaces every "~BR" by CR LF, left to right.
-std::string ReplaceLineBreakTags(std::string_view line);
-
-// The exam name of a decoded header line: the text after its first "~N" (from the second
-// character on when there is none).
-std::string HeaderExamName(std::string_view header);
-
-enum class LineKind
+// A module as read, in file order, before any shuffle.
+struct ModuleContents
 {
-    Question,
-    Answer,
-    End
+    std::string examName;
+    std::vector<QuestionRow> questions; // number "1", "2", ... in file order
+    std::vector<AnswerRow> answers;
 };
 
-// The kind of a later line, decoded and with "~BR" replaced.
-LineKind ClassifyLine(std::string_view line);
-
-// The six fields of a question line as the tags give them.
-struct QuestionFields
+// A module read from its bytes, or why it could not be; contents are empty unless Loaded.
+struct ModuleRead
 {
-    std::string text, mode, exhibit, explanation, author, comment;
+    LoadResult result;
+    ModuleContents contents;
 };
 
-enum class QuestionLineError
-{
-    None,
-    TagBeyondLimit, // a tag stands beyond position 32767
-    TagsOutOfOrder  // a tag is missing or out of order: a field length comes out negative
-};
-
-// 1-based positions of the first "~Q", "~M", "~E", "~W", "~A", "~C" (0 when absent).
-struct TagPositions
-{
-    std::int64_t q = 0, m = 0, e = 0, w = 0, a = 0, c = 0;
-};
-
-TagPositions FindTags(std::string_view line);
-
-// Splits a question line into its fields; `error` tells why it could not be split.
-std::optional<QuestionFields> SplitQuestionLine(std::string_view line, QuestionLineError& error);
-
-// The answer of an answer line: text without a leading "+", and whether it is correct.
-AnswerRow ReadAnswerLine(std::string_view line, std::string questionNumber);
+// Reads module file bytes by every rule of the format, from the header to the end line.
+ModuleRead ReadModule(std::string_view bytes);

@@ -218,24 +218,24 @@ namespace {
 class AnswerIndex
 {
 public:
-    explicit AnswerIndex(const ExamState& state) : m_start(Numbers + 1, 0)
+    explicit AnswerIndex(const ExamState& state) : start_(Numbers + 1, 0)
     {
         const std::size_t answers = AnswerRowCount(state);
         std::vector<std::optional<std::int16_t>> numbers(answers);
         for (std::size_t a = 0; a < answers; ++a) {
             numbers[a] = ExactNumber(state.AnswerTable[a].question);
             if (numbers[a]) {
-                ++m_start[Bucket(*numbers[a]) + 1];
+                ++start_[Bucket(*numbers[a]) + 1];
             }
         }
         for (std::size_t b = 1; b <= Numbers; ++b) {
-            m_start[b] += m_start[b - 1];
+            start_[b] += start_[b - 1];
         }
-        m_rows.resize(m_start[Numbers]);
-        std::vector<std::size_t> next(m_start.begin(), m_start.end() - 1);
+        rows_.resize(start_[Numbers]);
+        std::vector<std::size_t> next(start_.begin(), start_.end() - 1);
         for (std::size_t a = 0; a < answers; ++a) {
             if (numbers[a]) {
-                m_rows[next[Bucket(*numbers[a])]++] = a;
+                rows_[next[Bucket(*numbers[a])]++] = a;
             }
         }
     }
@@ -243,8 +243,7 @@ public:
     std::span<const std::size_t> rowsOf(std::int16_t number) const
     {
         const std::size_t b = Bucket(number);
-        return std::span<const std::size_t>(m_rows).subspan(m_start[b],
-                                                            m_start[b + 1] - m_start[b]);
+        return std::span<const std::size_t>(rows_).subspan(start_[b], start_[b + 1] - start_[b]);
     }
 
 private:
@@ -254,8 +253,8 @@ private:
         return static_cast<std::size_t>(number + 32768);
     }
 
-    std::vector<std::size_t> m_start; // first entry of each number's group in m_rows
-    std::vector<std::size_t> m_rows;
+    std::vector<std::size_t> start_; // first entry of each number's group in rows_
+    std::vector<std::size_t> rows_;
 };
 
 // Appends to the page being built, so that a large exam's forms are not copied once more.

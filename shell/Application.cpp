@@ -56,8 +56,7 @@ bool HeaderRefused(const QString& path)
     if (!file.open(QIODevice::ReadOnly)) {
         return false;
     }
-    ModuleContents unused;
-    return ReadModule(file.read(2).toStdString(), unused).outcome == LoadOutcome::Corrupt;
+    return ReadModule(file.read(2).toStdString()).result.outcome == LoadOutcome::Corrupt;
 }
 
 // Shows the file dialog as an open dialog with an empty file name.

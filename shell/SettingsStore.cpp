@@ -1,6 +1,7 @@
 #include "shell/SettingsStore.h"
 
 #include "core/ExamState.h"
+#include "core/WebAddresses.h"
 #include "shell/CodePageText.h"
 
 #include <QSettings>
@@ -44,6 +45,7 @@ QString ResultsFolderSetting(const ExamState& state)
 
 QString SiteUrlSetting()
 {
-    return ReadSetting(QString::fromLatin1(SettingsSection), QString::fromLatin1(SiteUrlKey),
-                       QString::fromLatin1(DefaultSiteUrl));
+    const QString stored =
+        ReadSetting(QString::fromLatin1(SettingsSection), QString::fromLatin1(SiteUrlKey), {});
+    return QString::fromStdString(SiteUrlFromSetting(stored.toStdString()));
 }

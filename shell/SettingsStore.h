@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/WebAddresses.h"
+
 #include <QString>
 
 struct ExamState;
@@ -11,8 +13,6 @@ inline constexpr char SettingsSection[] = "MRP";
 inline constexpr char ModuleFolderKey[] = "Directory";   // folder of the last module opened
 inline constexpr char ResultsFolderKey[] = "RDirectory"; // folder of the last results file
 inline constexpr char SiteUrlKey[] = "SiteUrl";
-
-inline constexpr char DefaultSiteUrl[] = "http://www.proctora.example";
 
 // The stored value, or defaultValue when there is none.
 QString ReadSetting(const QString& section, const QString& key, const QString& defaultValue);
@@ -26,5 +26,6 @@ QString ModuleFolderSetting(const ExamState& state);
 // "RDirectory" of section "MRP", default AppFolder.
 QString ResultsFolderSetting(const ExamState& state);
 
-// "SiteUrl" of section "MRP", default DefaultSiteUrl.
+// "SiteUrl" of section "MRP" as SiteUrlFromSetting reads it: no trailing "/", DefaultSiteUrl when
+// missing, empty or without a scheme.
 QString SiteUrlSetting();

@@ -19,8 +19,9 @@ QString HtmlPageProgram()
     if (!browser.isEmpty()) {
         if (browser.contains(u'/')) {
             const QFileInfo file(browser);
-            if (file.isFile() && file.isExecutable())
+            if (file.isFile() && file.isExecutable()) {
                 return file.absoluteFilePath();
+            }
         } else if (const QString found = QStandardPaths::findExecutable(browser);
                    !found.isEmpty()) {
             return found;
@@ -29,55 +30,7 @@ QString HtmlPageProgram()
     return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
 }
 
-std::string WithAid(const ExamState& state, const std::string& address)
-{
-    return address + "?aid=" + state.AidValue;
-}
-
 } // namespace
-
-std::string WebPageAddress(const ExamState& state, WebPage page)
-{
-    switch (page) {
-    case WebPage::Home:
-        return WithAid(state, state.SiteUrl + "/default.asp");
-    case WebPage::About:
-        return WithAid(state, state.SiteUrl + "/about.asp");
-    case WebPage::Resources:
-        return WithAid(state, state.SiteUrl + "/resources.asp");
-    case WebPage::BulletinBoard:
-        return WithAid(state, state.SiteUrl + "/discussion/discussion.asp");
-    case WebPage::Downloads:
-        return WithAid(state, state.SiteUrl + "/software.asp");
-    case WebPage::Guide:
-        return WithAid(state, state.SiteUrl + "/proctora/guide.asp");
-    case WebPage::MctsCtecs:
-        return WithAid(state, state.SiteUrl + "/images/aid/pg7.asp");
-    case WebPage::SponsorInfo:
-        return state.SponsorInfoUrl;
-    case WebPage::SignUp:
-        return WithAid(state, state.SignUpUrl);
-    case WebPage::Site:
-        break;
-    }
-    return state.SiteUrl;
-}
-
-void SetWebAddresses(ExamState& state)
-{
-    state.SponsorInfoUrl = WithAid(state, state.SiteUrl + "/sponsor/info.asp");
-    state.SignUpUrl = state.SiteUrl + "/signup.asp";
-}
-
-std::string ExplanationAddress(const ExamState& state, const std::string& explanation)
-{
-    return WithAid(state, explanation);
-}
-
-std::string ResultsReportPath(const ExamState& state)
-{
-    return state.AppFolder + "/Results.htm";
-}
 
 std::string FindBrowser(const ExamState& state)
 {

@@ -20,8 +20,9 @@ bool WriteAll(int fd, std::string_view bytes)
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
                 continue;
+            }
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -31,15 +32,14 @@ bool WriteAll(int fd, std::string_view bytes)
 
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error)
+std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
 {
     std::string pattern = path + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {
-        error = Reason(path);
-        return false;
+        return Reason(path);
     }
     const std::string temp(name.data());
     // mkstemp makes the file private; give it the usual permissions of a new file.
@@ -47,21 +47,19 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
 
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    if (!ok)
-        error = Reason(path);
-    if (::close(fd) != 0 && ok) {
-        ok = false;
+    std::string error;
+    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
         error = Reason(path);
     }
-    if (!ok) {
+    // A failed close can be the first sign of a full disk.
+    if (::close(fd) != 0 && error.empty()) {
+        error = Reason(path);
+    }
+    if (error.empty() && ::rename(temp.c_str(), path.c_str()) != 0) {
+        error = Reason(path);
+    }
+    if (!error.empty()) {
         ::unlink(temp.c_str());
-        return false;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        error = Reason(path);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return error;
 }

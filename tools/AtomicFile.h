@@ -4,5 +4,5 @@
 #include <string_view>
 
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`, so a failure never
-// leaves a partial file. On failure returns false with the reason in `error`.
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
+// leaves a partial file. Returns why it failed ("path: reason"), empty when written.
+std::string WriteFileAtomically(const std::string& path, std::string_view bytes);

@@ -1,11 +1,10 @@
 #include "tools/LargestModule.h"
 
-#include "core/ModuleReader.h"
+#include "core/ModuleLines.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string_view>
 
 namespace {
@@ -37,8 +36,9 @@ public:
     {
         std::string text;
         while (static_cast<int>(text.size()) < length) {
-            if (!text.empty())
+            if (!text.empty()) {
                 text += ' ';
+            }
             text += Words[Next() % Words.size()];
         }
         text[0] = static_cast<char>(text[0] - 'a' + 'A');
@@ -49,21 +49,20 @@ private:
     std::uint32_t state_ = 2463534242u;
 };
 
+// Generated text is plain ASCII, which every module can hold.
 void AppendLine(std::string& bytes, std::string_view plain)
 {
-    const std::optional<std::string> raw = EncodeLine(plain);
-    if (!raw)
-        throw std::logic_error("generated text cannot be encoded");
-    bytes += *raw;
+    bytes += EncodeLine(plain).value_or("");
     bytes += "\r\n";
 }
 
 } // namespace
 
-std::string GenerateModule(int questions, int answerLines)
+std::optional<std::string> GenerateModule(int questions, int answerLines)
 {
-    if (questions < 1 || answerLines < 2 * questions || answerLines > 16 * questions)
-        throw std::invalid_argument("every question needs two to sixteen answer lines");
+    if (questions < 1 || answerLines < 2 * questions || answerLines > 16 * questions) {
+        return std::nullopt;
+    }
 
     TextSource source;
     std::string bytes;
@@ -77,12 +76,14 @@ std::string GenerateModule(int questions, int answerLines)
         const bool multiple = q % 4 == 0;
         std::string question =
             "!!~Q" + std::to_string(q) + ". " + source.Sentence(source.Between(60, 180)) + "?";
-        if (multiple)
+        if (multiple) {
             question += "~BRChoose two.";
+        }
         question += multiple ? "~M1" : "~M0";
         question += "~E";
-        if (q % 10 == 0)
+        if (q % 10 == 0) {
             question += "exhibit" + std::to_string(q % 7) + ".png";
+        }
         question += "~Whttp://www.proctora.example/explain/q" + std::to_string(q) + ".htm";
         question += "~AModule team~CReviewed " + std::to_string(2020 + q % 7);
         AppendLine(bytes, question);
@@ -100,5 +101,5 @@ std::string GenerateModule(int questions, int answerLines)
 
 std::string LargestModule()
 {
-    return GenerateModule(LargestModuleQuestions, LargestModuleAnswerLines);
+    return *GenerateModule(LargestModuleQuestions, LargestModuleAnswerLines);
 }

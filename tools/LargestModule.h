@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // Deterministic exam modules of any size the format allows, with text of realistic length, for
@@ -11,8 +12,9 @@ constexpr int LargestModuleAnswerLines = 100000;
 
 // Module file bytes (scrambled, CR LF line ends, closed by an end line) of an exam with
 // `questions` questions and `answerLines` answer lines, spread as evenly as possible; every
-// question gets at least two and at most sixteen. The same sizes always give the same bytes.
-std::string GenerateModule(int questions, int answerLines);
+// question gets at least two and at most sixteen, and nullopt stands for sizes that cannot give
+// each that many. The same sizes always give the same bytes.
+std::optional<std::string> GenerateModule(int questions, int answerLines);
 
 // GenerateModule(LargestModuleQuestions, LargestModuleAnswerLines).
 std::string LargestModule();

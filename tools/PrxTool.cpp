@@ -1,9 +1,12 @@
 #include "tools/PrxTool.h"
 
 #include "core/CodePage.h"
+#include "core/FileBytes.h"
+#include "core/LoadMessages.h"
+#include "core/ModuleLines.h"
 #include "core/ModuleLoader.h"
-#include "core/ModuleReader.h"
 #include "core/TextRules.h"
+#include "core/WebAddresses.h"
 #include "tools/AtomicFile.h"
 #include "tools/LargestModule.h"
 #include "tools/import/ImportCommand.h"
@@ -13,17 +16,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <istream>
 #include <iterator>
 #include <optional>
 #include <ostream>
 #include <string_view>
 
 namespace {
-
-// The engine's built-in site address; its corrupt-file message names it.
-constexpr std::string_view DefaultSiteUrl = "http://www.proctora.example";
 
 constexpr std::string_view Usage =
     R"(Usage: prxtool COMMAND [OPTIONS] FILE...
@@ -44,14 +43,11 @@ Plain text is UTF-8 with LF or CR LF line ends; decode writes LF line ends.
 Exit status: 0 done, 1 the module or a file failed, 2 bad usage.
 )";
 
-struct UsageError
+// What a step of the tool gives: its bytes, or why it failed.
+struct Step
 {
-    std::string message;
-};
-
-struct Failure
-{
-    std::string message;
+    std::string error; // "what: why", empty when the step succeeded
+    std::string bytes;
 };
 
 std::string LineError(std::size_t number, const std::string& what)
@@ -59,43 +55,34 @@ std::string LineError(std::size_t number, const std::string& what)
     return "line " + std::to_string(number) + ": " + what;
 }
 
-std::string SystemReason(const std::string& path)
-{
-    return path + ": " + std::strerror(errno);
-}
-
-std::string ReadInput(const std::string& path, std::istream& in)
+Step ReadInput(const std::string& path, std::istream& in)
 {
     if (path == "-") {
         std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (in.bad())
-            throw Failure{"standard input: read error"};
-        return bytes;
+        if (in.bad()) {
+            return {"standard input: read error", {}};
+        }
+        return {{}, std::move(bytes)};
     }
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw Failure{path + ": is a folder, not a file"};
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw Failure{SystemReason(path)};
-    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad())
-        throw Failure{SystemReason(path)};
-    return bytes;
+    FileBytes file = ReadFileBytes(path);
+    if (file.error == EISDIR) {
+        return {path + ": is a folder, not a file", {}};
+    }
+    if (file.error != 0) {
+        return {path + ": " + std::strerror(file.error), {}};
+    }
+    return {{}, std::move(file.bytes)};
 }
 
-void WriteOutput(const std::string& path, std::string_view bytes, std::ostream& out)
+// Why the bytes could not be written; empty when they were.
+std::string WriteOutput(const std::string& path, std::string_view bytes, std::ostream& out)
 {
-    if (path == "-") {
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out)
-            throw Failure{"standard output: write error"};
-        return;
+    if (path != "-") {
+        return WriteFileAtomically(path, bytes);
     }
-    std::string error;
-    if (!WriteFileAtomically(path, bytes, error))
-        throw Failure{error};
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    return out ? std::string() : std::string("standard output: write error");
 }
 
 std::string CharacterCode(unsigned char c)
@@ -126,14 +113,14 @@ std::string Unmappable(std::string_view line)
         const auto lead = static_cast<unsigned char>(line[i]);
         const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
         const std::string_view one = line.substr(i, length);
-        std::string ignored;
-        if (!Utf8ToCp1252(one, ignored)) {
+        if (!Utf8ToCp1252(one)) {
             const bool wellFormed = one.size() == length && (lead < 0x80 || lead >= 0xC0) &&
                                     std::all_of(one.begin() + 1, one.end(), [](char c) {
                                         return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
                                     });
-            if (!wellFormed)
+            if (!wellFormed) {
                 return CharacterCode(lead) + " is not UTF-8 text";
+            }
             return "\"" + std::string(one) + "\" is not a windows-1252 character";
         }
         i += length;
@@ -141,7 +128,7 @@ std::string Unmappable(std::string_view line)
     return "the text is not UTF-8";
 }
 
-std::string PlainToModule(std::string_view plain)
+Step PlainToModule(std::string_view plain)
 {
     std::string module;
     module.reserve(plain.size() + plain.size() / 16);
@@ -151,30 +138,35 @@ std::string PlainToModule(std::string_view plain)
         ++number;
         const std::size_t end = plain.find('\n', start);
         std::string_view line = plain.substr(start, end == plain.npos ? plain.npos : end - start);
-        if (end != plain.npos && !line.empty() && line.back() == '\r')
+        if (end != plain.npos && !line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
-        if (line.find('\r') != line.npos)
-            throw Failure{LineError(number, "a carriage return inside the line; write line "
-                                            "breaks in a text as ~BR")};
-        std::string bytes;
-        if (!Utf8ToCp1252(line, bytes))
-            throw Failure{LineError(number, Unmappable(line))};
-        const std::optional<std::string> raw = EncodeLine(bytes);
+        }
+        if (line.find('\r') != line.npos) {
+            return {LineError(number, "a carriage return inside the line; write line breaks in a "
+                                      "text as ~BR"),
+                    {}};
+        }
+        const std::optional<std::string> bytes = Utf8ToCp1252(line);
+        if (!bytes) {
+            return {LineError(number, Unmappable(line)), {}};
+        }
+        const std::optional<std::string> raw = EncodeLine(*bytes);
         if (!raw) {
             const std::string misfit = FirstMisfit(
-                bytes, [](std::string_view one) { return EncodeLine(one).has_value(); });
-            throw Failure{LineError(number, misfit + " cannot be stored in a module")};
+                *bytes, [](std::string_view one) { return EncodeLine(one).has_value(); });
+            return {LineError(number, misfit + " cannot be stored in a module"), {}};
         }
         module += *raw;
-        if (end == plain.npos)
+        if (end == plain.npos) {
             break;
+        }
         module += "\r\n";
         start = end + 1;
     }
-    return module;
+    return {{}, std::move(module)};
 }
 
-std::string ModuleToPlain(std::string_view module)
+Step ModuleToPlain(std::string_view module)
 {
     std::string plain;
     plain.reserve(module.size() + module.size() / 8);
@@ -185,33 +177,31 @@ std::string ModuleToPlain(std::string_view module)
         if (!decoded) {
             const std::string misfit = FirstMisfit(
                 lines[i], [](std::string_view one) { return DecodeLine(one).has_value(); });
-            throw Failure{LineError(i + 1, misfit + " cannot be decoded")};
+            return {LineError(i + 1, misfit + " cannot be decoded"), {}};
         }
         // A decoded CR would read back as a line end and silently change the module.
-        if (decoded->find('\r') != std::string::npos)
-            throw Failure{LineError(i + 1, "holds a carriage return, which plain text cannot "
-                                           "show")};
+        if (decoded->find('\r') != std::string::npos) {
+            return {LineError(i + 1, "holds a carriage return, which plain text cannot show"), {}};
+        }
         plain += Cp1252ToUtf8(*decoded);
-        if (i + 1 < lines.size() || closedByLineEnd)
+        if (i + 1 < lines.size() || closedByLineEnd) {
             plain += '\n';
+        }
     }
-    return plain;
+    return {{}, std::move(plain)};
 }
 
-// The engine's own words for a module it refuses.
-std::string LoadMessage(const LoadResult& result)
+// Why the module was refused, in the program's own words on one line; empty when it loaded.
+std::string RefusalOf(const LoadResult& result, const std::string& path)
 {
-    if (result.outcome == LoadOutcome::Corrupt)
-        return "File Corrupt - Please download this exam from " + std::string(DefaultSiteUrl) +
-               "/downloads";
-    return "Error Number: " + std::to_string(static_cast<int>(result.failure)) +
-           ", Description: " + result.description;
-}
-
-void RequireLoaded(const LoadResult& result, const std::string& path)
-{
-    if (result.outcome != LoadOutcome::Loaded)
-        throw Failure{(path == "-" ? "standard input" : path) + ": " + LoadMessage(result)};
+    if (result.outcome == LoadOutcome::Loaded) {
+        return {};
+    }
+    const std::string where = path == "-" ? "standard input" : path;
+    if (result.outcome == LoadOutcome::Corrupt) {
+        return where + ": " + FileCorruptMessage(DefaultSiteUrl);
+    }
+    return where + ": " + FailureDetailsMessage(result, ", ");
 }
 
 std::string JsonString(std::string_view cp1252)
@@ -272,15 +262,17 @@ std::string ModuleJson(const std::string& examName, const std::vector<QuestionRo
     return json + "\n  ]\n}\n";
 }
 
-std::uint64_t ReadSeed(const std::string& text)
+std::optional<std::uint64_t> ReadSeed(const std::string& text)
 {
+    if (text.empty() || text.size() > 20) {
+        return std::nullopt;
+    }
     std::uint64_t seed = 0;
-    if (text.empty() || text.size() > 20)
-        throw UsageError{"--seed needs a whole number, not \"" + text + "\""};
     for (const char c : text) {
         const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
-        if (c < '0' || c > '9' || seed > (UINT64_MAX - digit) / 10)
-            throw UsageError{"--seed needs a whole number, not \"" + text + "\""};
+        if (c < '0' || c > '9' || seed > (UINT64_MAX - digit) / 10) {
+            return std::nullopt;
+        }
         seed = seed * 10 + digit;
     }
     return seed;
@@ -293,20 +285,32 @@ struct CommandLine
     std::optional<std::uint64_t> seed;
 };
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args)
+// A command line read, or why it is not one the tool takes.
+struct ParsedCommandLine
 {
+    std::string usageError; // empty when the line is usable
     CommandLine line;
-    if (args.empty())
-        throw UsageError{"no command given"};
+};
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
+{
+    if (args.empty()) {
+        return {"no command given", {}};
+    }
+    CommandLine line;
     line.command = args[0];
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--seed" && line.command == "dump") {
-            if (i + 1 == args.size())
-                throw UsageError{"--seed needs a number"};
+            if (i + 1 == args.size()) {
+                return {"--seed needs a number", {}};
+            }
             line.seed = ReadSeed(args[++i]);
+            if (!line.seed) {
+                return {"--seed needs a whole number, not \"" + args[i] + "\"", {}};
+            }
         } else if (arg.size() > 1 && arg[0] == '-') {
-            throw UsageError{"unknown option \"" + arg + "\" for " + line.command};
+            return {"unknown option \"" + arg + "\" for " + line.command, {}};
         } else {
             line.files.push_back(arg);
         }
@@ -315,47 +319,81 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
     const bool known = line.command == "encode" || line.command == "decode" ||
                        line.command == "check" || line.command == "dump" ||
                        line.command == "largest";
-    if (!known)
-        throw UsageError{"unknown command \"" + line.command + "\""};
-    if (line.files.size() != needed)
-        throw UsageError{line.command + " takes " + (needed == 2 ? "two files" : "one file") +
-                         ", not " + std::to_string(line.files.size())};
-    return line;
+    if (!known) {
+        return {"unknown command \"" + line.command + "\"", {}};
+    }
+    if (line.files.size() != needed) {
+        return {line.command + " takes " + (needed == 2 ? "two files" : "one file") + ", not " +
+                    std::to_string(line.files.size()),
+                {}};
+    }
+    return {{}, std::move(line)};
 }
 
-int Run(const CommandLine& line, std::istream& in, std::ostream& out)
+// "exam ..., questions ..." for a module that loads.
+Step Check(const std::string& path, std::string_view bytes)
+{
+    ExamState state;
+    const std::string refusal = RefusalOf(LoadModuleBytes(bytes, state, 1), path);
+    if (!refusal.empty()) {
+        return {refusal, {}};
+    }
+    int multiple = 0;
+    for (const QuestionRow& row : state.QuestionTable) {
+        multiple += IsMultipleAnswer(row.mode) ? 1 : 0;
+    }
+    return {{},
+            "exam \"" + Cp1252ToUtf8(state.ExamName) + "\", questions " +
+                std::to_string(state.QuestionCount) + ", answer lines " +
+                std::to_string(state.AnswerLineCount) + ", multiple-answer questions " +
+                std::to_string(multiple) + "\n"};
+}
+
+// The records as JSON: in file order, or in the order a load with `seed` gives them.
+Step Dump(const std::string& path, std::string_view bytes, std::optional<std::uint64_t> seed)
+{
+    if (seed) {
+        ExamState state;
+        const std::string refusal = RefusalOf(LoadModuleBytes(bytes, state, seed), path);
+        if (!refusal.empty()) {
+            return {refusal, {}};
+        }
+        return {{}, ModuleJson(state.ExamName, state.QuestionTable, state.AnswerTable)};
+    }
+    const ModuleRead read = ReadModule(bytes);
+    const std::string refusal = RefusalOf(read.result, path);
+    if (!refusal.empty()) {
+        return {refusal, {}};
+    }
+    const ModuleContents& contents = read.contents;
+    return {{}, ModuleJson(contents.examName, contents.questions, contents.answers)};
+}
+
+// Why the command failed; empty when it succeeded.
+std::string Run(const CommandLine& line, std::istream& in, std::ostream& out)
 {
     const std::string& file = line.files[0];
-    if (line.command == "encode") {
-        WriteOutput(line.files[1], PlainToModule(ReadInput(file, in)), out);
-    } else if (line.command == "decode") {
-        WriteOutput("-", ModuleToPlain(ReadInput(file, in)), out);
-    } else if (line.command == "check") {
-        ExamState state;
-        RequireLoaded(LoadModuleBytes(ReadInput(file, in), state, 1), file);
-        int multiple = 0;
-        for (const QuestionRow& row : state.QuestionTable)
-            multiple += IsMultipleAnswer(row.mode) ? 1 : 0;
-        out << "exam \"" << Cp1252ToUtf8(state.ExamName) << "\", questions " << state.QuestionCount
-            << ", answer lines " << state.AnswerLineCount << ", multiple-answer questions "
-            << multiple << '\n';
-    } else if (line.command == "dump") {
-        const std::string bytes = ReadInput(file, in);
-        if (line.seed) {
-            ExamState state;
-            RequireLoaded(LoadModuleBytes(bytes, state, line.seed), file);
-            WriteOutput("-", ModuleJson(state.ExamName, state.QuestionTable, state.AnswerTable),
-                        out);
-        } else {
-            ModuleContents contents;
-            RequireLoaded(ReadModule(bytes, contents), file);
-            WriteOutput("-", ModuleJson(contents.examName, contents.questions, contents.answers),
-                        out);
-        }
-    } else {
-        WriteOutput(file, LargestModule(), out);
+    if (line.command == "largest") {
+        return WriteOutput(file, LargestModule(), out);
     }
-    return PrxToolDone;
+    const Step input = ReadInput(file, in);
+    if (!input.error.empty()) {
+        return input.error;
+    }
+    Step result;
+    if (line.command == "encode") {
+        result = PlainToModule(input.bytes);
+    } else if (line.command == "decode") {
+        result = ModuleToPlain(input.bytes);
+    } else if (line.command == "check") {
+        result = Check(file, input.bytes);
+    } else {
+        result = Dump(file, input.bytes, line.seed);
+    }
+    if (!result.error.empty()) {
+        return result.error;
+    }
+    return WriteOutput(line.command == "encode" ? line.files[1] : "-", result.bytes, out);
 }
 
 } // namespace
@@ -372,16 +410,15 @@ int RunPrxTool(const std::vector<std::string>& args, std::istream& in, std::ostr
     if (!args.empty() && args[0] == "import") {
         return RunImport({args.begin() + 1, args.end()}, in, out, err);
     }
-    try {
-        return Run(ParseCommandLine(args), in, out);
-    } catch (const UsageError& e) {
-        err << "prxtool: " << e.message << " (see prxtool --help)\n";
+    const ParsedCommandLine parsed = ParseCommandLine(args);
+    if (!parsed.usageError.empty()) {
+        err << "prxtool: " << parsed.usageError << " (see prxtool --help)\n";
         return PrxToolBadUsage;
-    } catch (const Failure& e) {
-        err << "prxtool: " << e.message << '\n';
-        return PrxToolFailed;
-    } catch (const std::exception& e) {
-        err << "prxtool: " << e.what() << '\n';
+    }
+    const std::string error = Run(parsed.line, in, out);
+    if (!error.empty()) {
+        err << "prxtool: " << error << '\n';
         return PrxToolFailed;
     }
+    return PrxToolDone;
 }

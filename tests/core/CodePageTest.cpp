@@ -15,17 +15,13 @@ TEST(CodePage, ConvertsBothWays)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Cp1252ToUtf8(c.bytes), c.utf8);
-        std::string back;
-        ASSERT_TRUE(Utf8ToCp1252(c.utf8, back)) << c.utf8;
-        EXPECT_EQ(back, c.bytes);
+        EXPECT_EQ(Utf8ToCp1252(c.utf8), c.bytes) << c.utf8;
     }
 }
 
 TEST(CodePage, RefusesWhatTheCodePageLacks)
 {
     for (const char* utf8 : {"\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\xC3", "\xFF", "\x80x"}) {
-        std::string bytes = "kept";
-        EXPECT_FALSE(Utf8ToCp1252(utf8, bytes));
-        EXPECT_EQ(bytes, "kept");
+        EXPECT_FALSE(Utf8ToCp1252(utf8)) << utf8;
     }
 }

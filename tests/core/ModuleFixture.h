@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ModuleReader.h"
+#include "core/ModuleLines.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>

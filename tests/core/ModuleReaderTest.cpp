@@ -1,153 +1,180 @@
 #include "core/ModuleReader.h"
 
+#include "core/ModuleLines.h"
+#include "tests/core/ModuleFixture.h"
+
 #include <gtest/gtest.h>
 
-TEST(DecodeLine, UndoesEncodeLine)
+namespace {
+
+ModuleContents Read(const std::string& bytes)
 {
-    std::string every;
-    for (int code = 0; code < 256 - ModuleScrambleOffset; ++code) {
-        if (code + ModuleScrambleOffset != '\r' && code + ModuleScrambleOffset != '\n') {
-            every += static_cast<char>(code);
-        }
+    ModuleRead read = ReadModule(bytes);
+    EXPECT_EQ(read.result.outcome, LoadOutcome::Loaded) << read.result.description;
+    return std::move(read.contents);
+}
+
+std::vector<std::string> AnswerTexts(const std::vector<AnswerRow>& answers)
+{
+    std::vector<std::string> texts;
+    for (const AnswerRow& answer : answers) {
+        texts.push_back(answer.question + ":" + answer.text + ":" + answer.correct);
     }
-    const std::optional<std::string> raw = EncodeLine(every);
-    ASSERT_TRUE(raw);
-    EXPECT_EQ(raw->size(), every.size());
-    EXPECT_EQ(raw->find_first_of("\r\n"), std::string::npos);
-    EXPECT_EQ(DecodeLine(*raw), every);
+    return texts;
 }
 
-TEST(DecodeLine, FailsBelowTheOffset)
+} // namespace
+
+TEST(ReadModule, ReadsTheWorkedExampleRecordByRecord)
 {
-    EXPECT_FALSE(DecodeLine(std::string("ab") + static_cast<char>(ModuleScrambleOffset - 1)));
-    EXPECT_EQ(DecodeLine(std::string(1, static_cast<char>(ModuleScrambleOffset))),
-              std::string(1, '\0'));
+    const ModuleContents module = Read(NetworkingEssentials());
+    EXPECT_EQ(module.examName, "Networking Essentials");
+    ASSERT_EQ(module.questions.size(), 2u);
+    const QuestionRow& first = module.questions[0];
+    EXPECT_EQ(first.number, "1");
+    EXPECT_EQ(first.text, "Which device joins two networks?");
+    EXPECT_EQ(first.mode, "0");
+    EXPECT_EQ(first.exhibit, "router.gif");
+    EXPECT_EQ(first.explanation, "");
+    EXPECT_EQ(first.author, "Module team");
+    EXPECT_EQ(first.comment, "Reviewed");
+    const QuestionRow& second = module.questions[1];
+    EXPECT_EQ(second.number, "2");
+    EXPECT_EQ(second.text, "Which of these are transport protocols?\r\nChoose two.");
+    EXPECT_EQ(second.mode, "1");
+    EXPECT_EQ(second.author + second.comment + second.exhibit + second.explanation, "");
+    EXPECT_EQ(AnswerTexts(module.answers),
+              (std::vector<std::string>{"1:Hub:0", "1:Router:1", "1:Repeater:0", "2:TCP:1",
+                                        "2:UDP:1", "2:IP:0"}));
 }
 
-TEST(EncodeLine, RefusesWhatCannotBeStored)
+TEST(ReadModule, LineEndsAndTheEndLine)
 {
-    EXPECT_FALSE(EncodeLine(std::string(1, static_cast<char>(256 - ModuleScrambleOffset))));
-    EXPECT_FALSE(EncodeLine(std::string(1, static_cast<char>('\n' - ModuleScrambleOffset))));
-    EXPECT_FALSE(EncodeLine(std::string(1, static_cast<char>('\r' - ModuleScrambleOffset))));
-}
-
-TEST(SplitModuleLines, EndsLinesAtCrLfAndLoneCr)
-{
-    using Lines = std::vector<std::string_view>;
+    const std::string header = *EncodeLine("**~NEnds");
+    const std::string question = *EncodeLine("!!~QQ~M0~E~W~A~C");
+    const std::string a = *EncodeLine("+A");
+    const std::string b = *EncodeLine("B");
+    const std::string end = *EncodeLine("/**");
     const struct
     {
+        const char* name;
         std::string bytes;
-        Lines lines;
+        std::vector<std::string> answers;
     } cases[] = {
-        {"a\r\nb\r\n", {"a", "b"}},
-        {"a\r\nb", {"a", "b"}},
-        {"a\rb\r", {"a", "b"}},
-        {"a\nb\r\nc", {"a\nb", "c"}},
-        {"a\r\n\r\n", {"a", ""}},
-        {"a\r\r\nb", {"a", "", "b"}},
-        {"\r\n", {""}},
-        {"", {}},
+        {"CR LF",
+         header + "\r\n" + question + "\r\n" + a + "\r\n" + b + "\r\n",
+         {"1:A:1", "1:B:0"}},
+        {"lone CR", header + "\r" + question + "\r" + a + "\r" + b, {"1:A:1", "1:B:0"}},
+        {"no end line, no final line end", header + "\r\n" + question + "\r\n" + a, {"1:A:1"}},
+        {"extra empty last line",
+         header + "\r\n" + question + "\r\n" + a + "\r\n\r\n",
+         {"1:A:1", "1::0"}},
+        {"nothing read after the end line",
+         header + "\r\n" + question + "\r\n" + a + "\r\n" + end + "\r\n" + b + "\r\n\x01!!",
+         {"1:A:1"}},
+        {"answers before the first question",
+         header + "\r\n" + b + "\r\n" + question + "\r\n" + a,
+         {"0:B:0", "1:A:1"}},
+        {"header-like line is an answer",
+         header + "\r\n" + question + "\r\n" + *EncodeLine("**x"),
+         {"1:**x:0"}},
+        {"line starting with a line break is an answer",
+         header + "\r\n" + question + "\r\n" + *EncodeLine("~BR!!~Q~M~E~W~A~C"),
+         {"1:\r\n!!~Q~M~E~W~A~C:0"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(SplitModuleLines(c.bytes), c.lines);
+        SCOPED_TRACE(c.name);
+        const ModuleContents module = Read(c.bytes);
+        EXPECT_EQ(module.questions.size(), 1u);
+        EXPECT_EQ(AnswerTexts(module.answers), c.answers);
     }
 }
 
-TEST(ReplaceLineBreakTags, ReplacesEveryUpperCaseTag)
+TEST(ReadModule, LoneLineFeedStaysInsideTheLine)
 {
-    EXPECT_EQ(ReplaceLineBreakTags("a~BRb~BR~BR"), "a\r\nb\r\n\r\n");
-    EXPECT_EQ(ReplaceLineBreakTags("~br ~Br ~B R"), "~br ~Br ~B R");
+    // A raw LF is a character of the line: it decodes to the code LF - offset.
+    const std::string bytes = *EncodeLine("**~NLf") + "\r\n" + *EncodeLine("!!~QQ~M0~E~W~A~C") +
+                              "\r\n" + *EncodeLine("A") + "\n" + *EncodeLine("B") + "\r\n";
+    const ModuleContents module = Read(bytes);
+    ASSERT_EQ(module.answers.size(), 1u);
+    EXPECT_EQ(module.answers[0].text, std::string("A") + char('\n' - ModuleScrambleOffset) + "B");
 }
 
-TEST(ClassifyLine, KindsByTheirFirstCharacters)
+TEST(ReadModule, RefusesAHeaderWithoutStars)
 {
+    for (const std::string& bytes :
+         {Scramble({"*~NOne star", "!!~Q~M~E~W~A~C", "A"}), std::string("**~NPlain text\r\n"),
+          std::string("\r\n"), *EncodeLine("*")}) {
+        const ModuleRead read = ReadModule(bytes);
+        EXPECT_EQ(read.result.outcome, LoadOutcome::Corrupt);
+        EXPECT_TRUE(read.contents.questions.empty());
+    }
+}
+
+TEST(ReadModule, EachFailureKindNamesItsLine)
+{
+    const std::string question = "!!~QQ~M0~E~W~A~C";
+    std::string seventeen = Scramble({"**~NMany", "A0", "!!~QFirst~M0~E~W~A~C", "A"}) +
+                            Scramble({"!!~QSecond~M0~E~W~A~C"});
+    for (int i = 0; i < 17; ++i) {
+        seventeen += *EncodeLine("answer") + "\r\n";
+    }
+    const char undecodable[] = {static_cast<char>(ModuleScrambleOffset - 1), 0};
     const struct
     {
-        const char* line;
-        LineKind kind;
+        const char* name;
+        std::string bytes;
+        LoadFailure failure;
+        std::string description;
     } cases[] = {
-        {"!!~Q", LineKind::Question}, {"/**", LineKind::End},       {"/** trailing", LineKind::End},
-        {"+Right", LineKind::Answer}, {"", LineKind::Answer},       {"**header", LineKind::Answer},
-        {" !!", LineKind::Answer},    {"\r\n!!", LineKind::Answer}, {"/*", LineKind::Answer},
+        {"empty file", "", LoadFailure::EmptyFile, "Line 1: the file is empty"},
+        {"undecodable character",
+         Scramble({"**~NX", question}) + *EncodeLine("ok") + undecodable + "\r\n",
+         LoadFailure::UndecodableCharacter,
+         "Line 3: the line holds a character that cannot be decoded"},
+        {"undecodable header", *EncodeLine("**~N") + undecodable, LoadFailure::UndecodableCharacter,
+         "Line 1: the header holds a character that cannot be decoded"},
+        {"missing tag", Scramble({"**~NX", question, "A", "!!~QQ~M0~E~W~A", "B"}),
+         LoadFailure::TagsOutOfOrder, "Line 4: the question line has no ~C tag"},
+        {"tags out of order", Scramble({"**~NX", "!!~QQ~E~M0~W~A~C", "A"}),
+         LoadFailure::TagsOutOfOrder,
+         "Line 2: the question line's ~E tag stands before its ~M tag"},
+        {"tag beyond 32767",
+         Scramble({"**~NX", "!!~Q" + std::string(MaxTagPosition, 'x') + "~M~E~W~A~C", "A"}),
+         LoadFailure::TagBeyondLimit,
+         "Line 2: a tag of the question line stands beyond character 32767"},
+        {"more than 16 answers", seventeen, LoadFailure::TooManyAnswers,
+         "Line 22: question 2 (line 5) has more than 16 answers"},
+        {"no question line", Scramble({"**~NX", "A", "B"}), LoadFailure::NoQuestionLine,
+         "Line 3: the module has no question line (a line beginning with \"!!\")"},
+        {"no answer line", Scramble({"**~NX", question, question, "/**"}),
+         LoadFailure::NoAnswerLine, "Line 4: the module has no answer line"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ClassifyLine(c.line), c.kind) << c.line;
+        SCOPED_TRACE(c.name);
+        const LoadResult result = ReadModule(c.bytes).result;
+        EXPECT_EQ(result.outcome, LoadOutcome::Failed);
+        EXPECT_EQ(result.failure, c.failure);
+        EXPECT_EQ(result.description, c.description);
     }
 }
 
-TEST(HeaderExamName, TakesTheTextAfterTheFirstNameTag)
+TEST(ReadModule, RefusesMoreQuestionsOrAnswerLinesThanKeys)
 {
-    EXPECT_EQ(HeaderExamName("**~NNetworking"), "Networking");
-    EXPECT_EQ(HeaderExamName("**~X1~Y2~NName ~N2"), "Name ~N2");
-    EXPECT_EQ(HeaderExamName("**~N"), "");
-    EXPECT_EQ(HeaderExamName("**No tag"), "*No tag");
-}
-
-TEST(ReadAnswerLine, PlusMarksACorrectAnswer)
-{
-    const AnswerRow right = ReadAnswerLine("+Router", "3");
-    EXPECT_EQ(right.question, "3");
-    EXPECT_EQ(right.text, "Router");
-    EXPECT_EQ(right.correct, "1");
-    const AnswerRow wrong = ReadAnswerLine("Hub +", "3");
-    EXPECT_EQ(wrong.text, "Hub +");
-    EXPECT_EQ(wrong.correct, "0");
-    EXPECT_EQ(ReadAnswerLine("", "0").text, "");
-}
-
-TEST(SplitQuestionLine, TakesTheSixFields)
-{
-    const struct
-    {
-        std::string line;
-        QuestionFields fields;
-    } cases[] = {
-        {"!!~QText~M0~Epic.gif~Whttp://x/q~AAuthor~CComment",
-         {"Text", "0", "pic.gif", "http://x/q", "Author", "Comment"}},
-        {"!!~Q~M~E~W~A~C", {"", "", "", "", "", ""}},
-        {"!!ignored~QText~M1~E~W~A~C", {"Text", "1", "", "", "", ""}},
-        // Without "~Q" the text runs from the second character to "~M".
-        {"!!Text~M1~E~W~A~Cc", {"!Text", "1", "", "", "", "c"}},
-        {"!!~QTwo\r\nlines~M1~E~W~A~C", {"Two\r\nlines", "1", "", "", "", ""}},
-        // Tags are found by their first occurrence.
-        {"!!~QA~M1~E~W~A~Cthe ~Q ~C", {"A", "1", "", "", "", "the ~Q ~C"}},
-    };
-    for (const auto& c : cases) {
-        QuestionLineError error = QuestionLineError::TagsOutOfOrder;
-        const std::optional<QuestionFields> fields = SplitQuestionLine(c.line, error);
-        ASSERT_TRUE(fields) << c.line;
-        EXPECT_EQ(error, QuestionLineError::None);
-        EXPECT_EQ(fields->text, c.fields.text) << c.line;
-        EXPECT_EQ(fields->mode, c.fields.mode) << c.line;
-        EXPECT_EQ(fields->exhibit, c.fields.exhibit) << c.line;
-        EXPECT_EQ(fields->explanation, c.fields.explanation) << c.line;
-        EXPECT_EQ(fields->author, c.fields.author) << c.line;
-        EXPECT_EQ(fields->comment, c.fields.comment) << c.line;
+    std::string questions = *EncodeLine("**~NQ") + "\r\n";
+    const std::string questionLine = *EncodeLine("!!~Q~M~E~W~A~C") + "\r\n";
+    for (int i = 0; i <= MaxQuestions; ++i) {
+        questions += questionLine;
     }
-}
-
-TEST(SplitQuestionLine, RefusesMissingOrMisplacedTags)
-{
-    // With n characters of question text "~C" stands at position n + 14.
-    const std::string lastFitting = "!!~Q" + std::string(MaxTagPosition - 14, 'x') + "~M1~E~W~A~C";
-    const std::string farTag = "!!~Q" + std::string(MaxTagPosition - 13, 'x') + "~M1~E~W~A~C";
-    const struct
-    {
-        std::string line;
-        QuestionLineError error;
-    } cases[] = {
-        {"!!~QText~E~W~A~C", QuestionLineError::TagsOutOfOrder},
-        {"!!~QText~M0~E~W~A", QuestionLineError::TagsOutOfOrder},
-        {"!!~QText~E~M0~W~A~C", QuestionLineError::TagsOutOfOrder},
-        {"!!~Q~C~M~E~W~A", QuestionLineError::TagsOutOfOrder},
-        {"!!~M~Q~E~W~A~C", QuestionLineError::TagsOutOfOrder},
-        {farTag, QuestionLineError::TagBeyondLimit},
-        {lastFitting, QuestionLineError::None},
-    };
-    for (const auto& c : cases) {
-        QuestionLineError error = QuestionLineError::None;
-        const std::optional<QuestionFields> fields = SplitQuestionLine(c.line, error);
-        EXPECT_EQ(error, c.error) << c.line.substr(0, 40);
-        EXPECT_EQ(fields.has_value(), c.error == QuestionLineError::None);
+    std::string answers = *EncodeLine("**~NA") + "\r\n";
+    const std::string answerLine = *EncodeLine("a") + "\r\n";
+    for (int i = 0; i <= MaxAnswerLines; ++i) {
+        answers += answerLine;
     }
+    LoadResult result = ReadModule(questions).result;
+    EXPECT_EQ(result.failure, LoadFailure::TooManyQuestions);
+    EXPECT_EQ(result.description, "Line 32769: a module holds at most 32767 questions");
+    result = ReadModule(answers).result;
+    EXPECT_EQ(result.failure, LoadFailure::TooManyAnswerLines);
+    EXPECT_EQ(result.description, "Line 100002: a module holds at most 100000 answer lines");
 }

@@ -32,6 +32,12 @@ TEST_F(SettingsStoreTest, WrittenValuesAreReadBackAndReplaced)
     EXPECT_EQ(ResultsFolderSetting(state), QString::fromUtf8("/home/me/résultats/"));
     EXPECT_EQ(SiteUrlSetting(), QStringLiteral("http://mirror.test"));
 
+    // The address is read as SiteUrlFromSetting reads it.
+    WriteSetting("MRP", "SiteUrl", QStringLiteral("http://mirror.test/"));
+    EXPECT_EQ(SiteUrlSetting(), QStringLiteral("http://mirror.test"));
+    WriteSetting("MRP", "SiteUrl", QString());
+    EXPECT_EQ(SiteUrlSetting(), QStringLiteral("http://www.proctora.example"));
+
     WriteSetting("MRP", "Directory", QStringLiteral("/srv/"));
     EXPECT_EQ(ModuleFolderSetting(state), QStringLiteral("/srv/"));
     // Sections are apart.

@@ -1,6 +1,6 @@
 #include "tests/support/ProgramTest.h"
 
-#include "core/ModuleReader.h"
+#include "core/ModuleLines.h"
 #include "exam/frmStartTest.h"
 #include "shell/Application.h"
 #include "shell/frmSplash.h"

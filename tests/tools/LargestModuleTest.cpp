@@ -3,7 +3,7 @@
 #include "core/ModuleLoader.h"
 
 #include <gtest/gtest.h>
-#include <stdexcept>
+#include <map>
 
 namespace {
 
@@ -20,20 +20,23 @@ TEST(LargestModuleTest, LoadsWithTheMostQuestionsAndAnswerLinesTheFormatAllows)
 
 TEST(LargestModuleTest, SpreadsTheAnswerLinesOverTheQuestions)
 {
-    ModuleContents contents;
-    ASSERT_EQ(ReadModule(GenerateModule(3, 8), contents).outcome, LoadOutcome::Loaded);
+    const ModuleRead read = ReadModule(GenerateModule(3, 8).value_or(""));
+    ASSERT_EQ(read.result.outcome, LoadOutcome::Loaded);
+    const ModuleContents& contents = read.contents;
     ASSERT_EQ(contents.questions.size(), 3u);
     ASSERT_EQ(contents.answers.size(), 8u);
     std::map<std::string, int> perQuestion;
-    for (const AnswerRow& answer : contents.answers)
+    for (const AnswerRow& answer : contents.answers) {
         ++perQuestion[answer.question];
+    }
     EXPECT_EQ(perQuestion, (std::map<std::string, int>{{"1", 3}, {"2", 3}, {"3", 2}}));
 }
 
 TEST(LargestModuleTest, RefusesSizesNoQuestionCanHold)
 {
-    for (const auto& [questions, lines] : {std::pair{0, 0}, {10, 19}, {1, 17}})
-        EXPECT_THROW(GenerateModule(questions, lines), std::invalid_argument);
+    for (const auto& [questions, lines] : {std::pair{0, 0}, {10, 19}, {1, 17}}) {
+        EXPECT_FALSE(GenerateModule(questions, lines)) << questions << " " << lines;
+    }
 }
 
 } // namespace

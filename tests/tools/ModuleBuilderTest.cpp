@@ -1,4 +1,4 @@
-#include "core/ModuleReader.h"
+#include "core/ModuleLines.h"
 #include "tests/tools/ImportFixture.h"
 
 namespace {

@@ -27,8 +27,9 @@ std::multiset<std::string> RecordLines(const std::string& json)
     std::multiset<std::string> lines;
     std::istringstream in(json);
     for (std::string line; std::getline(in, line);) {
-        if (line.starts_with("    {"))
+        if (line.starts_with("    {")) {
             lines.insert(line.ends_with(',') ? line.substr(0, line.size() - 1) : line);
+        }
     }
     return lines;
 }
@@ -104,8 +105,9 @@ TEST_F(PrxToolTest, DumpWithASeedShowsTheShuffledTablesOfThatLoad)
     EXPECT_EQ(RecordLines(first.out), RecordLines(fileOrder.out));
 
     bool orderDiffers = false;
-    for (int seed = 1; seed < 20 && !orderDiffers; ++seed)
+    for (int seed = 1; seed < 20 && !orderDiffers; ++seed) {
         orderDiffers = Run({"dump", "--seed", std::to_string(seed), "-"}, module).out != first.out;
+    }
     EXPECT_TRUE(orderDiffers);
 }
 
@@ -275,8 +277,9 @@ TEST_F(PrxToolTest, HelpListsEveryCommand)
 {
     const ToolRun run = Run({"--help"});
     EXPECT_EQ(run.code, PrxToolDone);
-    for (const char* command : {"encode", "decode", "check", "dump", "--seed", "largest"})
+    for (const char* command : {"encode", "decode", "check", "dump", "--seed", "largest"}) {
         EXPECT_NE(run.out.find(command), std::string::npos) << command;
+    }
 }
 
 } // namespace

@@ -15,8 +15,9 @@ std::vector<std::filesystem::path> SampleSources()
 {
     std::vector<std::filesystem::path> sources;
     for (const auto& entry : std::filesystem::directory_iterator(SourceFolder)) {
-        if (entry.path().filename().string().ends_with(".prx.txt"))
+        if (entry.path().filename().string().ends_with(".prx.txt")) {
             sources.push_back(entry.path());
+        }
     }
     std::sort(sources.begin(), sources.end());
     return sources;
@@ -30,9 +31,9 @@ protected:
     {
         const ToolRun run = Run({"encode", source.string(), "-"});
         EXPECT_EQ(run.code, PrxToolDone) << run.err;
-        ModuleContents contents;
-        EXPECT_EQ(ReadModule(run.out, contents).outcome, LoadOutcome::Loaded) << source;
-        return contents;
+        ModuleRead read = ReadModule(run.out);
+        EXPECT_EQ(read.result.outcome, LoadOutcome::Loaded) << source;
+        return std::move(read.contents);
     }
 };
 
@@ -97,8 +98,9 @@ TEST_F(SampleModulesTest, EverySampleFollowsTheAuthoringRules)
                     << question.exhibit;
             }
         }
-        for (const AnswerRow& answer : contents.answers)
+        for (const AnswerRow& answer : contents.answers) {
             EXPECT_NE(answer.question, "0") << "an answer stands before the first question";
+        }
         EXPECT_GT(multiple, 0);
         EXPECT_LT(multiple, static_cast<int>(contents.questions.size()));
         EXPECT_GT(exhibits, 0);
@@ -115,8 +117,9 @@ TEST_F(SampleModulesTest, CheckNamesTheLineOfABrokenCopy)
         int questions = 0;
         while (at < plain.size()) {
             ++line;
-            if (plain.compare(at, 2, "!!") == 0 && ++questions == 10)
+            if (plain.compare(at, 2, "!!") == 0 && ++questions == 10) {
                 break;
+            }
             const std::size_t end = plain.find('\n', at);
             at = end == std::string::npos ? plain.size() : end + 1;
         }

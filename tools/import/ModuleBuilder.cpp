@@ -3,7 +3,7 @@
 #include "core/CodePage.h"
 #include "core/ExamState.h"
 #include "core/ModuleLoader.h"
-#include "core/ModuleReader.h"
+#include "core/ModuleLines.h"
 #include "tools/import/BankText.h"
 #include "tools/import/Utf8Text.h"
 

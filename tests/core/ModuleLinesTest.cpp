@@ -1,0 +1,159 @@
+#include "core/ModuleLines.h"
+
+#include <gtest/gtest.h>
+
+TEST(DecodeLine, UndoesEncodeLine)
+{
+    std::string every;
+    for (int code = 0; code < 256 - ModuleScrambleOffset; ++code) {
+        if (code + ModuleScrambleOffset != '\r' && code + ModuleScrambleOffset != '\n') {
+            every += static_cast<char>(code);
+        }
+    }
+    const std::optional<std::string> raw = EncodeLine(every);
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(raw->size(), every.size());
+    EXPECT_EQ(raw->find_first_of("\r\n"), std::string::npos);
+    EXPECT_EQ(DecodeLine(*raw), every);
+}
+
+TEST(DecodeLine, FailsBelowTheOffset)
+{
+    EXPECT_FALSE(DecodeLine(std::string("ab") + static_cast<char>(ModuleScrambleOffset - 1)));
+    EXPECT_EQ(DecodeLine(std::string(1, static_cast<char>(ModuleScrambleOffset))),
+              std::string(1, '\0'));
+}
+
+TEST(DecodeInPlace, DecodesTheWholeBufferOrRefusesIt)
+{
+    std::string bytes = *EncodeLine("line one") + "\r\n" + *EncodeLine("two");
+    ASSERT_TRUE(DecodeInPlace(bytes));
+    EXPECT_EQ(bytes, std::string("line one") + char('\r' - ModuleScrambleOffset) +
+                         char('\n' - ModuleScrambleOffset) + "two");
+    std::string bad = *EncodeLine("ok") + static_cast<char>(ModuleScrambleOffset - 1);
+    EXPECT_FALSE(DecodeInPlace(bad));
+}
+
+TEST(EncodeLine, RefusesWhatCannotBeStored)
+{
+    EXPECT_FALSE(EncodeLine(std::string(1, static_cast<char>(256 - ModuleScrambleOffset))));
+    EXPECT_FALSE(EncodeLine(std::string(1, static_cast<char>('\n' - ModuleScrambleOffset))));
+    EXPECT_FALSE(EncodeLine(std::string(1, static_cast<char>('\r' - ModuleScrambleOffset))));
+}
+
+TEST(SplitModuleLines, EndsLinesAtCrLfAndLoneCr)
+{
+    using Lines = std::vector<std::string_view>;
+    const struct
+    {
+        std::string bytes;
+        Lines lines;
+    } cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\nb\r\nc", {"a\nb", "c"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"\r\n", {""}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SplitModuleLines(c.bytes), c.lines);
+    }
+}
+
+TEST(ReplaceLineBreakTags, ReplacesEveryUpperCaseTag)
+{
+    EXPECT_EQ(ReplaceLineBreakTags("a~BRb~BR~BR"), "a\r\nb\r\n\r\n");
+    EXPECT_EQ(ReplaceLineBreakTags("~br ~Br ~B R"), "~br ~Br ~B R");
+}
+
+TEST(ClassifyLine, KindsByTheirFirstCharacters)
+{
+    const struct
+    {
+        const char* line;
+        LineKind kind;
+    } cases[] = {
+        {"!!~Q", LineKind::Question}, {"/**", LineKind::End},       {"/** trailing", LineKind::End},
+        {"+Right", LineKind::Answer}, {"", LineKind::Answer},       {"**header", LineKind::Answer},
+        {" !!", LineKind::Answer},    {"\r\n!!", LineKind::Answer}, {"/*", LineKind::Answer},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ClassifyLine(c.line), c.kind) << c.line;
+    }
+}
+
+TEST(HeaderExamName, TakesTheTextAfterTheFirstNameTag)
+{
+    EXPECT_EQ(HeaderExamName("**~NNetworking"), "Networking");
+    EXPECT_EQ(HeaderExamName("**~X1~Y2~NName ~N2"), "Name ~N2");
+    EXPECT_EQ(HeaderExamName("**~N"), "");
+    EXPECT_EQ(HeaderExamName("**No tag"), "*No tag");
+}
+
+TEST(ReadAnswerLine, PlusMarksACorrectAnswer)
+{
+    const AnswerRow right = ReadAnswerLine("+Router", "3");
+    EXPECT_EQ(right.question, "3");
+    EXPECT_EQ(right.text, "Router");
+    EXPECT_EQ(right.correct, "1");
+    const AnswerRow wrong = ReadAnswerLine("Hub +", "3");
+    EXPECT_EQ(wrong.text, "Hub +");
+    EXPECT_EQ(wrong.correct, "0");
+    EXPECT_EQ(ReadAnswerLine("", "0").text, "");
+}
+
+TEST(SplitQuestionLine, TakesTheSixFields)
+{
+    const struct
+    {
+        std::string line;
+        QuestionFields fields;
+    } cases[] = {
+        {"!!~QText~M0~Epic.gif~Whttp://x/q~AAuthor~CComment",
+         {"Text", "0", "pic.gif", "http://x/q", "Author", "Comment"}},
+        {"!!~Q~M~E~W~A~C", {"", "", "", "", "", ""}},
+        {"!!ignored~QText~M1~E~W~A~C", {"Text", "1", "", "", "", ""}},
+        // Without "~Q" the text runs from the second character to "~M".
+        {"!!Text~M1~E~W~A~Cc", {"!Text", "1", "", "", "", "c"}},
+        {"!!~QTwo\r\nlines~M1~E~W~A~C", {"Two\r\nlines", "1", "", "", "", ""}},
+        // Tags are found by their first occurrence.
+        {"!!~QA~M1~E~W~A~Cthe ~Q ~C", {"A", "1", "", "", "", "the ~Q ~C"}},
+    };
+    for (const auto& c : cases) {
+        const QuestionSplit split = SplitQuestionLine(c.line);
+        ASSERT_EQ(split.error, QuestionLineError::None) << c.line;
+        const QuestionFields& fields = split.fields;
+        EXPECT_EQ(fields.text, c.fields.text) << c.line;
+        EXPECT_EQ(fields.mode, c.fields.mode) << c.line;
+        EXPECT_EQ(fields.exhibit, c.fields.exhibit) << c.line;
+        EXPECT_EQ(fields.explanation, c.fields.explanation) << c.line;
+        EXPECT_EQ(fields.author, c.fields.author) << c.line;
+        EXPECT_EQ(fields.comment, c.fields.comment) << c.line;
+    }
+}
+
+TEST(SplitQuestionLine, RefusesMissingOrMisplacedTags)
+{
+    // With n characters of question text "~C" stands at position n + 14.
+    const std::string lastFitting = "!!~Q" + std::string(MaxTagPosition - 14, 'x') + "~M1~E~W~A~C";
+    const std::string farTag = "!!~Q" + std::string(MaxTagPosition - 13, 'x') + "~M1~E~W~A~C";
+    const struct
+    {
+        std::string line;
+        QuestionLineError error;
+    } cases[] = {
+        {"!!~QText~E~W~A~C", QuestionLineError::TagsOutOfOrder},
+        {"!!~QText~M0~E~W~A", QuestionLineError::TagsOutOfOrder},
+        {"!!~QText~E~M0~W~A~C", QuestionLineError::TagsOutOfOrder},
+        {"!!~Q~C~M~E~W~A", QuestionLineError::TagsOutOfOrder},
+        {"!!~M~Q~E~W~A~C", QuestionLineError::TagsOutOfOrder},
+        {farTag, QuestionLineError::TagBeyondLimit},
+        {lastFitting, QuestionLineError::None},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SplitQuestionLine(c.line).error, c.error) << c.line.substr(0, 40);
+    }
+}
