@@ -1,6 +1,7 @@
 #include "shell/Application.h"
 
 #include "core/ExamState.h"
+#include "core/LoadMessages.h"
 #include "core/ModuleLoader.h"
 #include "exam/frmStartTest.h"
 #include "shell/CodePageText.h"
@@ -16,7 +17,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -38,25 +38,6 @@ bool IsKeepOpen(const QWidget* window)
 {
     const QWidget* content = Content(window);
     return content && content->property("Tag").toString() == "KeepOpen";
-}
-
-// The address without its scheme: what the failure message calls the site's host.
-QString WithoutScheme(const QString& address)
-{
-    const qsizetype scheme = address.indexOf("://");
-    return scheme < 0 ? address : address.mid(scheme + 3);
-}
-
-// True when the file's first two characters are not "**": no module at all. Decided by the
-// loader's own rule on those characters, before the status window shows; every other fault is
-// the loader's to report.
-bool HeaderRefused(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    return ReadModule(file.read(2).toStdString()).result.outcome == LoadOutcome::Corrupt;
 }
 
 // Shows the file dialog as an open dialog with an empty file name.
@@ -246,34 +227,31 @@ void Application::OpenExam()
 
 void Application::LoadExamModule()
 {
-    const QString path = FromFileSystem(state_.ModulePath);
     SetBusyPointer();
-    if (HeaderRefused(path)) {
-        ShowMessage(state_, "File Corrupt - Please download this exam from " +
-                                FromCodePage(state_.SiteUrl) + "/downloads");
+    // Faults found without reading past the header are told before the status window shows:
+    // for a file that is no module the Active Menu is never switched off and on again.
+    const ModuleFile file = ReadModuleFile(state_.ModulePath);
+    const LoadResult start =
+        file.result.outcome == LoadOutcome::Loaded ? CheckModuleStart(file.bytes) : file.result;
+    if (start.outcome == LoadOutcome::Corrupt) {
+        ShowMessage(state_, FromCodePage(FileCorruptMessage(state_.SiteUrl)));
         SetDefaultPointer();
         return;
     }
+    if (start.outcome == LoadOutcome::Failed) {
+        reportLoadFailure(start, nullptr);
+        return;
+    }
+
     QPointer<frmStatus> status = new frmStatus(menuLock_, chooser_);
     status->Label1->setText("Opening Exam...");
     status->show();
+    // Once, so the status window is drawn before the work that it stands for.
     QCoreApplication::processEvents();
 
-    const LoadResult result = LoadModuleFile(state_.ModulePath, state_);
+    const LoadResult result = LoadModuleBytes(file.bytes, state_);
     if (result.outcome != LoadOutcome::Loaded) {
-        SetDefaultPointer();
-        if (status) {
-            status->close();
-        }
-        ShowMessage(state_,
-                    "An unexpected exception has occurred.\r\nPlease try again.\r\n\r\nIf this "
-                    "problem persists, please contact Corvanta through " +
-                        WithoutScheme(FromCodePage(state_.SiteUrl)) +
-                        " and report the following number and message...",
-                    MessageButtons::ffOKOnly, MessageIcon::ffCritical);
-        ShowMessage(state_, "Error Number: " + QString::number(static_cast<int>(result.failure)) +
-                                "\r\nDescription: " + FromCodePage(result.description));
-        ResetExam();
+        reportLoadFailure(result, status);
         return;
     }
 
@@ -283,10 +261,25 @@ void Application::LoadExamModule()
     if (status) {
         status->close();
     }
+    // Twice: the closed status window's area is repainted and the options screen is drawn
+    // before the exam counts as loaded.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     SetDefaultPointer();
     state_.ExamLoaded = 1;
+}
+
+void Application::reportLoadFailure(const LoadResult& failure, frmStatus* status)
+{
+    SetDefaultPointer();
+    if (status) {
+        status->close();
+    }
+    ShowMessage(state_, FromCodePage(UnexpectedFailureMessage(state_.SiteUrl)),
+                MessageButtons::ffOKOnly, MessageIcon::ffCritical);
+    // Descriptions are the loader's own words plus, at most, the file's path: file-system text.
+    ShowMessage(state_, FromFileSystem(FailureDetailsMessage(failure)));
+    ResetExam();
 }
 
 void Application::StartExam()

@@ -12,7 +12,9 @@ class frmChooser;
 class frmMenu;
 class frmSplash;
 class frmStartTest;
+class frmStatus;
 struct ExamState;
+struct LoadResult;
 
 // The program: owns the windows (each created on first use, destroyed when it closes) and runs
 // the commands that span windows. The exam state and the file dialog are the caller's.
@@ -67,6 +69,8 @@ private:
     void splashTimer();
     void track(QWidget* window);
     void showChild(QMdiSubWindow* child);
+    // The loader's failure path: both messages, then the exam is forgotten.
+    void reportLoadFailure(const LoadResult& failure, frmStatus* status);
     void endProgram();
 
     ExamState& state_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/WebLinks.h"
+#include "core/WebAddresses.h"
 
 #include <QMainWindow>
 

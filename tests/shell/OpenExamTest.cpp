@@ -1,6 +1,7 @@
 #include "exam/frmStartTest.h"
 #include "shell/Application.h"
 #include "shell/LabelButton.h"
+#include "shell/MenuControlsLock.h"
 #include "shell/SettingsStore.h"
 #include "shell/frmChooser.h"
 #include "shell/frmMenu.h"
@@ -71,6 +72,18 @@ TEST_F(OpenExamTest, LoadedModuleFillsAndShowsTheOptionsScreen)
     EXPECT_EQ(state.QuestionCount, 35);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(app->mainWindow()->mnuCloseExam->isEnabled());
+}
+
+TEST_F(OpenExamTest, ExamNameIsShownAsTyped)
+{
+    startAndSettle();
+    std::vector<std::string> lines = ModuleLines(2);
+    lines[0] = "**~N<b>CCNA</b> &lt;Routing&gt; && <br>";
+    open(writeModule("markup.prx", lines));
+    const frmStartTest* options = app->optionsWindow();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->txtExamName->textFormat(), Qt::PlainText);
+    EXPECT_EQ(options->txtExamName->text(), "<b>CCNA</b> &lt;Routing&gt; && <br> exam.");
 }
 
 TEST_F(OpenExamTest, ModuleOfOneQuestionOffersOneToOne)
@@ -174,6 +187,46 @@ TEST_F(OpenExamTest, CorruptModuleShowsTheDownloadAddress)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+struct SiteSetting
+{
+    const char* name;
+    const char* value; // nullptr: no setting at all
+    const char* site;  // what the messages and addresses use
+};
+
+void PrintTo(const SiteSetting& setting, std::ostream* out)
+{
+    *out << setting.name;
+}
+
+class SiteSettingTest : public ProgramTest, public ::testing::WithParamInterface<SiteSetting>
+{
+};
+
+TEST_P(SiteSettingTest, CorruptModuleMessageNamesTheSiteOnce)
+{
+    if (GetParam().value) {
+        WriteSetting(SettingsSection, SiteUrlKey, GetParam().value);
+    }
+    startAndSettle();
+    std::vector<std::string> lines = ModuleLines(2);
+    lines[0] = "*-~NNot a module";
+    MessageAnswerer answers(Qt::Key_Return);
+    open(writeModule("corrupt.prx", lines));
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_EQ(answers.texts().at(0), QString("File Corrupt - Please download this exam from ") +
+                                         GetParam().site + "/downloads");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SiteSettingTest,
+    ::testing::Values(SiteSetting{"None", nullptr, "http://www.proctora.example"},
+                      SiteSetting{"AsTyped", "https://x.example", "https://x.example"},
+                      SiteSetting{"TrailingSlash", "http://x.example/", "http://x.example"},
+                      SiteSetting{"Empty", "", "http://www.proctora.example"},
+                      SiteSetting{"NoScheme", "x.example", "http://www.proctora.example"}),
+    [](const ::testing::TestParamInfo<SiteSetting>& info) { return info.param.name; });
+
 struct Failure
 {
     const char* name;
@@ -181,6 +234,7 @@ struct Failure
     std::vector<std::string> lines; // scrambled as a module is
     QByteArray raw;                 // then these bytes as they stand
     bool missing = false;           // no file at all
+    bool pastHeader = true;         // found past the header, so with the status window up
 };
 
 void PrintTo(const Failure& failure, std::ostream* out)
@@ -203,9 +257,14 @@ TEST_P(LoadFailureTest, ShowsBothMessagesAndForgetsTheExam)
         ASSERT_TRUE(file.open(QIODevice::Append));
         file.write(failure.raw);
     }
+    bool statusShown = false;
+    QObject::connect(&app->menuControlsLock(), &MenuControlsLock::lockedChanged,
+                     [&](bool locked) { statusShown = statusShown || locked; });
     MessageAnswerer answers;
     answers.action(OkWithoutStatusWindow(*app)).key(Qt::Key_Return);
     open(path);
+    // A fault found without reading past the header is reported before the status window shows.
+    EXPECT_EQ(statusShown, failure.pastHeader);
     ASSERT_EQ(answers.texts().size(), 2);
     EXPECT_EQ(Lines(answers.texts().at(0)),
               "An unexpected exception has occurred.\nPlease try again.\n\nIf this problem "
@@ -223,9 +282,22 @@ TEST_P(LoadFailureTest, ShowsBothMessagesAndForgetsTheExam)
     EXPECT_EQ(state.ModulePath, path.toStdString());
 }
 
+TEST_F(OpenExamTest, FailureNamesAFolderOutsideTheCodePageAsItIsNamed)
+{
+    startAndSettle();
+    const QString missing = folder.filePath(QStringLiteral("Pr\u00fcfungen/gone.prx"));
+    MessageAnswerer answers;
+    answers.key(Qt::Key_Return).key(Qt::Key_Return);
+    open(missing);
+    ASSERT_EQ(answers.texts().size(), 2);
+    EXPECT_TRUE(answers.texts().at(1).contains(missing)) << answers.texts().at(1).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, LoadFailureTest,
-    ::testing::Values(Failure{"Missing", 1, {}, {}, true}, Failure{"Empty", 2, {}, {}},
+    ::testing::Values(Failure{"Missing", 1, {}, {}, true, false},
+                      Failure{"Empty", 2, {}, {}, false, false},
+                      Failure{"UndecodableHeader", 3, {}, "--\x02\r\n", false, false},
                       Failure{"Undecodable", 3, {"**~NX"}, "\x01\r\n"},
                       Failure{"TagsOutOfOrder", 4, {"**~NX", "!!~Qq~E~M0~W~A~C", "+a"}, {}},
                       Failure{"NoQuestion", 9, {"**~NX", "+a", "b"}, {}},

@@ -45,9 +45,9 @@ inline ImportedModule ImportBank(const BankReading& reading, std::string_view ex
         EXPECT_EQ(build.module, "");
         return imported;
     }
-    ModuleContents contents;
-    const LoadResult read = ReadModule(build.module, contents);
-    EXPECT_EQ(read.outcome, LoadOutcome::Loaded) << read.description;
+    const ModuleRead read = ReadModule(build.module);
+    EXPECT_EQ(read.result.outcome, LoadOutcome::Loaded) << read.result.description;
+    const ModuleContents& contents = read.contents;
     EXPECT_EQ(Shown(contents.examName), examName);
     EXPECT_EQ(static_cast<int>(contents.questions.size()), build.imported);
     for (const QuestionRow& row : contents.questions) {

@@ -106,16 +106,14 @@ std::string DefaultExamName(const ImportLine& line)
 std::string WriteModule(const ModuleBuild& build, const std::string& output)
 {
     const std::filesystem::path folder = std::filesystem::path(output).parent_path();
-    std::string error;
     for (const BankPicture& picture : build.pictures) {
-        if (!WriteFileAtomically((folder / picture.name).string(), picture.bytes, error)) {
+        if (std::string error =
+                WriteFileAtomically((folder / picture.name).string(), picture.bytes);
+            !error.empty()) {
             return error;
         }
     }
-    if (!WriteFileAtomically(output, build.module, error)) {
-        return error;
-    }
-    return {};
+    return WriteFileAtomically(output, build.module);
 }
 
 } // namespace

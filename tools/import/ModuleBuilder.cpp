@@ -2,8 +2,8 @@
 
 #include "core/CodePage.h"
 #include "core/ExamState.h"
-#include "core/ModuleLoader.h"
 #include "core/ModuleLines.h"
+#include "core/ModuleLoader.h"
 #include "tools/import/BankText.h"
 #include "tools/import/Utf8Text.h"
 
@@ -82,18 +82,18 @@ StoredText StoreText(std::string_view utf8, const std::string& where, bool quest
             return {{}, where + " holds the byte " + byte + ", which is not UTF-8 text"};
         }
         const std::string_view character = std::string_view(tagged).substr(at, one->length);
-        std::string code;
-        if (!Utf8ToCp1252(character, code)) {
+        const std::optional<std::string> code = Utf8ToCp1252(character);
+        if (!code) {
             return {{},
                     Describe(character, one->codePoint) + " in " + where +
                         " is not a windows-1252 character"};
         }
-        if (!EncodeLine(code)) {
+        if (!EncodeLine(*code)) {
             return {{},
                     Describe(character, one->codePoint) + " in " + where +
                         " cannot be stored in a module"};
         }
-        stored.bytes += code;
+        stored.bytes += *code;
         at += one->length;
     }
     return stored;
