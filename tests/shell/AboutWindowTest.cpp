@@ -21,9 +21,9 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        state.SiteUrl = "http://www.proctora.example";
-        state.AidValue = "0";
-        state.BrowserPath = ToFileSystem(browser.path());
+        state_.SiteUrl = "http://www.proctora.example";
+        state_.AidValue = "0";
+        state_.BrowserPath = ToFileSystem(browser_.path());
     }
 
     // Shows the window modally as the application does; `act` runs once it is up. Returns what
@@ -37,13 +37,13 @@ protected:
         return {about.exec(), okWhileShowing};
     }
 
-    RecordingBrowser browser;
-    ExamState state;
+    RecordingBrowser browser_;
+    ExamState state_;
 };
 
 TEST_F(AboutWindowTest, LayoutAndCaptions)
 {
-    frmAbout about(state);
+    frmAbout about(state_);
     EXPECT_EQ(about.size(), QSize(Twips(6180), Twips(5535)));
     EXPECT_TRUE(about.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(about.imgSmall->geometry(), TwipsRect(1118, 0, 3945, 1050));
@@ -94,7 +94,7 @@ TEST_F(AboutWindowTest, OkEscapeAndEnterCloseItAfterSayingOk)
         {"keypad Enter", [](frmAbout& about) { QTest::keyClick(&about, Qt::Key_Enter); }},
     };
     for (const auto& c : cases) {
-        frmAbout about(state);
+        frmAbout about(state_);
         int oks = 0;
         QObject::connect(&about, &frmAbout::okClicked, [&] { ++oks; });
         const auto [result, okWhileShowing] = execAndDo(about, [&] {
@@ -106,7 +106,7 @@ TEST_F(AboutWindowTest, OkEscapeAndEnterCloseItAfterSayingOk)
         EXPECT_EQ(oks, 1) << c.what;
         EXPECT_TRUE(okWhileShowing) << c.what;
     }
-    EXPECT_TRUE(browser.launches().isEmpty());
+    EXPECT_TRUE(browser_.launches().isEmpty());
 }
 
 TEST_F(AboutWindowTest, HelpLinksCloseTheWindowAndOpenTheirPages)
@@ -122,7 +122,7 @@ TEST_F(AboutWindowTest, HelpLinksCloseTheWindowAndOpenTheirPages)
     };
     int launches = 0;
     for (const auto& c : cases) {
-        frmAbout about(state);
+        frmAbout about(state_);
         int oks = 0;
         QObject::connect(&about, &frmAbout::okClicked, [&] { ++oks; });
         SetBusyPointer();
@@ -131,15 +131,15 @@ TEST_F(AboutWindowTest, HelpLinksCloseTheWindowAndOpenTheirPages)
         EXPECT_EQ(result, QDialog::Rejected) << c.index;
         EXPECT_EQ(oks, 0) << c.index;
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.index;
-        ASSERT_TRUE(browser.waitForLaunches(++launches)) << c.index;
-        EXPECT_EQ(browser.launches().constLast(), QStringList{c.address});
+        ASSERT_TRUE(browser_.waitForLaunches(++launches)) << c.index;
+        EXPECT_EQ(browser_.launches().constLast(), QStringList{c.address});
     }
 }
 
 TEST_F(AboutWindowTest, WindowIsClosedWhenThePageOpens)
 {
-    state.BrowserPath = "None"; // the open shows a message, at the moment it opens
-    frmAbout about(state);
+    state_.BrowserPath = "None"; // the open shows a message, at the moment it opens
+    frmAbout about(state_);
     MessageAnswerer answers;
     answers.action([&](frmMessage& message) {
         EXPECT_FALSE(about.isVisible());
@@ -151,7 +151,7 @@ TEST_F(AboutWindowTest, WindowIsClosedWhenThePageOpens)
 
 TEST_F(AboutWindowTest, BackgroundResetsTheLinksFirstAndOkOnTheNextMove)
 {
-    frmAbout about(state);
+    frmAbout about(state_);
     about.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
     const QPoint background(5, 5);
