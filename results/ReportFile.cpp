@@ -1,6 +1,10 @@
 #include "results/ReportFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -18,6 +22,14 @@ bool WriteAll(QSaveFile& file, const QByteArray& bytes)
     return true;
 }
 
+// Creating a file is the only sure test: permission bits say nothing to root, nor about a
+// read-only mount.
+bool FolderTakesFiles(const QString& folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".probe-XXXXXX")));
+    return probe.open();
+}
+
 } // namespace
 
 bool WriteReportFile(const QString& path, const std::string& page, QString& reason)
@@ -30,4 +42,15 @@ bool WriteReportFile(const QString& path, const std::string& page, QString& reas
     reason = QStringLiteral("The results file \"%1\" could not be written: %2.")
                  .arg(path, file.errorString());
     return false;
+}
+
+QString AnalysisReportPath(const QString& preferred)
+{
+    const QFileInfo report(preferred);
+    if (FolderTakesFiles(report.absolutePath()) && (!report.exists() || report.isWritable())) {
+        return preferred;
+    }
+    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QDir().mkpath(perUser);
+    return QDir(perUser).filePath(report.fileName());
 }

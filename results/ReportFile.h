@@ -8,3 +8,8 @@
 // intact. On failure returns false and sets `reason` to a sentence naming the file and the
 // cause, for the caller to show.
 bool WriteReportFile(const QString& path, const std::string& page, QString& reason);
+
+// The file Analyze writes: `preferred` (the report in the program's folder) when that folder
+// takes a new file and the file there may be replaced; otherwise a file of the same name in the
+// per-user data folder, created here if needed. An installed program's folder is read-only.
+QString AnalysisReportPath(const QString& preferred);

@@ -1,0 +1,222 @@
+#include "results/frmGraph.h"
+
+#include "core/ExamState.h"
+#include "results/ReportFile.h"
+#include "results/ResultsReport.h"
+#include "shell/Assets.h"
+#include "shell/CodePageText.h"
+#include "shell/FileDialog.h"
+#include "shell/HoverGroup.h"
+#include "shell/LabelButton.h"
+#include "shell/MenuControlsLock.h"
+#include "shell/MousePointer.h"
+#include "shell/SettingsStore.h"
+#include "shell/ShowMessage.h"
+#include "shell/Theme.h"
+#include "shell/Twips.h"
+#include "shell/WebLinks.h"
+#include "shell/WidgetColours.h"
+#include "shell/frmStatus.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+
+namespace {
+
+const QColor DarkBlueText{0, 0, 64};
+
+// Bold Verdana 9.75, plain text, transparent.
+QLabel* CardLabel(QWidget* parent, const char* name, const QColor& colour, int left, int top)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(VerdanaFont(9.75, true));
+    SetForeColour(label, colour);
+    label->move(Twips(left), Twips(top));
+    return label;
+}
+
+// A wrapped caption that names a button: its "&" underlines the button's letter, "&&" is one
+// "&". It keeps its width and grows downwards to fit.
+QLabel* CaptionFor(LabelButton* button, QWidget* parent, const char* name, const QString& caption,
+                   int left, int top, int width)
+{
+    QLabel* label = CardLabel(parent, name, NavyText, left, top);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setText(caption);
+    label->setBuddy(button);
+    label->resize(Twips(width), label->heightForWidth(Twips(width)));
+    return label;
+}
+
+} // namespace
+
+frmGraph::frmGraph(ExamState& state, FileDialog& dialog, MenuControlsLock& menuLock,
+                   QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state),
+      dialog_(dialog), menuLock_(menuLock)
+{
+    setObjectName(QStringLiteral("frmGraph"));
+    setWindowTitle(QStringLiteral("Score Card"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(Twips(7140), Twips(4440));
+    SetBackColour(this, WindowWhite);
+
+    imgSmall = new QLabel(this);
+    imgSmall->setObjectName(QStringLiteral("imgSmall"));
+    imgSmall->setPixmap(QPixmap(QString::fromLatin1(Assets::Logo)));
+    imgSmall->setGeometry(TwipsRect(1598, 0, 3945, 1050));
+
+    lblTellEm = CardLabel(this, "lblTellEm", DarkBlueText, 165, 1170);
+    lblpercent = CardLabel(this, "lblpercent", DarkBlueText, 165, 1695);
+
+    cmdAnalyze = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("&Analyze"), this,
+                                 QStringLiteral("cmdAnalyze"));
+    cmdAnalyze->setGeometry(TwipsRect(1710, 3915, 1740, 285));
+    cmdSave = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("&Save && Close"), this,
+                              QStringLiteral("cmdSave"));
+    cmdSave->setGeometry(TwipsRect(3690, 3915, 1740, 285));
+
+    Label2 = CaptionFor(cmdAnalyze, this, "Label2",
+                        QStringLiteral("Click '&Analyze Now' to access FREE personalised training "
+                                       "material that reviews your answers and provides "
+                                       "explanations for this exam! (Requires Internet "
+                                       "Connection)"),
+                        165, 2055, 6870);
+    Label1 = CaptionFor(cmdSave, this, "Label1",
+                        QStringLiteral("If you do not currently have an Internet Connection, "
+                                       "click '&Save && Close' to retain your current results "
+                                       "for later analysis."),
+                        165, 2925, 6660);
+
+    hover_ = new HoverGroup(this);
+    hover_->addButton(cmdAnalyze);
+    hover_->addButton(cmdSave);
+    hover_->addResetSurface(this);
+
+    connect(cmdAnalyze, &LabelButton::clicked, this, &frmGraph::analyze);
+    connect(cmdSave, &LabelButton::clicked, this, &frmGraph::saveAndClose);
+
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    menuLock_.acquire();
+}
+
+frmGraph::~frmGraph()
+{
+    unload();
+}
+
+void frmGraph::setScore(const QString& scoreText, const QString& percentText)
+{
+    lblTellEm->setText(scoreText);
+    lblTellEm->adjustSize();
+    lblpercent->setText(percentText);
+    lblpercent->adjustSize();
+}
+
+void frmGraph::reject()
+{
+    // Escape does not close the card: only its two commands finish the exam.
+}
+
+void frmGraph::closeEvent(QCloseEvent* event)
+{
+    // No control box: the frame cannot close it, the program can.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    unload();
+    event->accept();
+}
+
+void frmGraph::unload()
+{
+    if (unloaded_) {
+        return;
+    }
+    unloaded_ = true;
+    menuLock_.release();
+    emit unloaded();
+}
+
+QPointer<frmStatus> frmGraph::showStatus(const QString& text)
+{
+    QPointer<frmStatus> status = new frmStatus(menuLock_, parentWidget());
+    status->Label1->setText(text);
+    status->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return status;
+}
+
+bool frmGraph::writeReport(const QString& path, QPointer<frmStatus>& status)
+{
+    QString reason;
+    if (WriteReportFile(path, BuildResultsReport(state_), reason)) {
+        return true;
+    }
+    // The card stays, so the results can still be saved somewhere else.
+    if (status) {
+        status->close();
+    }
+    SetDefaultPointer();
+    ShowMessage(state_,
+                reason + QStringLiteral("\r\n\r\nYour results are still here: click Save & Close "
+                                        "to save them in another folder."),
+                MessageButtons::ffOKOnly, MessageIcon::ffExclamation);
+    return false;
+}
+
+void frmGraph::analyze()
+{
+    QPointer<frmStatus> status = showStatus(QStringLiteral("Generating Analysis..."));
+    SetBusyPointer();
+    const QString path = AnalysisReportPath(FromFileSystem(ResultsReportPath(state_)));
+    if (!writeReport(path, status)) {
+        return;
+    }
+    close();
+    SetDefaultPointer();
+    OpenLocalPage(state_, ToFileSystem(path));
+    QCoreApplication::processEvents();
+    if (status) {
+        status->close();
+    }
+}
+
+void frmGraph::saveAndClose()
+{
+    FileDialogRequest request;
+    request.filter = QStringLiteral("Proctora Gold Results (*.htm)|*.htm");
+    request.title = QStringLiteral("Save your Proctora Gold results (*.htm)");
+    request.initialFolder = ResultsFolderSetting(state_);
+    request.save = true;
+    const FileDialogResult chosen = dialog_.run(this, request);
+    if (!chosen.accepted) {
+        return;
+    }
+    const QString path = chosen.fullPath;
+    WriteSetting(QString::fromLatin1(SettingsSection), QString::fromLatin1(ResultsFolderKey),
+                 path.left(path.size() - chosen.fileTitle.size()));
+    SetBusyPointer();
+    QPointer<frmStatus> status = showStatus(QStringLiteral("Generating and Saving Analysis..."));
+    if (!writeReport(path, status)) {
+        return;
+    }
+    close();
+    QCoreApplication::processEvents();
+    if (status) {
+        status->close();
+    }
+    SetDefaultPointer();
+}

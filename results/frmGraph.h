@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+class FileDialog;
+class HoverGroup;
+class LabelButton;
+class MenuControlsLock;
+class QLabel;
+class frmStatus;
+struct ExamState;
+
+// "Score Card", the last window of an exam. Loaded (in the constructor) it holds the menu lock,
+// keeping the Active Menu's controls off, until it unloads. Shown with show(), it is
+// application-modal, so the focus stays with it although nothing waits for it. Its two ways out,
+// Analyze and Save & Close, write the results report and only then close the card; a report that
+// cannot be written leaves the card open. The user cannot close it otherwise; the program can,
+// with close(). It deletes itself when it closes.
+class frmGraph : public QDialog
+{
+    Q_OBJECT
+
+public:
+    frmGraph(ExamState& state, FileDialog& dialog, MenuControlsLock& menuLock,
+             QWidget* parent = nullptr);
+    ~frmGraph() override;
+
+    // The score sentence and the percentage sentence.
+    void setScore(const QString& scoreText, const QString& percentText);
+
+    QLabel* imgSmall;
+    QLabel* lblTellEm;
+    QLabel* lblpercent;
+    QLabel* Label2;
+    QLabel* Label1;
+    LabelButton* cmdAnalyze;
+    LabelButton* cmdSave;
+
+signals:
+    // The card has closed and unloaded (the menu lock is released): the exam is over.
+    void unloaded();
+
+public slots:
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void analyze();
+    void saveAndClose();
+    QPointer<frmStatus> showStatus(const QString& text);
+    bool writeReport(const QString& path, QPointer<frmStatus>& status);
+    void unload();
+
+    ExamState& state_;
+    FileDialog& dialog_;
+    MenuControlsLock& menuLock_;
+    HoverGroup* hover_;
+    bool unloaded_ = false;
+};

@@ -1,0 +1,162 @@
+#include "shell/frmAbout.h"
+
+#include "core/ExamState.h"
+#include "shell/Assets.h"
+#include "shell/CodePageText.h"
+#include "shell/HoverGroup.h"
+#include "shell/LabelButton.h"
+#include "shell/MousePointer.h"
+#include "shell/Theme.h"
+#include "shell/Twips.h"
+#include "shell/WebLinks.h"
+#include "shell/WidgetColours.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+
+namespace {
+
+// A notice: navy Verdana 8.25, wrapped within its place.
+QLabel* Notice(QWidget* parent, const char* name, const QString& text, const QRect& place)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setFont(VerdanaFont(8.25));
+    SetForeColour(label, NavyText);
+    label->setGeometry(place);
+    return label;
+}
+
+} // namespace
+
+frmAbout::frmAbout(ExamState& state, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), state_(state)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setFixedSize(Twips(6180), Twips(5535));
+    SetBackColour(this, WindowWhite);
+
+    imgSmall = new QLabel(this);
+    imgSmall->setObjectName(QStringLiteral("imgSmall"));
+    imgSmall->setPixmap(QPixmap(QString::fromLatin1(Assets::Logo)));
+    imgSmall->setGeometry(TwipsRect(1118, 0, 3945, 1050));
+
+    const QString site = FromCodePage(state_.SiteUrl);
+    struct Link
+    {
+        int index;
+        QString caption;
+        int top;
+    };
+    // Link 3 names the downloads page; its click opens the software page.
+    const Link links[] = {
+        {0, "For help in using this product, please visit " + site + "/proctora/guide.asp", 1230},
+        {2, "For FREE online IT Training and Testing, please visit " + site, 2640},
+        {3, "To download more courses and exams, please visit " + site + "/proctora/downloads.asp",
+         3345},
+    };
+    links_ = new HoverGroup(this);
+    for (const Link& link : links) {
+        auto* label = new LabelButton(LabelButtonKind::HelpLink, link.caption, this,
+                                      QStringLiteral("lblHelp%1").arg(link.index));
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setGeometry(TwipsRect(225, link.top, 5730, 435));
+        lblHelp[link.index] = label;
+        links_->addButton(label);
+        connect(label, &LabelButton::clicked, this,
+                [this, index = link.index] { openHelp(index); });
+    }
+
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(TwipsRect(263, 3975, 5655, 58));
+    SetBackColour(Picture1, ThemeBlue);
+
+    lblDisclaimer = Notice(this, "lblDisclaimer",
+                           QString::fromUtf8("Proctora Gold is copyright \u00a9 2000-2026 "
+                                             "Corvanta. All rights reserved."),
+                           TwipsRect(263, 4170, 4005, 525));
+    Label1 = Notice(this, "Label1",
+                    QStringLiteral("Exams are licensed for your own study only and may not be "
+                                   "copied, shared or sold."),
+                    TwipsRect(263, 4800, 3630, 600));
+
+    cmdOK = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("&OK"), this,
+                            QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(TwipsRect(4718, 5115, 1200, 285));
+    connect(cmdOK, &LabelButton::clicked, this, &frmAbout::ok);
+    okHover_ = new HoverGroup(this);
+    okHover_->addButton(cmdOK);
+    links_->onMouseMove(this, [this] { backgroundMove(); });
+
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+void frmAbout::ok()
+{
+    emit okClicked();
+    accept();
+}
+
+void frmAbout::openHelp(int index)
+{
+    SetDefaultPointer();
+    done(QDialog::Rejected);
+    const WebPage page = index == 0   ? WebPage::Guide
+                         : index == 2 ? WebPage::Home
+                                      : WebPage::Downloads;
+    OpenWebPage(state_, page);
+}
+
+void frmAbout::backgroundMove()
+{
+    // One move resets one group: the links first, OK on the next move.
+    SetDefaultPointer();
+    if (!links_->reset()) {
+        okHover_->reset();
+    }
+}
+
+void frmAbout::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        ok();
+        return;
+    default:
+        break;
+    }
+}
+
+void frmAbout::closeEvent(QCloseEvent* event)
+{
+    // No control box: only OK, its keys and the links end the window.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void frmAbout::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    // Without a title bar the window manager draws no frame; a thin one keeps white on white apart.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
