@@ -209,6 +209,8 @@ void frmQuestions::Load()
     applyExhibitRule();
     maximise();
     FillFields();
+    // The keys work from the start, before any box has been clicked.
+    setFocus();
     state_.ResultByQuestion.assign(static_cast<size_t>(std::max<int>(state_.QuestionCount, 0)), 0);
 }
 
@@ -267,7 +269,9 @@ void frmQuestions::FillFields()
     lblDirection->resize(lblDirection->width(),
                          Pixels(LabelHeight(*lblDirection, lblDirection->width())));
 
-    (multiple ? static_cast<QWidget*>(optAnswers[0]) : chkAnswers[0])->hide();
+    QWidget* otherBox = multiple ? static_cast<QWidget*>(optAnswers[0]) : chkAnswers[0];
+    takeKeyboardFrom(otherBox);
+    otherBox->hide();
     QWidget* firstBox = multiple ? static_cast<QWidget*>(chkAnswers[0]) : optAnswers[0];
     firstBox->move(Twips(BoxLeft), Pixels(firstBoxTop));
     txtAnswer[0]->setText(rows.empty() ? QString() : answerText(0));
@@ -381,12 +385,19 @@ void frmQuestions::RemoveAnswerControls()
             label = txtAnswer.back();
             txtAnswer.pop_back();
         }
-        // The keyboard stays on the page when the box that had it goes.
-        if (box && box->hasFocus()) {
-            setFocus();
+        if (box) {
+            takeKeyboardFrom(box);
         }
         delete box;
         delete label;
+    }
+}
+
+void frmQuestions::takeKeyboardFrom(QWidget* control)
+{
+    // Qt would hand the keyboard on to whatever comes next, often outside the page.
+    if (control->hasFocus()) {
+        setFocus();
     }
 }
 

@@ -77,6 +77,8 @@ private:
     QRadioButton* makeOptionButton(int index);
     QLabel* makeAnswerLabel(int index);
     void setOptionButton(int index, bool on);
+    // The page keeps the keyboard when control, which has it, is removed or hidden.
+    void takeKeyboardFrom(QWidget* control);
 
     void chkAnswersClick(int index);
     void optAnswersClick(int index);

@@ -384,6 +384,28 @@ TEST_F(QuestionPageTest, CtrlAloneSwallowsTheKeyAndCtrlShiftDoesNot)
     }
 }
 
+TEST_F(QuestionPageTest, TheKeyboardStaysOnThePageFromQuestionToQuestion)
+{
+    add(Long());
+    add(Q("Options", "0", Plain(3)));
+    add(Long());
+    frmQuestions& page = start();
+    chooser->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(chooser.get()));
+    EXPECT_EQ(QApplication::focusWidget(), &page);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(page.VScroll1->value(), page.VScroll1->singleStep());
+
+    page.chkAnswers[5]->setFocus();
+    page.ClickerClick(1); // the focused box is removed
+    EXPECT_EQ(QApplication::focusWidget(), &page);
+    page.optAnswers[0]->setFocus();
+    page.ClickerClick(1); // the focused box is hidden
+    EXPECT_EQ(QApplication::focusWidget(), &page);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_EQ(page.VScroll1->value(), page.VScroll1->pageStep());
+}
+
 TEST_F(QuestionPageTest, CheckBoxesAndTheirLabelsRecordEachChoice)
 {
     add(Q("Which?", "1", Plain(4)));
