@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/ExamState.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// Which rows of AnswerTable belong to each question, in table order, found in one pass so that
+// showing a question never walks the whole table.
+class AnswerIndex
+{
+public:
+    AnswerIndex() = default;
+    // Rows 0 to answerLineCount - 1 of answers.
+    AnswerIndex(const std::vector<AnswerRow>& answers, std::int32_t answerLineCount);
+
+    // The rows whose column 0 equals number exactly.
+    std::span<const std::int32_t> rowsOf(const std::string& number) const;
+
+private:
+    std::unordered_map<std::string, std::vector<std::int32_t>> rows_;
+};

@@ -1,0 +1,109 @@
+#include "exam/frmCredit.h"
+
+#include "shell/Assets.h"
+#include "shell/HoverGroup.h"
+#include "shell/LabelButton.h"
+#include "shell/Theme.h"
+#include "shell/Twips.h"
+#include "shell/WidgetColours.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+
+namespace {
+
+const QColor AuthorBlue{0, 0, 192};
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
+                  double pointSize, const QColor& colour)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    label->setFont(VerdanaFont(pointSize));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SetForeColour(label, colour);
+    return label;
+}
+
+} // namespace
+
+frmCredit::frmCredit(const QString& siteUrl, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName("frmCredit");
+    SetBackColour(this, WindowWhite);
+    setFixedSize(Twips(5730), Twips(3990));
+
+    imgSmall = new QLabel(this);
+    imgSmall->setObjectName("imgSmall");
+    imgSmall->setGeometry(TwipsRect(893, 0, 3945, 1050));
+    imgSmall->setPixmap(QPixmap(Assets::Logo));
+
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName("Picture1");
+    Picture1->setGeometry(TwipsRect(0, 1065, 5730, 2910));
+    SetBackColour(Picture1, WindowWhite);
+
+    Label1 = MakeLabel(Picture1, "Label1", "This question was written by...",
+                       TwipsRect(210, 180, 2655, 255), 8.25, NavyText);
+    lblAuthor = MakeLabel(Picture1, "lblAuthor", "Corvanta", TwipsRect(210, 690, 4860, 405), 13.5,
+                          AuthorBlue);
+    lblComments =
+        MakeLabel(Picture1, "lblComments", "Please visit " + siteUrl + " for FREE IT Training!",
+                  TwipsRect(195, 1320, 4860, 915), 12, NavyText);
+
+    Command1 = new LabelButton(LabelButtonKind::DialogButton, "&Close", Picture1, "Command1");
+    Command1->setGeometry(TwipsRect(4335, 2190, 1200, 285));
+    connect(Command1, &LabelButton::clicked, this, &QDialog::accept);
+
+    hover_ = new HoverGroup(this);
+    hover_->addButton(Command1);
+    const QList<QWidget*> surfaces{this, imgSmall, Picture1, Label1, lblAuthor, lblComments};
+    for (QWidget* surface : surfaces) {
+        hover_->addResetSurface(surface);
+    }
+
+    const QScreen* shownOn = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (shownOn) {
+        move(shownOn->availableGeometry().center() - rect().center());
+    }
+}
+
+void frmCredit::setAuthor(const QString& author)
+{
+    lblAuthor->setText(author);
+}
+
+void frmCredit::setComments(const QString& comments)
+{
+    lblComments->setText(comments);
+}
+
+void frmCredit::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        accept();
+        return;
+    default:
+        break;
+    }
+}
+
+void frmCredit::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    // Without a title bar the window manager draws no frame; a thin one keeps white on white apart.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+// "Exhibit": the exhibit picture of the question on screen at its own size, the window fitted
+// around it and centred on the screen. Escape, Enter and the close box close it.
+class frmExhibit : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmExhibit(QWidget* parent = nullptr);
+
+    // Puts the picture file at path into imgExhibit and fits the window to it; false, and the
+    // window unchanged, when the file is missing or is no picture that can be read.
+    bool LoadPicture(const QString& path);
+
+    // The window's outer size (frame and title bar included) for a picture, both in twips.
+    static QSize OuterSizeFor(QSize pictureTwips);
+
+    QLabel* imgExhibit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Gives the window the outer size outerTwips_ and centres it.
+    void fitAndCentre();
+
+    QSize outerTwips_;
+};

@@ -1,0 +1,706 @@
+#include "exam/frmQuestions.h"
+
+#include "core/ExamState.h"
+#include "core/TextRules.h"
+#include "exam/ExamScore.h"
+#include "exam/Marking.h"
+#include "exam/frmCredit.h"
+#include "exam/frmExhibit.h"
+#include "shell/CodePageText.h"
+#include "shell/HoverGroup.h"
+#include "shell/LabelButton.h"
+#include "shell/ShowMessage.h"
+#include "shell/Theme.h"
+#include "shell/Twips.h"
+#include "shell/WebLinks.h"
+#include "shell/WidgetColours.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Places and sizes of the design, in twips.
+constexpr int ToolbarHeight = 355;
+constexpr int AreaGap = 100; // between the toolbar and the answer area
+constexpr int DesignedAreaWidth = 15255;
+constexpr int RightMargin = 360;
+constexpr int DirectionLeft = 240;
+constexpr int DirectionTop = 240;
+constexpr int DirectionWidth = 8940;
+constexpr int QuestionLeft = 255;
+constexpr int QuestionTop = 945;
+constexpr int BoxLeft = 240;
+constexpr int BoxWidth = 375;
+constexpr int BoxHeight = 405;
+constexpr int AnswerLeft = 720;
+
+const char* const Help =
+    "Click the Explanation button on the toolbar for full, online help with this question...";
+
+// Module text for a label: code page bytes, CR LF as line breaks.
+QString ModuleText(const std::string& bytes)
+{
+    QString text = FromCodePage(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+// A position in twips, which the scale makes fractional, in pixels.
+int Pixels(double twips)
+{
+    return Twips(static_cast<int>(std::lround(twips)));
+}
+
+// The height a word-wrapped label takes for its text at widthPixels, in twips; one line at least.
+double LabelHeight(const QLabel& label, int widthPixels)
+{
+    return PixelsToTwips(std::max(label.heightForWidth(widthPixels), label.fontMetrics().height()));
+}
+
+int SmallScrollStep(int maximum)
+{
+    return std::abs(maximum / 16) + 1;
+}
+
+int LargeScrollStep(int maximum)
+{
+    return std::abs(maximum / 4) + 1;
+}
+
+} // namespace
+
+frmQuestions::frmQuestions(ExamState& state, QWidget* parent)
+    : QWidget(parent), state_(state), areaWidth_(DesignedAreaWidth)
+{
+    setObjectName("frmQuestions");
+    SetBackColour(this, WindowWhite);
+    // A click on the page's background brings the keyboard here, where the key map works.
+    setFocusPolicy(Qt::StrongFocus);
+
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName("Picture1");
+    Picture1->setGeometry(TwipsRect(-30, 1290, 15255, 6375));
+    SetBackColour(Picture1, WindowWhite);
+
+    tbBack = new QWidget(this);
+    tbBack->setObjectName("tbBack");
+    tbBack->setGeometry(0, 0, width(), Twips(ToolbarHeight));
+    SetBackColour(tbBack, ThemeBlue);
+
+    const struct
+    {
+        const char* caption;
+        int left;
+    } entries[] = {{"Back", 315},     {"Next", 1578},    {"Explanation", 3111},
+                   {"Exhibit", 5079}, {"Credits", 6822}, {"End", 8265}};
+    for (const auto& entry : entries) {
+        const int index = static_cast<int>(Clicker.size());
+        auto* button = new LabelButton(LabelButtonKind::ToolbarEntry, entry.caption, tbBack,
+                                       QString("Clicker%1").arg(index));
+        button->move(Twips(entry.left), Twips(45));
+        button->setAutoSize(true);
+        connect(button, &LabelButton::clicked, this, [this, index] { ClickerClick(index); });
+        Clicker.push_back(button);
+    }
+
+    // The page's own key map scrolls; the bar never takes the keyboard from the answers.
+    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    VScroll1->setObjectName("VScroll1");
+    VScroll1->setFocusPolicy(Qt::NoFocus);
+    VScroll1->resize(style()->pixelMetric(QStyle::PM_ScrollBarExtent), height());
+    connect(VScroll1, &QScrollBar::valueChanged, this, &frmQuestions::scrollChanged);
+
+    const auto makeLabel = [this](const char* name, int left, int top, int widthTwips) {
+        auto* label = new QLabel(Picture1);
+        label->setObjectName(name);
+        label->setFont(VerdanaFont(9.75, true));
+        SetForeColour(label, NavyText);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setGeometry(TwipsRect(left, top, widthTwips, 0));
+        return label;
+    };
+    lblDirection = makeLabel("lblDirection", DirectionLeft, DirectionTop, DirectionWidth);
+    txtQuestion = makeLabel("txtQuestion", QuestionLeft, QuestionTop, 0);
+
+    chkAnswers.push_back(makeCheckBox(0));
+    optAnswers.push_back(makeOptionButton(0));
+    txtAnswer.push_back(makeAnswerLabel(0));
+
+    hover_ = new HoverGroup(this);
+    for (LabelButton* button : Clicker) {
+        hover_->addButton(button);
+    }
+    hover_->addResetSurface(this);
+    hover_->addResetSurface(tbBack);
+}
+
+QCheckBox* frmQuestions::makeCheckBox(int index)
+{
+    auto* box = new QCheckBox(Picture1);
+    box->setObjectName(QString("chkAnswers%1").arg(index));
+    box->setGeometry(TwipsRect(BoxLeft, 0, BoxWidth, BoxHeight));
+    box->setCursor(HandCursor());
+    SetBackColour(box, WindowWhite);
+    box->installEventFilter(this);
+    box->hide();
+    connect(box, &QCheckBox::toggled, this, [this, index] { chkAnswersClick(index); });
+    return box;
+}
+
+QRadioButton* frmQuestions::makeOptionButton(int index)
+{
+    auto* box = new QRadioButton(Picture1);
+    box->setObjectName(QString("optAnswers%1").arg(index));
+    box->setGeometry(TwipsRect(BoxLeft, 0, BoxWidth, BoxHeight));
+    box->setCursor(HandCursor());
+    SetBackColour(box, WindowWhite);
+    box->installEventFilter(this);
+    box->hide();
+    // An option button's click is its turning on; the one turned off raises nothing.
+    connect(box, &QRadioButton::toggled, this, [this, index](bool on) {
+        if (on) {
+            optAnswersClick(index);
+        }
+    });
+    return box;
+}
+
+QLabel* frmQuestions::makeAnswerLabel(int index)
+{
+    auto* label = new QLabel(Picture1);
+    label->setObjectName(QString("txtAnswer%1").arg(index));
+    label->setFont(VerdanaFont(9.75, true));
+    SetForeColour(label, NavyText);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setCursor(HandCursor());
+    label->move(Twips(AnswerLeft), 0);
+    label->installEventFilter(this);
+    label->hide();
+    return label;
+}
+
+void frmQuestions::Load()
+{
+    state_.CurrentQuestion = 0;
+    answers_ = AnswerIndex(state_.AnswerTable, state_.AnswerLineCount);
+    loaded_ = true;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        connect(frame, &QMdiSubWindow::windowStateChanged, this,
+                &frmQuestions::subWindowStateChanged);
+    }
+    maximise();
+    show();
+    applyExhibitRule();
+    maximise();
+    FillFields();
+    // The keys work from the start, before any box has been clicked.
+    setFocus();
+    state_.ResultByQuestion.assign(static_cast<size_t>(std::max<int>(state_.QuestionCount, 0)), 0);
+}
+
+const QuestionRow* frmQuestions::questionOnScreen() const
+{
+    const int q = state_.CurrentQuestion;
+    if (q < 0 || static_cast<size_t>(q) >= state_.QuestionTable.size()) {
+        return nullptr;
+    }
+    return &state_.QuestionTable[static_cast<size_t>(q)];
+}
+
+bool frmQuestions::multipleAnswer() const
+{
+    const QuestionRow* question = questionOnScreen();
+    return question && IsMultipleAnswer(question->mode);
+}
+
+void frmQuestions::FillFields()
+{
+    const QuestionRow* question = questionOnScreen();
+    if (!question) {
+        return;
+    }
+    const size_t q = static_cast<size_t>(state_.CurrentQuestion);
+    const double y = state_.ScaleY;
+
+    state_.CurrentAnswerCount = 0;
+    const int questionWidth = Twips(std::max(areaWidth_ - QuestionLeft - RightMargin, 0));
+    const int answerWidth = Twips(std::max(areaWidth_ - AnswerLeft - RightMargin, 0));
+
+    txtQuestion->setText(ModuleText(question->text));
+    const double questionHeight = LabelHeight(*txtQuestion, questionWidth);
+    txtQuestion->resize(questionWidth, Pixels(questionHeight));
+
+    const double firstBoxTop = QuestionTop + questionHeight + 100 * y;
+    double labelTop = firstBoxTop + 50 * y;
+
+    const std::span<const std::int32_t> rows = answers_.rowsOf(question->number);
+    state_.CurrentAnswerCount = static_cast<std::int16_t>(rows.size());
+    if (q < state_.CorrectMatrix.size()) {
+        for (size_t k = 0; k < rows.size() && k < AnswerSlots; ++k) {
+            state_.CorrectMatrix[q][k] =
+                state_.AnswerTable[static_cast<size_t>(rows[k])].correct == "1";
+        }
+    }
+    const auto answerText = [&](size_t k) {
+        return ModuleText(state_.AnswerTable[static_cast<size_t>(rows[k])].text);
+    };
+
+    setWindowTitle(QString("Question %1 of %2").arg(q + 1).arg(state_.QuestionCount));
+
+    const bool multiple = IsMultipleAnswer(question->mode);
+    lblDirection->setText(
+        QString(multiple ? "Choose ALL that apply.  " : "Choose the best answer.  ") + Help);
+    lblDirection->resize(lblDirection->width(),
+                         Pixels(LabelHeight(*lblDirection, lblDirection->width())));
+
+    QWidget* otherBox = multiple ? static_cast<QWidget*>(optAnswers[0]) : chkAnswers[0];
+    takeKeyboardFrom(otherBox);
+    otherBox->hide();
+    QWidget* firstBox = multiple ? static_cast<QWidget*>(chkAnswers[0]) : optAnswers[0];
+    firstBox->move(Twips(BoxLeft), Pixels(firstBoxTop));
+    txtAnswer[0]->setText(rows.empty() ? QString() : answerText(0));
+    double labelHeight = LabelHeight(*txtAnswer[0], answerWidth);
+    txtAnswer[0]->setGeometry(Twips(AnswerLeft), Pixels(labelTop), answerWidth,
+                              Pixels(labelHeight));
+    txtAnswer[0]->show();
+    firstBox->show();
+
+    for (size_t k = 1; k < rows.size(); ++k) {
+        if (k == txtAnswer.size()) {
+            txtAnswer.push_back(makeAnswerLabel(static_cast<int>(k)));
+        }
+        QWidget* box = nullptr;
+        if (multiple) {
+            if (k == chkAnswers.size()) {
+                chkAnswers.push_back(makeCheckBox(static_cast<int>(k)));
+            }
+            box = chkAnswers[k];
+        } else {
+            if (k == optAnswers.size()) {
+                optAnswers.push_back(makeOptionButton(static_cast<int>(k)));
+            }
+            box = optAnswers[k];
+        }
+        QLabel* label = txtAnswer[k];
+        const double boxTop = labelTop + labelHeight + 500 * y;
+        label->setText(answerText(k));
+        labelHeight = LabelHeight(*label, answerWidth);
+        box->move(Twips(BoxLeft), Pixels(boxTop));
+        box->show();
+        labelTop = boxTop + 50 * y;
+        label->setGeometry(Twips(AnswerLeft), Pixels(labelTop), answerWidth, Pixels(labelHeight));
+        label->show();
+    }
+    ReInitialise();
+
+    // The answer area and its scroll bar, in twips.
+    const double areaTop = ToolbarHeight + AreaGap;
+    const int innerWidth = PixelsToTwips(width());
+    const int innerHeight = PixelsToTwips(height());
+    const int barWidth = PixelsToTwips(VScroll1->width());
+    const double areaHeight = labelTop + labelHeight + 300;
+    areaWidth_ = innerWidth - barWidth;
+    Picture1->setGeometry(0, Pixels(areaTop), Twips(areaWidth_), Pixels(areaHeight));
+
+    const bool overhangs = static_cast<float>(areaTop + areaHeight) > innerHeight;
+    VScroll1->setGeometry(Twips(overhangs ? innerWidth - barWidth : innerWidth), 0,
+                          VScroll1->width(), height());
+    const int maximum = static_cast<int>(RoundHalfEven(areaHeight - (innerHeight - areaTop)));
+    // Qt's range cannot run backwards: an area that fits scrolls nowhere.
+    VScroll1->setMaximum(std::max(maximum, 0));
+    VScroll1->setSingleStep(SmallScrollStep(maximum));
+    VScroll1->setPageStep(LargeScrollStep(maximum));
+    VScroll1->raise();
+    VScroll1->setValue(0);
+
+    Clicker[0]->setEnabled(q != 0);
+}
+
+void frmQuestions::ReInitialise()
+{
+    const size_t q = static_cast<size_t>(state_.CurrentQuestion);
+    if (!questionOnScreen() || q >= state_.SelectionMatrix.size()) {
+        return;
+    }
+    // The kind the layout shows: ~M read as a truth value could pick the hidden kind.
+    const bool multiple = multipleAnswer();
+    for (int k = 0; k < state_.CurrentAnswerCount; ++k) {
+        // Answers beyond the sixteenth have no slot; they show unchosen.
+        const bool chosen = k < AnswerSlots && state_.SelectionMatrix[q][static_cast<size_t>(k)];
+        if (multiple && static_cast<size_t>(k) < chkAnswers.size()) {
+            chkAnswers[static_cast<size_t>(k)]->setChecked(chosen);
+        } else if (!multiple) {
+            setOptionButton(k, chosen);
+        }
+    }
+}
+
+void frmQuestions::setOptionButton(int index, bool on)
+{
+    if (index < 0 || static_cast<size_t>(index) >= optAnswers.size()) {
+        return;
+    }
+    QRadioButton* box = optAnswers[static_cast<size_t>(index)];
+    if (on || !box->isChecked()) {
+        box->setChecked(on);
+        return;
+    }
+    // Qt keeps one button of a group on; turning it off takes the group apart for a moment.
+    box->setAutoExclusive(false);
+    box->setChecked(false);
+    box->setAutoExclusive(true);
+}
+
+void frmQuestions::RemoveAnswerControls()
+{
+    const bool multiple = multipleAnswer();
+    for (int k = state_.CurrentAnswerCount - 1; k >= 1; --k) {
+        const size_t index = static_cast<size_t>(k);
+        QWidget* box = nullptr;
+        if (multiple && index + 1 == chkAnswers.size()) {
+            box = chkAnswers.back();
+            chkAnswers.pop_back();
+        } else if (!multiple && index + 1 == optAnswers.size()) {
+            box = optAnswers.back();
+            optAnswers.pop_back();
+        }
+        QLabel* label = nullptr;
+        if (index + 1 == txtAnswer.size()) {
+            label = txtAnswer.back();
+            txtAnswer.pop_back();
+        }
+        if (box) {
+            takeKeyboardFrom(box);
+        }
+        delete box;
+        delete label;
+    }
+}
+
+void frmQuestions::takeKeyboardFrom(QWidget* control)
+{
+    // Qt would hand the keyboard on to whatever comes next, often outside the page.
+    if (control->hasFocus()) {
+        setFocus();
+    }
+}
+
+void frmQuestions::chkAnswersClick(int index)
+{
+    const size_t q = static_cast<size_t>(state_.CurrentQuestion);
+    if (q >= state_.SelectionMatrix.size() || index >= AnswerSlots ||
+        static_cast<size_t>(index) >= chkAnswers.size()) {
+        return;
+    }
+    state_.SelectionMatrix[q][static_cast<size_t>(index)] =
+        chkAnswers[static_cast<size_t>(index)]->isChecked();
+}
+
+void frmQuestions::optAnswersClick(int index)
+{
+    const size_t q = static_cast<size_t>(state_.CurrentQuestion);
+    if (q >= state_.SelectionMatrix.size()) {
+        return;
+    }
+    AnswerSlotRow& chosen = state_.SelectionMatrix[q];
+    std::fill_n(chosen.begin(), std::clamp<int>(state_.CurrentAnswerCount, 0, AnswerSlots), false);
+    if (index < AnswerSlots) {
+        chosen[static_cast<size_t>(index)] = true;
+    }
+}
+
+void frmQuestions::txtAnswerClick(int index)
+{
+    const size_t k = static_cast<size_t>(index);
+    if (multipleAnswer()) {
+        if (k < chkAnswers.size()) {
+            chkAnswers[k]->setChecked(!chkAnswers[k]->isChecked());
+        }
+    } else {
+        setOptionButton(index, true);
+    }
+}
+
+bool frmQuestions::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        // The page sees the keys of its answer boxes first.
+        return previewKey(*static_cast<QKeyEvent*>(event));
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+        const auto label = std::find(txtAnswer.begin(), txtAnswer.end(), watched);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (label == txtAnswer.end() || mouse->button() != Qt::LeftButton) {
+            break;
+        }
+        if (event->type() == QEvent::MouseButtonRelease &&
+            (*label)->rect().contains(mouse->position().toPoint())) {
+            txtAnswerClick(static_cast<int>(label - txtAnswer.begin()));
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmQuestions::keyPressEvent(QKeyEvent* event)
+{
+    // Keys that a focused answer box passed on were seen by the filter already.
+    if (hasFocus() && previewKey(*event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool frmQuestions::previewKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers shift =
+        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (shift == Qt::ControlModifier) {
+        return true;
+    }
+    if (!scrollBarShown()) {
+        return false;
+    }
+    const int maximum = VScroll1->maximum();
+    const int value = VScroll1->value();
+    switch (event.key()) {
+    case Qt::Key_Down:
+        VScroll1->setValue(std::min(value + SmallScrollStep(maximum), maximum));
+        break;
+    case Qt::Key_PageDown:
+        VScroll1->setValue(std::min(value + LargeScrollStep(maximum), maximum));
+        break;
+    case Qt::Key_Up:
+        VScroll1->setValue(std::max(value - SmallScrollStep(maximum), VScroll1->minimum()));
+        break;
+    case Qt::Key_PageUp:
+        VScroll1->setValue(std::max(value - LargeScrollStep(maximum), VScroll1->minimum()));
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool frmQuestions::scrollBarShown() const
+{
+    // A hidden bar waits just outside the right edge.
+    return VScroll1->x() < width();
+}
+
+void frmQuestions::scrollChanged(int value)
+{
+    Picture1->move(0, Pixels(ToolbarHeight + AreaGap - value));
+    Picture1->lower();
+}
+
+void frmQuestions::resizeEvent(QResizeEvent* event)
+{
+    tbBack->resize(width(), tbBack->height());
+    QWidget::resizeEvent(event);
+    if (!loaded_) {
+        return;
+    }
+    VScroll1->setValue(VScroll1->minimum());
+    FillFields();
+}
+
+void frmQuestions::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    maximise();
+}
+
+void frmQuestions::subWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState)
+{
+    const bool wasActive = oldState.testFlag(Qt::WindowActive);
+    const bool isActive = newState.testFlag(Qt::WindowActive);
+    if (isActive && !wasActive) {
+        maximise();
+        RestoreSelections();
+    } else if (wasActive && !isActive && loaded_) {
+        // What the page looked like as it was left is what its next activation puts back.
+        SaveSelections();
+    }
+}
+
+void frmQuestions::maximise()
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (!frame->isMaximized() || !frame->isVisible()) {
+            frame->showMaximized();
+        }
+    } else if (!parentWidget()) {
+        showMaximized();
+    }
+}
+
+void frmQuestions::SaveSelections()
+{
+    state_.SavedSelections.assign(optAnswers.size(), false);
+    for (size_t i = 0; i < optAnswers.size(); ++i) {
+        state_.SavedSelections[i] = optAnswers[i]->isChecked();
+    }
+}
+
+void frmQuestions::RestoreSelections()
+{
+    const size_t count = std::min(optAnswers.size(), state_.SavedSelections.size());
+    for (size_t i = 0; i < count; ++i) {
+        setOptionButton(static_cast<int>(i), state_.SavedSelections[i]);
+    }
+}
+
+void frmQuestions::ClickerClick(int index)
+{
+    SaveSelections();
+    switch (index) {
+    case 0:
+        back();
+        break;
+    case 1:
+        MarkIt(state_);
+        MoveOn();
+        break;
+    case 2:
+        explanation();
+        break;
+    case 3:
+        exhibit();
+        break;
+    case 4:
+        credits();
+        break;
+    case 5:
+        end();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmQuestions::applyExhibitRule()
+{
+    const QuestionRow* question = questionOnScreen();
+    Clicker[3]->setEnabled(question && !question->exhibit.empty());
+}
+
+void frmQuestions::back()
+{
+    if (state_.CurrentQuestion != 0) {
+        RemoveAnswerControls();
+        --state_.CurrentQuestion;
+        FillFields();
+    }
+    applyExhibitRule();
+}
+
+void frmQuestions::MoveOn()
+{
+    if (state_.CurrentQuestion + 1 == state_.QuestionCount) {
+        ClickerClick(5);
+        return;
+    }
+    RemoveAnswerControls();
+    ++state_.CurrentQuestion;
+    FillFields();
+    applyExhibitRule();
+}
+
+void frmQuestions::explanation()
+{
+    if (const QuestionRow* question = questionOnScreen()) {
+        OpenWebPage(state_, ExplanationAddress(state_, question->explanation));
+    }
+}
+
+void frmQuestions::exhibit()
+{
+    const QuestionRow* question = questionOnScreen();
+    if (!question) {
+        return;
+    }
+    const QString path = FromFileSystem(state_.ModuleFolder) + FromCodePage(question->exhibit);
+    // On the heap: the page may go away while the window is up, taking it along.
+    QPointer<frmExhibit> window = new frmExhibit(this);
+    if (!window->LoadPicture(path)) {
+        delete window.data();
+        ShowMessage(state_, "Picture not found:\r\n" + path, MessageButtons::ffOKOnly,
+                    MessageIcon::ffInformation);
+        return;
+    }
+    window->exec();
+    delete window.data();
+}
+
+void frmQuestions::credits()
+{
+    const QuestionRow* question = questionOnScreen();
+    if (!question) {
+        return;
+    }
+    QPointer<frmCredit> window = new frmCredit(FromCodePage(state_.SiteUrl), this);
+    if (!question->author.empty()) {
+        window->setAuthor(FromCodePage(question->author));
+        window->setComments(FromCodePage(question->comment));
+    }
+    window->exec();
+    delete window.data();
+}
+
+void frmQuestions::end()
+{
+    const int answer =
+        ShowMessage(state_, "Do you want to finish this exam module and see your score?",
+                    MessageButtons::ffYesNo, MessageIcon::ffQuestion);
+    RestoreSelections();
+    if (answer == MessageNo) {
+        return;
+    }
+    MarkIt(state_);
+    const ExamScore score = ScoreExam(state_.ResultByQuestion, state_.QuestionCount);
+    state_.ScoreSummaryText = score.text;
+    QCoreApplication::processEvents();
+    closePage();
+    emit examEnded(QString::fromStdString(score.text), QString::fromStdString(score.percentText));
+}
+
+void frmQuestions::closePage()
+{
+    // Closing the frame closes the page inside it first.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        frame->close();
+    } else {
+        close();
+    }
+}
+
+void frmQuestions::closeEvent(QCloseEvent* event)
+{
+    loaded_ = false;
+    state_.ExamLoaded = 0;
+    state_.SavedSelections = {false};
+    QWidget::closeEvent(event);
+    emit unloaded();
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "exam/AnswerIndex.h"
+
+#include <QWidget>
+#include <vector>
+
+class HoverGroup;
+class LabelButton;
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+class QScrollBar;
+struct ExamState;
+struct QuestionRow;
+
+// The question page: one question of the running exam at a time, its answers as check boxes or
+// option buttons, and the toolbar Back, Next, Explanation, Exhibit, Credits, End. A maximised
+// child of the main window; the application adds it to the window area, calls Load and acts on
+// its signals.
+class frmQuestions : public QWidget
+{
+    Q_OBJECT
+
+public:
+    frmQuestions(ExamState& state, QWidget* parent = nullptr);
+
+    // The window's Load: shows the page maximised with question 0 and creates ResultByQuestion.
+    void Load();
+
+    // Lays out question CurrentQuestion. Answer controls that an earlier layout of the same
+    // question created are reused; those of another question must be removed first.
+    void FillFields();
+    // Sets the answer boxes of the question on screen from SelectionMatrix.
+    void ReInitialise();
+    // Removes the answer controls 1 and up of the question on screen, before CurrentQuestion
+    // changes.
+    void RemoveAnswerControls();
+
+    // Runs toolbar command index (0 Back, 1 Next, 2 Explanation, 3 Exhibit, 4 Credits, 5 End)
+    // after the common first step, SaveSelections.
+    void ClickerClick(int index);
+
+    // SavedSelections := the option buttons' states, and back (indexes either side lacks are
+    // skipped).
+    void SaveSelections();
+    void RestoreSelections();
+
+    QWidget* tbBack;
+    std::vector<LabelButton*> Clicker;
+    QScrollBar* VScroll1;
+    QWidget* Picture1;
+    QLabel* lblDirection;
+    QLabel* txtQuestion;
+    std::vector<QCheckBox*> chkAnswers;
+    std::vector<QRadioButton*> optAnswers;
+    std::vector<QLabel*> txtAnswer;
+
+signals:
+    // End has marked the exam, set ScoreSummaryText and closed the page; the score card shows
+    // these two sentences.
+    void examEnded(const QString& scoreText, const QString& percentText);
+    // The page has closed (its Unload): ExamLoaded is 0 and SavedSelections emptied.
+    void unloaded();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const QuestionRow* questionOnScreen() const;
+    bool multipleAnswer() const;
+    QCheckBox* makeCheckBox(int index);
+    QRadioButton* makeOptionButton(int index);
+    QLabel* makeAnswerLabel(int index);
+    void setOptionButton(int index, bool on);
+    // The page keeps the keyboard when control, which has it, is removed or hidden.
+    void takeKeyboardFrom(QWidget* control);
+
+    void chkAnswersClick(int index);
+    void optAnswersClick(int index);
+    void txtAnswerClick(int index);
+    // The key map; true when the key is swallowed.
+    bool previewKey(const QKeyEvent& event);
+    void scrollChanged(int value);
+    bool scrollBarShown() const;
+
+    void back();
+    void MoveOn();
+    void explanation();
+    void exhibit();
+    void credits();
+    void end();
+    void applyExhibitRule();
+
+    void maximise();
+    void subWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
+    void closePage();
+
+    ExamState& state_;
+    HoverGroup* hover_;
+    AnswerIndex answers_;
+    // Width of the answer area in twips, as the last layout left it.
+    int areaWidth_;
+    // Between Load and Unload.
+    bool loaded_ = false;
+};

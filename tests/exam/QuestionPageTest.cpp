@@ -1,0 +1,714 @@
+#include "core/ExamState.h"
+#include "exam/frmCredit.h"
+#include "exam/frmExhibit.h"
+#include "exam/frmQuestions.h"
+#include "shell/LabelButton.h"
+#include "shell/Theme.h"
+#include "shell/Twips.h"
+#include "shell/frmChooser.h"
+#include "tests/support/GuiTest.h"
+#include "tests/support/MessageAnswerer.h"
+#include "tests/support/ProgramTest.h"
+#include "tests/support/RecordingBrowser.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Runs action on the modal window of type Window once it shows, from a timer while the
+// window's own loop runs; the action must close it. Fails the test if it never showed.
+template <typename Window> class WhenModal
+{
+public:
+    explicit WhenModal(std::function<void(Window&)> action) : action_(std::move(action))
+    {
+        timer_.callOnTimeout([this] {
+            auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+            if (window && window->isVisible() && !ran_) {
+                ran_ = true;
+                action_(*window);
+            }
+        });
+        timer_.start(10);
+    }
+    ~WhenModal()
+    {
+        if (!ran_) {
+            ADD_FAILURE() << "the window never showed";
+        }
+    }
+
+private:
+    std::function<void(Window&)> action_;
+    QTimer timer_;
+    bool ran_ = false;
+};
+
+struct Answer
+{
+    std::string text;
+    bool correct = false;
+};
+
+// A question of the test module; the rest of its row is filled by the fixture.
+struct Question
+{
+    std::string text;
+    std::string mode;
+    std::vector<Answer> answers;
+    std::string exhibit;
+    std::string author;
+    std::string comment;
+};
+
+Question Q(std::string text, std::string mode, std::vector<Answer> answers,
+           std::string exhibit = {}, std::string author = {}, std::string comment = {})
+{
+    return {std::move(text),    std::move(mode),   std::move(answers),
+            std::move(exhibit), std::move(author), std::move(comment)};
+}
+
+std::vector<Answer> Plain(int count, int correct = 0)
+{
+    std::vector<Answer> answers;
+    for (int k = 0; k < count; ++k) {
+        answers.push_back({"Answer " + std::to_string(k), k == correct});
+    }
+    return answers;
+}
+
+// The question page of an exam whose tables are given as a load would leave them (no shuffle),
+// in a real main window, opened the way the application opens it.
+class QuestionPageTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        state.ScaleY = 1.0f;
+        state.SiteUrl = "http://www.proctora.example";
+        state.BrowserPath = browser.path().toStdString();
+        state.ModuleFolder = folder.path().toStdString() + "/";
+    }
+
+    void TearDown() override
+    {
+        chooser.reset();
+        GuiTest::TearDown();
+    }
+
+    void add(const Question& question)
+    {
+        const std::string number = std::to_string(state.QuestionTable.size() + 1);
+        state.QuestionTable.push_back({number, question.text, question.mode, question.exhibit,
+                                       "http://q.example/" + number, question.author,
+                                       question.comment});
+        for (const Answer& answer : question.answers) {
+            state.AnswerTable.push_back({number, answer.text, answer.correct ? "1" : "0"});
+        }
+        state.AnswerLineCount = static_cast<std::int32_t>(state.AnswerTable.size());
+    }
+
+    // What the options screen and StartExam do, then the page's Load.
+    frmQuestions& start()
+    {
+        state.QuestionCount = static_cast<std::int16_t>(state.QuestionTable.size());
+        CreateAnswerMatrices(state, state.QuestionCount);
+        state.ExamLoaded = 1;
+        chooser = std::make_unique<frmChooser>();
+        chooser->showMaximized();
+        opened = new frmQuestions(state);
+        chooser->addChild(opened);
+        opened->Load();
+        return *opened;
+    }
+
+    // The answer boxes on screen, of the kind shown.
+    std::vector<QAbstractButton*> boxes() const
+    {
+        std::vector<QAbstractButton*> shown;
+        for (auto* box : opened->Picture1->findChildren<QAbstractButton*>()) {
+            if (box->isVisible()) {
+                shown.push_back(box);
+            }
+        }
+        return shown;
+    }
+
+    const AnswerSlotRow& chosen(int question) const
+    {
+        return state.SelectionMatrix[static_cast<size_t>(question)];
+    }
+
+    static int Chosen(const AnswerSlotRow& row)
+    {
+        return static_cast<int>(std::count(row.begin(), row.end(), true));
+    }
+
+    // A question with so many long answers that the area overhangs the window.
+    static Question Long()
+    {
+        std::vector<Answer> answers;
+        for (int k = 0; k < 16; ++k) {
+            answers.push_back({"A long answer line number " + std::to_string(k), k == 0});
+        }
+        return Q("Which one?", "1", answers);
+    }
+
+    ExamState state;
+    RecordingBrowser browser;
+    QTemporaryDir folder;
+    std::unique_ptr<frmChooser> chooser;
+    QPointer<frmQuestions> opened;
+};
+
+TEST_F(QuestionPageTest, OpensMaximisedOnTheFirstQuestion)
+{
+    add(Q("First?", "0", Plain(3)));
+    add(Q("Second?", "0", Plain(2)));
+    frmQuestions& page = start();
+    auto* frame = qobject_cast<QMdiSubWindow*>(page.parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(page.windowTitle(), "Question 1 of 2");
+    EXPECT_EQ(page.txtQuestion->text(), "First?");
+    EXPECT_FALSE(page.Clicker[0]->isEnabled());
+    EXPECT_EQ(state.ResultByQuestion, (std::vector<std::int16_t>{0, 0}));
+    EXPECT_EQ(page.tbBack->palette().color(QPalette::Window), ThemeBlue);
+    EXPECT_EQ(page.tbBack->width(), page.width());
+    EXPECT_EQ(page.tbBack->height(), Twips(355));
+}
+
+TEST_F(QuestionPageTest, TheModeDecidesTheKindOfBoxAndTheDirection)
+{
+    const std::string help =
+        "Click the Explanation button on the toolbar for full, online help with this question...";
+    const struct
+    {
+        const char* mode;
+        bool checkBoxes;
+    } cases[] = {{"1", true}, {"0", false}, {"2", false}, {"x", true}, {"", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        add(Q("Pick", c.mode, {{"w", false}, {"r1", true}, {"x", false}, {"r2", true}}));
+        frmQuestions& page = start();
+        const std::vector<QAbstractButton*> shown = boxes();
+        ASSERT_EQ(shown.size(), 4u);
+        for (QAbstractButton* box : shown) {
+            EXPECT_EQ(qobject_cast<QCheckBox*>(box) != nullptr, c.checkBoxes);
+        }
+        EXPECT_EQ(page.lblDirection->text().toStdString(),
+                  (c.checkBoxes ? "Choose ALL that apply.  " : "Choose the best answer.  ") + help);
+        EXPECT_EQ(state.CorrectMatrix[0][1], true);
+        EXPECT_EQ(state.CorrectMatrix[0][3], true);
+        EXPECT_EQ(Chosen(state.CorrectMatrix[0]), 2);
+        chooser.reset();
+        state.QuestionTable.clear();
+        state.AnswerTable.clear();
+    }
+}
+
+TEST_F(QuestionPageTest, AnswersFollowTheAnswerTableAndNameTheirControls)
+{
+    add(Q("One", "0", {}));
+    add(Q("Two", "1", {}));
+    // Answer rows of both questions, interleaved as a shuffle leaves them.
+    state.AnswerTable = {{"2", "two-a", "0"},
+                         {"1", "one-a", "1"},
+                         {"2", "two-b", "1"},
+                         {"1", "one-b", "0"},
+                         {"2", "two-c", "0"}};
+    state.AnswerLineCount = 5;
+    frmQuestions& page = start();
+    EXPECT_EQ(state.CurrentAnswerCount, 2);
+    EXPECT_EQ(page.txtAnswer.at(0)->text(), "one-a");
+    EXPECT_EQ(page.txtAnswer.at(1)->text(), "one-b");
+    page.ClickerClick(1);
+    EXPECT_EQ(state.CurrentAnswerCount, 3);
+    ASSERT_EQ(page.txtAnswer.size(), 3u);
+    EXPECT_EQ(page.txtAnswer[2]->text(), "two-c");
+    EXPECT_EQ(page.findChild<QCheckBox*>("chkAnswers2"), page.chkAnswers.at(2));
+    EXPECT_EQ(page.findChild<QLabel*>("txtAnswer1"), page.txtAnswer[1]);
+    EXPECT_EQ(state.CorrectMatrix[1][1], true);
+    EXPECT_TRUE(page.Clicker[0]->isEnabled());
+}
+
+TEST_F(QuestionPageTest, QuestionWithoutAnswersShowsOneEmptyBox)
+{
+    add(Q("Nothing to choose", "0", {}));
+    frmQuestions& page = start();
+    EXPECT_EQ(state.CurrentAnswerCount, 0);
+    EXPECT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(page.txtAnswer[0]->isVisible());
+    EXPECT_EQ(page.txtAnswer[0]->text(), "");
+}
+
+TEST_F(QuestionPageTest, ModuleTextsAreShownAsTyped)
+{
+    const std::string typed = "<b>Bold</b> && <br>broken? A&B";
+    add(Q(typed + "\r\nSecond line", "0", {{typed, true}, {"plain", false}}));
+    frmQuestions& page = start();
+    for (const QLabel* label : {page.txtQuestion, page.txtAnswer[0]}) {
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    }
+    EXPECT_EQ(page.txtQuestion->text(), QString::fromStdString(typed) + "\nSecond line");
+    EXPECT_EQ(page.txtAnswer[0]->text(), QString::fromStdString(typed));
+}
+
+TEST_F(QuestionPageTest, AnswersStandAtTheDesignedGapsScaledByTheScreen)
+{
+    state.ScaleY = 2.0f;
+    add(Q("Q", "1", Plain(3)));
+    frmQuestions& page = start();
+    const auto near = [](int actual, double twips) {
+        EXPECT_LE(std::abs(actual - twips / TwipsPerPixel), 1.0) << actual << " vs " << twips;
+    };
+    const QRect question = page.txtQuestion->geometry();
+    near(page.chkAnswers[0]->y() - question.bottom() - 1, 100 * 2);
+    for (size_t k = 1; k < 3; ++k) {
+        const QRect previous = page.txtAnswer[k - 1]->geometry();
+        near(page.chkAnswers[k]->y() - previous.bottom() - 1, 500 * 2);
+        near(page.txtAnswer[k]->y() - page.chkAnswers[k]->y(), 50 * 2);
+    }
+    near(page.Picture1->height() - page.txtAnswer[2]->geometry().bottom() - 1, 300);
+    near(page.Picture1->y(), 355 + 100);
+}
+
+struct ScrollCase
+{
+    int maximum, small, large;
+};
+
+class ScrollKeysTest : public QuestionPageTest, public ::testing::WithParamInterface<ScrollCase>
+{
+};
+
+TEST_P(ScrollKeysTest, ArrowsAndPageKeysMoveByTheStepsAndStopAtTheEnds)
+{
+    add(Long());
+    frmQuestions& page = start();
+    QScrollBar* bar = page.VScroll1;
+    ASSERT_LT(bar->x(), page.width()) << "the bar is shown";
+    bar->setMaximum(GetParam().maximum);
+    QWidget* box = page.chkAnswers[0];
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(box, key);
+        return bar->value();
+    };
+    const int small = GetParam().small;
+    const int large = GetParam().large;
+    EXPECT_EQ(press(Qt::Key_Down), small);
+    EXPECT_EQ(page.Picture1->y(), Twips(455 - small));
+    EXPECT_EQ(press(Qt::Key_PageDown), std::min(small + large, GetParam().maximum));
+    EXPECT_EQ(press(Qt::Key_Up), std::min(small + large, GetParam().maximum) - small);
+    EXPECT_EQ(press(Qt::Key_PageUp), 0);
+    EXPECT_EQ(press(Qt::Key_Up), 0);
+    for (int i = 0; i < 20; ++i) {
+        press(Qt::Key_PageDown);
+    }
+    EXPECT_EQ(bar->value(), GetParam().maximum);
+    EXPECT_EQ(press(Qt::Key_Down), GetParam().maximum);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ScrollKeysTest,
+                         ::testing::Values(ScrollCase{160, 11, 41}, ScrollCase{10, 1, 3}));
+
+TEST_F(QuestionPageTest, ScrollRangeIsTheOverhangAndAResizeScrollsBackToTheTop)
+{
+    add(Long());
+    frmQuestions& page = start();
+    QScrollBar* bar = page.VScroll1;
+    EXPECT_EQ(bar->singleStep(), bar->maximum() / 16 + 1);
+    EXPECT_EQ(bar->pageStep(), bar->maximum() / 4 + 1);
+    bar->setValue(bar->maximum());
+    EXPECT_LE(std::abs(page.Picture1->geometry().bottom() + 1 - page.height()), 1);
+    EXPECT_EQ(bar->x() + bar->width(), page.width());
+
+    chooser->showNormal();
+    chooser->resize(chooser->width() - 50, chooser->height() - 50);
+    ASSERT_TRUE(WaitFor([&] { return bar->value() == 0; }));
+    EXPECT_EQ(page.Picture1->y(), Twips(455));
+}
+
+TEST_F(QuestionPageTest, AHiddenBarDoesNotScroll)
+{
+    add(Q("Short", "1", Plain(2)));
+    frmQuestions& page = start();
+    EXPECT_GE(page.VScroll1->x(), page.width());
+    // Even with a range, the keys leave a bar alone that is not shown.
+    page.VScroll1->setMaximum(160);
+    const int top = page.Picture1->y();
+    QTest::keyClick(page.chkAnswers[0], Qt::Key_PageDown);
+    QTest::keyClick(page.chkAnswers[0], Qt::Key_Down);
+    EXPECT_EQ(page.VScroll1->value(), 0);
+    EXPECT_EQ(page.Picture1->y(), top);
+}
+
+TEST_F(QuestionPageTest, CtrlAloneSwallowsTheKeyAndCtrlShiftDoesNot)
+{
+    add(Long());
+    frmQuestions& page = start();
+    QCheckBox* box = page.chkAnswers[0];
+    const struct
+    {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        bool reachesTheBox;
+    } cases[] = {
+        {"Ctrl", Qt::ControlModifier, false},
+        {"Ctrl+Shift", Qt::ControlModifier | Qt::ShiftModifier, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        page.VScroll1->setValue(0);
+        box->setChecked(false);
+        QTest::keyClick(box, Qt::Key_Down, c.modifiers);
+        EXPECT_EQ(page.VScroll1->value(), c.reachesTheBox ? page.VScroll1->singleStep() : 0);
+        QTest::keyClick(box, Qt::Key_Space, c.modifiers);
+        EXPECT_EQ(box->isChecked(), c.reachesTheBox);
+        EXPECT_EQ(chosen(0)[0], c.reachesTheBox);
+    }
+}
+
+TEST_F(QuestionPageTest, TheKeyboardStaysOnThePageFromQuestionToQuestion)
+{
+    add(Long());
+    add(Q("Options", "0", Plain(3)));
+    add(Long());
+    frmQuestions& page = start();
+    chooser->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(chooser.get()));
+    EXPECT_EQ(QApplication::focusWidget(), &page);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(page.VScroll1->value(), page.VScroll1->singleStep());
+
+    page.chkAnswers[5]->setFocus();
+    page.ClickerClick(1); // the focused box is removed
+    EXPECT_EQ(QApplication::focusWidget(), &page);
+    page.optAnswers[0]->setFocus();
+    page.ClickerClick(1); // the focused box is hidden
+    EXPECT_EQ(QApplication::focusWidget(), &page);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_EQ(page.VScroll1->value(), page.VScroll1->pageStep());
+}
+
+TEST_F(QuestionPageTest, CheckBoxesAndTheirLabelsRecordEachChoice)
+{
+    add(Q("Which?", "1", Plain(4)));
+    frmQuestions& page = start();
+    ClickOn(page.chkAnswers[1]);
+    EXPECT_TRUE(chosen(0)[1]);
+    ClickOn(page.txtAnswer[2]);
+    EXPECT_TRUE(page.chkAnswers[2]->isChecked());
+    EXPECT_TRUE(chosen(0)[2]);
+    ClickOn(page.txtAnswer[2]);
+    EXPECT_FALSE(page.chkAnswers[2]->isChecked());
+    EXPECT_FALSE(chosen(0)[2]);
+    EXPECT_EQ(Chosen(chosen(0)), 1);
+}
+
+TEST_F(QuestionPageTest, OptionButtonsFormOneGroup)
+{
+    add(Q("Which?", "0", Plain(4)));
+    frmQuestions& page = start();
+    ClickOn(page.txtAnswer[1]);
+    EXPECT_TRUE(page.optAnswers[1]->isChecked());
+    ClickOn(page.txtAnswer[3]);
+    EXPECT_FALSE(page.optAnswers[1]->isChecked());
+    EXPECT_TRUE(chosen(0)[3]);
+    EXPECT_EQ(Chosen(chosen(0)), 1);
+    ClickOn(page.optAnswers[0]);
+    EXPECT_TRUE(chosen(0)[0]);
+    EXPECT_EQ(Chosen(chosen(0)), 1);
+}
+
+TEST_F(QuestionPageTest, ReturningToAQuestionShowsItsChoicesAgain)
+{
+    add(Q("Options", "0", Plain(3)));
+    add(Q("Boxes", "1", Plain(3)));
+    add(Q("Options again", "0", Plain(4)));
+    frmQuestions& page = start();
+    ClickOn(page.optAnswers[0]);
+    page.ClickerClick(1);
+    ClickOn(page.chkAnswers[0]);
+    ClickOn(page.chkAnswers[2]);
+    page.ClickerClick(1);
+    // A question answered nowhere shows nothing chosen, whatever the boxes showed before.
+    EXPECT_EQ(std::count_if(page.optAnswers.begin(), page.optAnswers.end(),
+                            [](QRadioButton* box) { return box->isChecked(); }),
+              0);
+    page.ClickerClick(0);
+    EXPECT_TRUE(page.chkAnswers[0]->isChecked());
+    EXPECT_FALSE(page.chkAnswers[1]->isChecked());
+    EXPECT_TRUE(page.chkAnswers[2]->isChecked());
+    page.ClickerClick(0);
+    EXPECT_TRUE(page.optAnswers[0]->isChecked());
+    EXPECT_FALSE(page.optAnswers[2]->isChecked());
+    EXPECT_EQ(Chosen(chosen(0)), 1);
+    EXPECT_EQ(Chosen(chosen(1)), 2);
+}
+
+TEST_F(QuestionPageTest, BackOnTheFirstQuestionMarksNothing)
+{
+    add(Q("First", "0", Plain(2, 1)));
+    add(Q("Second", "0", Plain(2)));
+    frmQuestions& page = start();
+    ClickOn(page.optAnswers[1]);
+    page.ClickerClick(0);
+    EXPECT_EQ(state.CurrentQuestion, 0);
+    EXPECT_EQ(page.txtQuestion->text(), "First");
+    EXPECT_EQ(state.ResultByQuestion, (std::vector<std::int16_t>{0, 0}));
+}
+
+TEST_F(QuestionPageTest, AVerdictStaysAsLastMarkedAfterBackChangeBack)
+{
+    add(Q("First", "0", Plain(2, 0)));
+    add(Q("Second", "0", Plain(3, 1)));
+    add(Q("Third", "0", Plain(2, 0)));
+    frmQuestions& page = start();
+    page.ClickerClick(1);
+    ClickOn(page.optAnswers[1]);
+    page.ClickerClick(1); // marks the second question right
+    page.ClickerClick(0);
+    ClickOn(page.txtAnswer[2]); // changed to a wrong answer, never marked
+    page.ClickerClick(0);
+    EXPECT_EQ(state.CurrentQuestion, 0);
+    MessageAnswerer answers(Qt::Key_Return);
+    page.ClickerClick(5);
+    EXPECT_EQ(state.ResultByQuestion, (std::vector<std::int16_t>{0, 1, 0}));
+}
+
+TEST_F(QuestionPageTest, EndAnsweredNoKeepsThePageAndTheChoice)
+{
+    add(Q("First", "0", Plain(3, 1)));
+    add(Q("Second", "0", Plain(2)));
+    frmQuestions& page = start();
+    ClickOn(page.optAnswers[1]);
+    QSignalSpy ended(&page, &frmQuestions::examEnded);
+    MessageAnswerer answers(Qt::Key_Escape);
+    ClickOn(page.Clicker[5]);
+    ASSERT_EQ(answers.texts(),
+              QStringList{"Do you want to finish this exam module and see your score?"});
+    EXPECT_TRUE(page.isVisible());
+    EXPECT_TRUE(page.optAnswers[1]->isChecked());
+    EXPECT_TRUE(chosen(0)[1]);
+    EXPECT_EQ(state.ResultByQuestion, (std::vector<std::int16_t>{0, 0}));
+    EXPECT_EQ(state.ExamLoaded, 1);
+    EXPECT_TRUE(ended.isEmpty());
+}
+
+TEST_F(QuestionPageTest, NextOnTheLastQuestionMarksItThenAsksToEnd)
+{
+    add(Q("Only", "0", Plain(2, 1)));
+    frmQuestions& page = start();
+    ClickOn(page.optAnswers[1]);
+    MessageAnswerer answers(Qt::Key_N);
+    ClickOn(page.Clicker[1]);
+    EXPECT_EQ(answers.texts().size(), 1);
+    EXPECT_EQ(state.CurrentQuestion, 0);
+    EXPECT_EQ(state.ResultByQuestion, (std::vector<std::int16_t>{1}));
+    EXPECT_TRUE(page.optAnswers[1]->isChecked());
+}
+
+TEST_F(QuestionPageTest, EndMarksScoresAndClosesThePage)
+{
+    add(Q("First", "0", Plain(2, 0)));
+    add(Q("Second", "0", Plain(2, 1)));
+    add(Q("Third", "1", Plain(2, 0)));
+    frmQuestions& page = start();
+    ClickOn(page.optAnswers[0]);
+    page.ClickerClick(1);
+    page.ClickerClick(1); // left blank
+    ClickOn(page.chkAnswers[0]);
+    QSignalSpy ended(&page, &frmQuestions::examEnded);
+    QSignalSpy unloaded(&page, &frmQuestions::unloaded);
+    MessageAnswerer answers(Qt::Key_Return);
+    page.ClickerClick(5);
+    ASSERT_EQ(ended.size(), 1);
+    EXPECT_EQ(ended[0][0].toString(), "Out of 3 questions chosen, you have correctly answered 2");
+    EXPECT_EQ(ended[0][1].toString(), "To the nearest percent, you have scored 67%");
+    EXPECT_EQ(state.ScoreSummaryText, "Out of 3 questions chosen, you have correctly answered 2");
+    EXPECT_EQ(state.ResultByQuestion, (std::vector<std::int16_t>{1, 0, 1}));
+    EXPECT_EQ(unloaded.size(), 1);
+    EXPECT_EQ(state.ExamLoaded, 0);
+    EXPECT_EQ(state.SavedSelections, std::vector<bool>{false});
+    // The tables and choices stay for the score card and the report.
+    EXPECT_EQ(Chosen(chosen(0)), 1);
+    ASSERT_TRUE(WaitFor([this] { return opened.isNull(); }));
+    EXPECT_TRUE(chooser->mdiArea->subWindowList().isEmpty());
+}
+
+TEST_F(QuestionPageTest, ToolbarCommandsCopyTheOptionButtonsFirst)
+{
+    add(Q("First", "0", Plain(3)));
+    add(Q("Second", "0", Plain(2)));
+    frmQuestions& page = start();
+    ClickOn(page.optAnswers[2]);
+    page.ClickerClick(2);
+    ASSERT_TRUE(browser.waitForLaunches(1));
+    EXPECT_EQ(state.SavedSelections, (std::vector<bool>{false, false, true}));
+    // Indexes the copy lacks are left alone.
+    state.SavedSelections = {true};
+    page.RestoreSelections();
+    EXPECT_TRUE(page.optAnswers[0]->isChecked());
+    EXPECT_TRUE(chosen(0)[0]);
+    EXPECT_EQ(Chosen(chosen(0)), 1);
+}
+
+TEST_F(QuestionPageTest, ActivationPutsBackTheOptionButtonsAsThePageWasLeft)
+{
+    add(Q("Which?", "0", Plain(3)));
+    frmQuestions& page = start();
+    ClickOn(page.optAnswers[1]);
+    auto* other = chooser->addChild(new QWidget);
+    other->show();
+    chooser->mdiArea->setActiveSubWindow(other);
+    ClickOn(page.optAnswers[2]); // as a toolkit might, while the page is not active
+    chooser->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(page.parentWidget()));
+    EXPECT_TRUE(page.optAnswers[1]->isChecked());
+    EXPECT_TRUE(chosen(0)[1]);
+    EXPECT_EQ(Chosen(chosen(0)), 1);
+    EXPECT_TRUE(page.parentWidget()->isMaximized());
+}
+
+TEST_F(QuestionPageTest, ExplanationOpensTheQuestionsAddressWithTheAid)
+{
+    add(Q("First", "0", Plain(2)));
+    add(Q("Second", "0", Plain(2)));
+    frmQuestions& page = start();
+    page.ClickerClick(1);
+    ClickOn(page.Clicker[2]);
+    ASSERT_TRUE(browser.waitForLaunches(1));
+    EXPECT_EQ(browser.launches().at(0), QStringList{"http://q.example/2?aid=0"});
+    EXPECT_EQ(state.CurrentQuestion, 1);
+    EXPECT_EQ(state.ResultByQuestion, (std::vector<std::int16_t>{0, 0}));
+}
+
+TEST_F(QuestionPageTest, ExhibitIsOfferedOnlyWhereTheQuestionHasOne)
+{
+    add(Q("With", "0", Plain(2), "picture.png"));
+    add(Q("Without", "0", Plain(2)));
+    frmQuestions& page = start();
+    EXPECT_TRUE(page.Clicker[3]->isEnabled());
+    page.ClickerClick(1);
+    EXPECT_FALSE(page.Clicker[3]->isEnabled());
+    page.ClickerClick(0);
+    EXPECT_TRUE(page.Clicker[3]->isEnabled());
+}
+
+TEST_F(QuestionPageTest, AMissingExhibitIsReportedWithItsFullPath)
+{
+    add(Q("With", "0", Plain(2), "missing.png"));
+    frmQuestions& page = start();
+    MessageAnswerer answers(Qt::Key_Return);
+    ClickOn(page.Clicker[3]);
+    EXPECT_EQ(answers.texts(),
+              QStringList{"Picture not found:\n" + folder.path() + "/missing.png"});
+    EXPECT_TRUE(page.isVisible());
+}
+
+TEST_F(QuestionPageTest, ExhibitWindowFitsAroundThePictureAndClosesByKey)
+{
+    QImage picture(150, 60, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(folder.filePath("net.png")));
+    add(Q("With", "0", Plain(2), "net.png"));
+    frmQuestions& page = start();
+    const QSize outer = frmExhibit::OuterSizeFor(QSize(150 * 15, 60 * 15));
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        WhenModal<frmExhibit> check([&](frmExhibit& window) {
+            EXPECT_EQ(window.windowTitle(), "Exhibit");
+            EXPECT_EQ(window.imgExhibit->size(), QSize(150, 60));
+            EXPECT_EQ(window.imgExhibit->pos(), QPoint(Twips(100), Twips(100)));
+            EXPECT_EQ(window.frameGeometry().size(),
+                      QSize(Twips(outer.width()), Twips(outer.height())));
+            QTest::keyClick(&window, key);
+        });
+        page.ClickerClick(3);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+TEST_F(QuestionPageTest, CreditsShowTheAuthorOrTheDesignedCaptions)
+{
+    add(Q("With author", "0", Plain(2), "", "<b>Ann</b> && Co", ""));
+    add(Q("Without", "0", Plain(2), "", "", "Never shown"));
+    frmQuestions& page = start();
+    WhenModal<frmCredit> withAuthor([](frmCredit& window) {
+        EXPECT_EQ(window.lblAuthor->text(), "<b>Ann</b> && Co");
+        EXPECT_EQ(window.lblAuthor->textFormat(), Qt::PlainText);
+        EXPECT_EQ(window.lblComments->text(), "");
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    ClickOn(page.Clicker[4]);
+    page.ClickerClick(1);
+    WhenModal<frmCredit> designed([](frmCredit& window) {
+        EXPECT_EQ(window.Label1->text(), "This question was written by...");
+        EXPECT_EQ(window.lblAuthor->text(), "Corvanta");
+        EXPECT_EQ(window.lblComments->text(),
+                  "Please visit http://www.proctora.example for FREE IT Training!");
+        ClickOn(window.Command1);
+    });
+    ClickOn(page.Clicker[4]);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(QuestionPageTest, ToolbarHighlightIsResetByThePageAndTheStripOnly)
+{
+    add(Q("Q", "0", Plain(2)));
+    frmQuestions& page = start();
+    for (QWidget* reset : {static_cast<QWidget*>(page.tbBack), static_cast<QWidget*>(&page)}) {
+        MoveMouseOver(page.Clicker[1]);
+        MoveMouseOver(page.Clicker[4]);
+        EXPECT_FALSE(page.Clicker[1]->isHighlighted());
+        EXPECT_TRUE(page.Clicker[4]->isHighlighted());
+        EXPECT_EQ(page.Clicker[4]->textColor(), HighlightYellow);
+        MoveMouseOver(page.txtQuestion);
+        EXPECT_TRUE(page.Clicker[4]->isHighlighted());
+        MoveMouseOver(reset, QPoint(reset->width() - 30, reset->height() - 5));
+        EXPECT_FALSE(page.Clicker[4]->isHighlighted());
+        EXPECT_EQ(page.Clicker[4]->textColor(), WhiteText);
+    }
+}
+
+TEST(ExhibitWindow, OuterSizeGrowsFromThePicture)
+{
+    EXPECT_EQ(frmExhibit::OuterSizeFor(QSize(2000, 1000)), QSize(2300, 1250));
+    EXPECT_EQ(frmExhibit::OuterSizeFor(QSize(4000, 3000)), QSize(4400, 3750));
+}
+
+class CreditWindowTest : public GuiTest
+{
+};
+
+TEST_F(CreditWindowTest, CloseButtonHighlightIsResetByTheTexts)
+{
+    frmCredit window("http://site.example");
+    window.show();
+    for (QWidget* reset : {static_cast<QWidget*>(&window), static_cast<QWidget*>(window.imgSmall),
+                           window.Picture1, static_cast<QWidget*>(window.lblAuthor)}) {
+        MoveMouseOver(window.Command1);
+        EXPECT_TRUE(window.Command1->isHighlighted());
+        EXPECT_TRUE(window.Command1->font().bold());
+        MoveMouseOver(reset, QPoint(2, 2));
+        EXPECT_FALSE(window.Command1->isHighlighted()) << reset->objectName().toStdString();
+    }
+    EXPECT_EQ(window.Command1->palette().color(QPalette::Window), ThemeBlue);
+    EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+}
+
+} // namespace
