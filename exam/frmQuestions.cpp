@@ -704,3 +704,11 @@ void frmQuestions::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
     emit unloaded();
 }
+
+void frmQuestions::ClearFirstAnswerBoxes()
+{
+    setOptionButton(0, false);
+    if (!chkAnswers.empty()) {
+        chkAnswers.front()->setChecked(false);
+    }
+}

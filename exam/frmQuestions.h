@@ -46,6 +46,10 @@ public:
     void SaveSelections();
     void RestoreSelections();
 
+    // The first option button off and the first check box cleared, each raising its click
+    // only when it changes.
+    void ClearFirstAnswerBoxes();
+
     QWidget* tbBack;
     std::vector<LabelButton*> Clicker;
     QScrollBar* VScroll1;

@@ -3,13 +3,16 @@
 #include "core/ExamState.h"
 #include "core/LoadMessages.h"
 #include "core/ModuleLoader.h"
+#include "exam/frmQuestions.h"
 #include "exam/frmStartTest.h"
+#include "results/frmGraph.h"
 #include "shell/CodePageText.h"
 #include "shell/FileDialog.h"
 #include "shell/MousePointer.h"
 #include "shell/SettingsStore.h"
 #include "shell/ShowMessage.h"
 #include "shell/WebLinks.h"
+#include "shell/frmAbout.h"
 #include "shell/frmChooser.h"
 #include "shell/frmMenu.h"
 #include "shell/frmSplash.h"
@@ -105,6 +108,16 @@ frmStartTest* Application::optionsWindow() const
     return options_ ? qobject_cast<frmStartTest*>(options_->widget()) : nullptr;
 }
 
+frmQuestions* Application::questionPage() const
+{
+    return questions_ ? qobject_cast<frmQuestions*>(questions_->widget()) : nullptr;
+}
+
+frmGraph* Application::scoreCard() const
+{
+    return graph_;
+}
+
 bool Application::isShowing(const QWidget* window)
 {
     // A child is visible only while its frame is.
@@ -127,6 +140,7 @@ void Application::Main()
     connect(chooser_, &frmChooser::endExamRequested, this, &Application::EndExam);
     connect(chooser_, &frmChooser::analysisRequested, this, &Application::Analysis);
     connect(chooser_, &frmChooser::exitRequested, this, &Application::Exit);
+    connect(chooser_, &frmChooser::aboutRequested, this, &Application::About);
     connect(chooser_, &frmChooser::webPageRequested, this,
             [this](WebPage page) { OpenWebPage(state_, page); });
     connect(chooser_, &frmChooser::unloading, this, &Application::UnloadMainWindow);
@@ -173,7 +187,14 @@ frmStartTest& Application::loadOptionsWindow()
         return *options;
     }
     auto* options = new frmStartTest(state_);
-    connect(options, &frmStartTest::startRequested, this, &Application::StartExam);
+    connect(options, &frmStartTest::startRequested, this, [this] {
+        StartExam();
+        // Showing the page gives its first option button the focus, and the toolkit checks a
+        // focused option button: the user would find an answer chosen that they never chose.
+        if (frmQuestions* page = questionPage()) {
+            page->ClearFirstAnswerBoxes();
+        }
+    });
     connect(options, &frmStartTest::endRequested, this, [this] {
         ResetExam();
         CloseExamWindows();
@@ -289,9 +310,45 @@ void Application::StartExam()
         options_->hide();
     }
     SetDefaultPointer();
-    // The question page opens here once it exists.
+    loadQuestionPage().Load();
     if (chooser_) {
         chooser_->setExamOpen(true);
+    }
+}
+
+frmQuestions& Application::loadQuestionPage()
+{
+    if (frmQuestions* page = questionPage()) {
+        return *page;
+    }
+    auto* page = new frmQuestions(state_);
+    connect(page, &frmQuestions::examEnded, this, &Application::ShowScoreCard);
+    connect(page, &frmQuestions::unloaded, this, &Application::keepActiveMenuMaximised);
+    questions_ = chooser_->addChild(page);
+    track(questions_);
+    return *page;
+}
+
+void Application::ShowScoreCard(const QString& scoreText, const QString& percentText)
+{
+    auto* card = new frmGraph(state_, dialog_, menuLock_, chooser_);
+    connect(card, &frmGraph::unloaded, this, [this] {
+        ResetExam();
+        keepActiveMenuMaximised();
+    });
+    card->setScore(scoreText, percentText);
+    graph_ = card;
+    track(card);
+    keepActiveMenuMaximised();
+    card->show();
+}
+
+void Application::keepActiveMenuMaximised()
+{
+    // A child that closes or hides while maximised can leave the others minimised; the start
+    // page must be what the user sees once the exam windows are gone.
+    if (menu_ && !menu_->isMaximized()) {
+        menu_->showMaximized();
     }
 }
 
@@ -309,7 +366,9 @@ void Application::EndExam()
     if (state_.ExamLoaded != 1) {
         return;
     }
-    // The question page's End (its Clicker 5) runs here once that page exists.
+    if (frmQuestions* page = questionPage()) {
+        page->ClickerClick(5);
+    }
 }
 
 void Application::Analysis()
@@ -322,6 +381,31 @@ void Application::Analysis()
     }
     WriteSetting(SettingsSection, ResultsFolderKey, ChosenFolder(chosen));
     OpenLocalPage(state_, ToFileSystem(chosen.fullPath));
+}
+
+bool Application::questionPageInUse() const
+{
+    return state_.ExamLoaded != 0 && questionPage() && !isShowing(optionsWindow()) &&
+           !isShowing(scoreCard());
+}
+
+void Application::About()
+{
+    const QPointer<frmQuestions> page = questionPageInUse() ? questionPage() : nullptr;
+    if (page) {
+        page->SaveSelections();
+    }
+    frmAbout about(state_, chooser_);
+    // Put back before the window goes and once more after, so neither the About window's
+    // closing nor the page's activation changes the user's choice.
+    connect(&about, &frmAbout::okClicked, this, [page] {
+        if (page) {
+            page->RestoreSelections();
+        }
+    });
+    if (about.exec() == QDialog::Accepted && page) {
+        page->RestoreSelections();
+    }
 }
 
 void Application::CloseExamWindows()

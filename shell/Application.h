@@ -9,7 +9,9 @@
 class FileDialog;
 class QMdiSubWindow;
 class frmChooser;
+class frmGraph;
 class frmMenu;
+class frmQuestions;
 class frmSplash;
 class frmStartTest;
 class frmStatus;
@@ -39,6 +41,8 @@ public:
     frmSplash* splashWindow() const;
     frmMenu* activeMenu() const;
     frmStartTest* optionsWindow() const;
+    frmQuestions* questionPage() const;
+    frmGraph* scoreCard() const;
     // A loaded window that is also showing.
     static bool isShowing(const QWidget* window);
 
@@ -46,12 +50,15 @@ public:
     void OpenExam();
     void EndExam();
     void Analysis();
+    void About();
     void Exit();
 
     // Reads the module at ModulePath and, on success, fills and shows the options window.
     void LoadExamModule();
     // The options screen hands over to the question page.
     void StartExam();
+    // The question page has ended the exam: the score card shows its two sentences.
+    void ShowScoreCard(const QString& scoreText, const QString& percentText);
     // Forgets the loaded exam.
     void ResetExam();
     // Closes every loaded window not tagged "KeepOpen".
@@ -65,6 +72,11 @@ signals:
 
 private:
     frmStartTest& loadOptionsWindow();
+    frmQuestions& loadQuestionPage();
+    // The question page is on screen: neither the options screen nor the score card covers it.
+    bool questionPageInUse() const;
+    // The Active Menu is the start page: maximised behind whatever else is open.
+    void keepActiveMenuMaximised();
     void loadActiveMenu();
     void splashTimer();
     void track(QWidget* window);
@@ -81,6 +93,8 @@ private:
     QPointer<frmSplash> splash_;
     QPointer<QMdiSubWindow> menu_;
     QPointer<QMdiSubWindow> options_;
+    QPointer<QMdiSubWindow> questions_;
+    QPointer<frmGraph> graph_;
     // Every loaded window but the main window, in the order loaded.
     std::vector<QPointer<QWidget>> windows_;
     bool unloading_ = false;
