@@ -4,11 +4,10 @@
 #include "core/ExamState.h"
 #include "core/ModuleLines.h"
 #include "core/ModuleLoader.h"
+#include "core/ModuleReader.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <sys/resource.h>
 
 namespace {
@@ -52,28 +51,59 @@ void BM_Load(benchmark::State& st, const ModuleFiles::Size& size)
     SetLineCounters(st, size);
 }
 
-// The floor: the same file read the same way and every line decoded, with no records or keys.
+// The floor no loader can beat: the file read into one buffer of its size with a single read,
+// and every byte decoded in place, with no per-line objects.
 void ReadAndDecode(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
-    std::size_t decoded = 0;
-    for (const std::string_view line : SplitModuleLines(bytes)) {
-        std::optional<std::string> plain = DecodeLine(line);
-        decoded += plain ? plain->size() : 0;
-        benchmark::DoNotOptimize(plain);
-    }
-    benchmark::DoNotOptimize(decoded);
+    ModuleFile file = ReadModuleFile(path);
+    benchmark::DoNotOptimize(DecodeInPlace(file.bytes));
+    benchmark::DoNotOptimize(file.bytes.data());
 }
 
-void BM_Floor(benchmark::State& st, const ModuleFiles::Size& size)
+// The steps of a load, each timed from the start, so that the report shows what each adds.
+enum class Stage
 {
-    const std::string& path = ModuleFiles::Path(size);
-    for (auto _ : st) {
-        ReadAndDecode(path);
+    Read,    // one sized read
+    Decode,  // + every byte decoded in place: the floor
+    Split,   // read, then decoded line by line and split into records as views
+    Keys,    // + a key drawn for every record
+    Records, // read, split, and every record's strings made in file order (no keys)
+    Lines    // read, then split into decoded lines, one string each: the floor until now
+};
+
+void RunStage(Stage stage, const std::string& path)
+{
+    ModuleFile file = ReadModuleFile(path);
+    switch (stage) {
+    case Stage::Read:
+        break;
+    case Stage::Decode:
+        benchmark::DoNotOptimize(DecodeInPlace(file.bytes));
+        break;
+    case Stage::Split:
+        benchmark::DoNotOptimize(ReadModuleViews(file.bytes));
+        break;
+    case Stage::Keys:
+        benchmark::DoNotOptimize(DrawModuleKeys(ReadModuleViews(file.bytes), 1));
+        break;
+    case Stage::Records:
+        benchmark::DoNotOptimize(ReadModule(file.bytes));
+        break;
+    case Stage::Lines:
+        for (const std::string_view line : SplitModuleLines(file.bytes)) {
+            benchmark::DoNotOptimize(DecodeLine(line));
+        }
+        break;
     }
-    SetLineCounters(st, size);
+    benchmark::DoNotOptimize(file.bytes.data());
+}
+
+void BM_Stage(benchmark::State& st, Stage stage)
+{
+    const std::string& path = ModuleFiles::Path(ModuleFiles::Sizes[3]);
+    for (auto _ : st) {
+        RunStage(stage, path);
+    }
 }
 
 // The largest load and its floor timed in turns, so that a machine whose speed drifts between
@@ -109,18 +139,24 @@ BENCHMARK_CAPTURE(BM_Load, 100k, ModuleFiles::Sizes[2])
 BENCHMARK_CAPTURE(BM_Load, largest, ModuleFiles::Sizes[3])
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Minimum);
-BENCHMARK_CAPTURE(BM_Floor, 1k, ModuleFiles::Sizes[0])
+BENCHMARK_CAPTURE(BM_Stage, read, Stage::Read)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Minimum);
-BENCHMARK_CAPTURE(BM_Floor, 10k, ModuleFiles::Sizes[1])
+BENCHMARK_CAPTURE(BM_Stage, decode, Stage::Decode)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Minimum);
-BENCHMARK_CAPTURE(BM_Floor, 100k, ModuleFiles::Sizes[2])
+BENCHMARK_CAPTURE(BM_Stage, split, Stage::Split)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Minimum);
+BENCHMARK_CAPTURE(BM_Stage, keys, Stage::Keys)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Minimum);
+BENCHMARK_CAPTURE(BM_Stage, records, Stage::Records)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Minimum);
+BENCHMARK_CAPTURE(BM_Stage, lines, Stage::Lines)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Minimum);
 BENCHMARK(BM_LoadOverFloor)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Minimum);
-BENCHMARK_CAPTURE(BM_Floor, largest, ModuleFiles::Sizes[3])
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Minimum);
 
 } // namespace

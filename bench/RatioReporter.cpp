@@ -24,10 +24,10 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
             loadOverFloor_ = ratio->second.value;
         }
         const auto items = run.counters.find("items");
-        if (items != run.counters.end() && (!aggregate || run.aggregate_name == "min")) {
-            figures_[run.run_name.str()] = {run.GetAdjustedCPUTime() /
-                                                benchmark::GetTimeUnitMultiplier(run.time_unit),
-                                            items->second.value};
+        if (!aggregate || run.aggregate_name == "min") {
+            figures_[run.run_name.str()] = {
+                run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit),
+                items == run.counters.end() ? 0.0 : items->second.value};
         }
     }
 }
@@ -58,18 +58,48 @@ void RatioReporter::Finalize()
     };
 
     out << '\n';
+    // Where the time of the largest load goes: each step timed from the start, and what it adds
+    // to the step before it.
+    const struct
+    {
+        const char* name;
+        const char* after;
+        const char* what;
+    } steps[] = {
+        {"BM_Stage/read", nullptr, "read: one sized read"},
+        {"BM_Stage/decode", "BM_Stage/read", "decode: every byte in place (the floor)"},
+        {"BM_Stage/split", "BM_Stage/read", "split: lines decoded, records as views"},
+        {"BM_Stage/keys", "BM_Stage/split", "keys: a key for every record"},
+        {"BM_Load/largest", "BM_Stage/keys", "order: records made in key order (the load)"},
+        {"BM_Stage/records", "BM_Stage/split", "records: made in file order instead"},
+        {"BM_Stage/lines", "BM_Stage/read", "lines: one string per decoded line"},
+    };
+    if (has({"BM_Stage/read"})) {
+        out << "Largest module, step by step (CPU ms from the start, + added by the step):\n";
+    }
+    for (const auto& step : steps) {
+        if (!has({step.name}) || (step.after != nullptr && !has({step.after}))) {
+            continue;
+        }
+        const double total = figures_[step.name].seconds * 1e3;
+        const double added =
+            step.after == nullptr ? total : total - figures_[step.after].seconds * 1e3;
+        char line[160];
+        std::snprintf(line, sizeof line, "  %-48s %8.2f  %+8.2f\n", step.what, total, added);
+        out << line;
+    }
     if (loadOverFloor_) {
-        print("Largest module: load / read-and-decode floor, timed in turns", *loadOverFloor_,
-              "<= 4");
+        print("Largest module: load / floor (read + decode), timed in turns", *loadOverFloor_,
+              "<= 3");
     }
     if (has({"BM_Load/100k", "BM_Load/1k"})) {
         print("Load time per answer line: 100k lines / 1k lines",
-              perItem("BM_Load/100k") / perItem("BM_Load/1k"), "<= 2");
+              perItem("BM_Load/100k") / perItem("BM_Load/1k"), "<= 1.5");
     }
     if (has({"BM_Report/1024", "BM_Report/8192", "BM_Report/32767"})) {
         print("Report: time per added question, 8k..32k / 1k..8k",
               slope("BM_Report/8192", "BM_Report/32767") /
                   slope("BM_Report/1024", "BM_Report/8192"),
-              "about 1: linear");
+              "<= 1.3");
     }
 }

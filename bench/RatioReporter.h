@@ -10,7 +10,8 @@
 // shared machine only ever adds time, so the ratios below are taken from it.
 double Minimum(const std::vector<double>& values);
 
-// The console report, followed by the ratios the targets are stated in: the largest load against
+// The console report, followed by the steps of the largest load and the ratios the targets are
+// stated in: the largest load against
 // its floor, the time per answer line from the smallest to the largest load, and how the report
 // build grows with the number of questions. CPU time is used, since other work shares the cores.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -25,7 +26,7 @@ private:
     struct Figure
     {
         double seconds; // CPU time of one iteration
-        double items;   // answer lines or questions
+        double items;   // answer lines or questions; 0 for a step of a load
     };
     std::map<std::string, Figure> figures_;
     std::optional<double> loadOverFloor_;

@@ -1,5 +1,7 @@
 #include "core/ModuleLines.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr char CR = '\r';
@@ -26,12 +28,27 @@ std::string_view Mid(std::string_view line, std::int64_t start, std::int64_t len
 
 bool DecodeInPlace(std::span<char> bytes)
 {
-    for (char& c : bytes) {
-        const auto code = static_cast<unsigned char>(c);
+    constexpr std::uint64_t Ones = 0x0101010101010101;
+    constexpr std::uint64_t Offsets = Ones * ModuleScrambleOffset;
+    constexpr std::uint64_t HighBits = Ones * 0x80;
+    size_t i = 0;
+    // Eight characters at a time. The test is nonzero exactly when a character is below the
+    // offset; when none is, lowering the whole word borrows nothing from a neighbour.
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (((word - Offsets) & ~word & HighBits) != 0) {
+            return false;
+        }
+        word -= Offsets;
+        std::memcpy(bytes.data() + i, &word, 8);
+    }
+    for (; i < bytes.size(); ++i) {
+        const auto code = static_cast<unsigned char>(bytes[i]);
         if (code < ModuleScrambleOffset) {
             return false;
         }
-        c = static_cast<char>(code - ModuleScrambleOffset);
+        bytes[i] = static_cast<char>(code - ModuleScrambleOffset);
     }
     return true;
 }
@@ -77,18 +94,27 @@ std::vector<std::string_view> SplitModuleLines(std::string_view bytes)
     return lines;
 }
 
-std::string ReplaceLineBreakTags(std::string_view line)
+std::string_view ReplaceLineBreakTags(std::span<char> line)
 {
-    std::string out;
-    out.reserve(line.size());
-    size_t start = 0;
-    for (size_t found; (found = line.find("~BR", start)) != std::string_view::npos;
-         start = found + 3) {
-        out.append(line.substr(start, found - start));
-        out += "\r\n";
+    const std::string_view text(line.data(), line.size());
+    size_t found = text.find("~BR");
+    if (found == std::string_view::npos) {
+        return text;
     }
-    out.append(line.substr(start));
-    return out;
+    // CR LF is shorter than the tag, so the text only ever moves towards the line's start.
+    size_t written = found;
+    size_t read = found;
+    while (found != std::string_view::npos) {
+        std::memmove(line.data() + written, line.data() + read, found - read);
+        written += found - read;
+        line[written++] = '\r';
+        line[written++] = '\n';
+        read = found + 3;
+        found = text.find("~BR", read);
+    }
+    std::memmove(line.data() + written, line.data() + read, line.size() - read);
+    written += line.size() - read;
+    return {line.data(), written};
 }
 
 std::string_view HeaderExamName(std::string_view header)
@@ -106,8 +132,38 @@ LineKind ClassifyLine(std::string_view line)
 
 TagPositions FindTags(std::string_view line)
 {
-    return {PositionOf(line, "~Q"), PositionOf(line, "~M"), PositionOf(line, "~E"),
-            PositionOf(line, "~W"), PositionOf(line, "~A"), PositionOf(line, "~C")};
+    // One pass over the line's "~" rather than one search from its start per tag.
+    TagPositions p;
+    for (size_t at = line.find('~'); at != std::string_view::npos && at + 1 < line.size();
+         at = line.find('~', at + 1)) {
+        std::int64_t* position = nullptr;
+        switch (line[at + 1]) {
+        case 'Q':
+            position = &p.q;
+            break;
+        case 'M':
+            position = &p.m;
+            break;
+        case 'E':
+            position = &p.e;
+            break;
+        case 'W':
+            position = &p.w;
+            break;
+        case 'A':
+            position = &p.a;
+            break;
+        case 'C':
+            position = &p.c;
+            break;
+        default:
+            continue;
+        }
+        if (*position == 0) {
+            *position = static_cast<std::int64_t>(at) + 1;
+        }
+    }
+    return p;
 }
 
 QuestionSplit SplitQuestionLine(std::string_view line)
@@ -132,11 +188,11 @@ QuestionSplit SplitQuestionLine(std::string_view line)
              Mid(line, p.a + 2, lengths[4]), Mid(line, p.c + 2, rest)}};
 }
 
-AnswerRow ReadAnswerLine(std::string_view line, std::string questionNumber)
+AnswerLine ReadAnswerLine(std::string_view line)
 {
     const bool correct = line.starts_with('+');
     if (correct) {
         line.remove_prefix(1);
     }
-    return {std::move(questionNumber), std::string(line), correct ? "1" : "0"};
+    return {line, correct};
 }

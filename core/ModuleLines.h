@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/ExamState.h"
-
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -33,8 +31,8 @@ std::optional<std::string> EncodeLine(std::string_view plain);
 // last line needs no line end; nothing follows a final line end.
 std::vector<std::string_view> SplitModuleLines(std::string_view bytes);
 
-// Replaces every "~BR" by CR LF, left to right.
-std::string ReplaceLineBreakTags(std::string_view line);
+// Replaces every "~BR" by CR LF, left to right, in the line itself; the line then ends sooner.
+std::string_view ReplaceLineBreakTags(std::span<char> line);
 
 // The exam name of a decoded header line: the text after its first "~N" (from the second
 // character on when there is none).
@@ -81,4 +79,10 @@ struct QuestionSplit
 QuestionSplit SplitQuestionLine(std::string_view line);
 
 // The answer of an answer line: text without a leading "+", and whether it is correct.
-AnswerRow ReadAnswerLine(std::string_view line, std::string questionNumber);
+struct AnswerLine
+{
+    std::string_view text;
+    bool correct = false;
+};
+
+AnswerLine ReadAnswerLine(std::string_view line);

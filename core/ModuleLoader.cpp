@@ -41,9 +41,9 @@ private:
 
 // The place of each record in ascending key order. Keys are unique and bounded: counting them
 // is linear for a large module, while a small one is sorted instead of walking the whole range.
-std::vector<std::uint32_t> RanksOf(const std::vector<std::int32_t>& keys)
+std::vector<std::uint32_t> PlacesByKey(const std::vector<std::int32_t>& keys)
 {
-    std::vector<std::uint32_t> ranks(keys.size());
+    std::vector<std::uint32_t> places(keys.size());
     if (keys.size() < MaxKey / 64) {
         std::vector<std::pair<std::int32_t, std::uint32_t>> order;
         order.reserve(keys.size());
@@ -51,40 +51,58 @@ std::vector<std::uint32_t> RanksOf(const std::vector<std::int32_t>& keys)
             order.emplace_back(keys[i], i);
         }
         std::sort(order.begin(), order.end());
-        for (std::uint32_t rank = 0; rank < order.size(); ++rank) {
-            ranks[order[rank].second] = rank;
+        for (std::uint32_t place = 0; place < order.size(); ++place) {
+            places[order[place].second] = place;
         }
-        return ranks;
+        return places;
     }
     constexpr std::uint32_t Unused = UINT32_MAX;
     std::vector<std::uint32_t> recordOfKey(MaxKey + 1, Unused);
     for (std::uint32_t i = 0; i < keys.size(); ++i) {
         recordOfKey[keys[i]] = i;
     }
-    std::uint32_t rank = 0;
+    std::uint32_t place = 0;
     for (const std::uint32_t record : recordOfKey) {
         if (record != Unused) {
-            ranks[record] = rank++;
+            places[record] = place++;
         }
     }
-    return ranks;
+    return places;
 }
 
-// Reorders `rows` (in file order) so that each lands at its rank. Moving the finished rows in
-// one sequential pass is cheaper than writing each at a scattered place while parsing.
-template <typename Row>
-void OrderByRanks(std::vector<Row>& rows, const std::vector<std::uint32_t>& ranks)
+// Each record's strings made once, in file order, and moved straight to its place. Reading the
+// decoded bytes in order is what keeps this fast: made in key order, every record's text would
+// be fetched from a scattered place of a large buffer.
+template <typename Row, typename View, typename Make>
+std::vector<Row> RowsInKeyOrder(const std::vector<View>& views,
+                                const std::vector<std::int32_t>& keys, Make make)
 {
-    std::vector<std::uint32_t> recordAt(ranks.size());
-    for (std::uint32_t i = 0; i < ranks.size(); ++i) {
-        recordAt[ranks[i]] = i;
+    const std::vector<std::uint32_t> places = PlacesByKey(keys);
+    std::vector<Row> rows(views.size());
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        rows[places[i]] = make(views[i], i);
     }
-    std::vector<Row> ordered;
-    ordered.reserve(rows.size());
-    for (const std::uint32_t record : recordAt) {
-        ordered.push_back(std::move(rows[record]));
+    return rows;
+}
+
+// Keys in file order: first the answers above the first question (answersOf[0]), then each
+// question q followed by its answersOf[q] answers.
+ModuleKeys DrawKeys(const std::vector<std::uint32_t>& answersOf, std::uint64_t seed)
+{
+    std::mt19937_64 generator(seed);
+    KeyDrawer questionKeys(generator);
+    KeyDrawer answerKeys(generator);
+    ModuleKeys keys;
+    keys.questions.reserve(answersOf.size() - 1);
+    for (size_t q = 0; q < answersOf.size(); ++q) {
+        if (q > 0) {
+            keys.questions.push_back(questionKeys.Draw());
+        }
+        for (std::uint32_t a = 0; a < answersOf[q]; ++a) {
+            keys.answers.push_back(answerKeys.Draw());
+        }
     }
-    rows = std::move(ordered);
+    return keys;
 }
 
 } // namespace
@@ -130,57 +148,67 @@ LoadResult CheckModuleStart(std::string_view bytes)
 
 ModuleKeys DrawModuleKeys(const ModuleContents& contents, std::uint64_t seed)
 {
-    std::mt19937_64 generator(seed);
-    KeyDrawer questionKeys(generator);
-    KeyDrawer answerKeys(generator);
-    ModuleKeys keys;
-    keys.questions.reserve(contents.questions.size());
-    keys.answers.reserve(contents.answers.size());
-
-    // Keys are drawn in file order: the answers above the first question, then each question
-    // followed by its answers. Answers are in file order, so their numbers never decrease.
+    // Answers are in file order, so their numbers never decrease; an answer that follows no
+    // question of the list gets no key.
+    std::vector<std::uint32_t> answersOf(contents.questions.size() + 1);
     size_t answer = 0;
-    const auto drawAnswerKeysOf = [&](const std::string& number) {
+    const auto countAnswersOf = [&](size_t q, const std::string& number) {
         for (; answer < contents.answers.size() && contents.answers[answer].question == number;
              ++answer) {
-            keys.answers.push_back(answerKeys.Draw());
+            ++answersOf[q];
         }
     };
-    drawAnswerKeysOf("0");
-    for (const QuestionRow& question : contents.questions) {
-        keys.questions.push_back(questionKeys.Draw());
-        drawAnswerKeysOf(question.number);
+    countAnswersOf(0, "0");
+    for (size_t q = 1; q <= contents.questions.size(); ++q) {
+        countAnswersOf(q, contents.questions[q - 1].number);
     }
-    return keys;
+    return DrawKeys(answersOf, seed);
+}
+
+ModuleKeys DrawModuleKeys(const ModuleViews& views, std::uint64_t seed)
+{
+    std::vector<std::uint32_t> answersOf(views.questions.size() + 1);
+    for (const AnswerView& answer : views.answers) {
+        ++answersOf[answer.question];
+    }
+    return DrawKeys(answersOf, seed);
+}
+
+LoadResult LoadModuleBuffer(std::string bytes, ExamState& state, std::optional<std::uint64_t> seed)
+{
+    const ModuleViews views = ReadModuleViews(bytes);
+    if (views.result.outcome != LoadOutcome::Loaded) {
+        return views.result;
+    }
+    const ModuleKeys keys = DrawModuleKeys(
+        views, seed.value_or(static_cast<std::uint64_t>(
+                   std::chrono::high_resolution_clock::now().time_since_epoch().count())));
+    std::vector<QuestionRow> questions = RowsInKeyOrder<QuestionRow>(
+        views.questions, keys.questions,
+        [](const QuestionFields& fields, std::size_t i) { return MakeQuestionRow(fields, i + 1); });
+    std::vector<AnswerRow> answers = RowsInKeyOrder<AnswerRow>(
+        views.answers, keys.answers,
+        [](const AnswerView& answer, std::size_t) { return MakeAnswerRow(answer); });
+    state.ExamName = views.examName;
+    state.QuestionCount = static_cast<std::int16_t>(questions.size());
+    state.AnswerLineCount = static_cast<std::int32_t>(answers.size());
+    state.QuestionTable = std::move(questions);
+    state.AnswerTable = std::move(answers);
+    return views.result;
 }
 
 LoadResult LoadModuleBytes(std::string_view bytes, ExamState& state,
                            std::optional<std::uint64_t> seed)
 {
-    ModuleRead read = ReadModule(bytes);
-    if (read.result.outcome != LoadOutcome::Loaded) {
-        return read.result;
-    }
-    ModuleContents& contents = read.contents;
-    const ModuleKeys keys = DrawModuleKeys(
-        contents, seed.value_or(static_cast<std::uint64_t>(
-                      std::chrono::high_resolution_clock::now().time_since_epoch().count())));
-    OrderByRanks(contents.questions, RanksOf(keys.questions));
-    OrderByRanks(contents.answers, RanksOf(keys.answers));
-    state.ExamName = std::move(contents.examName);
-    state.QuestionCount = static_cast<std::int16_t>(contents.questions.size());
-    state.AnswerLineCount = static_cast<std::int32_t>(contents.answers.size());
-    state.QuestionTable = std::move(contents.questions);
-    state.AnswerTable = std::move(contents.answers);
-    return read.result;
+    return LoadModuleBuffer(std::string(bytes), state, seed);
 }
 
 LoadResult LoadModuleFile(const std::string& path, ExamState& state,
                           std::optional<std::uint64_t> seed)
 {
-    const ModuleFile file = ReadModuleFile(path);
+    ModuleFile file = ReadModuleFile(path);
     if (file.result.outcome != LoadOutcome::Loaded) {
         return file.result;
     }
-    return LoadModuleBytes(file.bytes, state, seed);
+    return LoadModuleBuffer(std::move(file.bytes), state, seed);
 }

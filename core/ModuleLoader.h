@@ -36,6 +36,7 @@ struct ModuleKeys
 };
 
 ModuleKeys DrawModuleKeys(const ModuleContents& contents, std::uint64_t seed);
+ModuleKeys DrawModuleKeys(const ModuleViews& views, std::uint64_t seed);
 
 // Reads module bytes, orders the questions, and separately all answer lines, by ascending random
 // key and, on success only, replaces the state's ExamName, QuestionTable, AnswerTable,
@@ -44,6 +45,11 @@ ModuleKeys DrawModuleKeys(const ModuleContents& contents, std::uint64_t seed);
 LoadResult LoadModuleBytes(std::string_view bytes, ExamState& state,
                            std::optional<std::uint64_t> seed = std::nullopt);
 
-// ReadModuleFile, then LoadModuleBytes.
+// LoadModuleBytes for bytes the caller hands over: they are decoded in place, so a large module
+// is never copied.
+LoadResult LoadModuleBuffer(std::string bytes, ExamState& state,
+                            std::optional<std::uint64_t> seed = std::nullopt);
+
+// ReadModuleFile, then LoadModuleBuffer.
 LoadResult LoadModuleFile(const std::string& path, ExamState& state,
                           std::optional<std::uint64_t> seed = std::nullopt);

@@ -1,15 +1,19 @@
 #include "core/ModuleReader.h"
 
-#include "core/ModuleLines.h"
 #include "core/ModuleLoader.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace {
 
 LoadResult Failure(LoadFailure failure, size_t lineNumber, const std::string& what)
 {
     return {LoadOutcome::Failed, failure, "Line " + std::to_string(lineNumber) + ": " + what};
+}
+
+ModuleViews Failed(LoadResult result)
+{
+    return {std::move(result), {}, {}, {}};
 }
 
 // Why a question line's tags do not split it, naming the first tag in the wrong place.
@@ -34,7 +38,7 @@ std::string DescribeTagOrder(std::string_view line)
 struct QuestionRead
 {
     LoadResult result;
-    QuestionRow row;
+    QuestionFields fields;
 };
 
 QuestionRead ReadQuestionLine(std::string_view line, size_t lineNumber, size_t number)
@@ -54,88 +58,138 @@ QuestionRead ReadQuestionLine(std::string_view line, size_t lineNumber, size_t n
     if (split.error == QuestionLineError::TagsOutOfOrder) {
         return {Failure(LoadFailure::TagsOutOfOrder, lineNumber, DescribeTagOrder(line)), {}};
     }
-    const QuestionFields& f = split.fields;
-    return {{LoadOutcome::Loaded, LoadFailure::None, {}},
-            {std::to_string(number), std::string(f.text), std::string(f.mode),
-             std::string(f.exhibit), std::string(f.explanation), std::string(f.author),
-             std::string(f.comment)}};
+    return {{LoadOutcome::Loaded, LoadFailure::None, {}}, split.fields};
+}
+
+// Where the line that begins at `start` ends, and where the next one begins.
+struct LineSpan
+{
+    size_t end;
+    size_t next;
+};
+
+LineSpan LineFrom(std::string_view bytes, size_t start)
+{
+    const void* cr = std::memchr(bytes.data() + start, '\r', bytes.size() - start);
+    if (cr == nullptr) {
+        return {bytes.size(), bytes.size()};
+    }
+    const auto end = static_cast<size_t>(static_cast<const char*>(cr) - bytes.data());
+    const size_t next = end + 1 < bytes.size() && bytes[end + 1] == '\n' ? end + 2 : end + 1;
+    return {end, next};
+}
+
+// The lines of still undecoded bytes from `start` on.
+size_t CountLines(std::string_view bytes, size_t start)
+{
+    size_t lines = 0;
+    for (; start < bytes.size(); start = LineFrom(bytes, start).next) {
+        ++lines;
+    }
+    return lines;
 }
 
 } // namespace
 
-ModuleRead ReadModule(std::string_view bytes)
+ModuleViews ReadModuleViews(std::span<char> bytes)
 {
-    const LoadResult start = CheckModuleStart(bytes);
+    // Line ends are found in the bytes not decoded yet: a decoded character may read as CR.
+    const std::string_view raw(bytes.data(), bytes.size());
+    LoadResult start = CheckModuleStart(raw);
     if (start.outcome != LoadOutcome::Loaded) {
-        return {start, {}};
+        return Failed(std::move(start));
     }
-    const std::vector<std::string_view> lines = SplitModuleLines(bytes);
+    const LineSpan header = LineFrom(raw, 0);
+    // The start check has found every header character decodable; "~BR" stays on the header.
+    DecodeInPlace(bytes.first(header.end));
 
-    ModuleRead read{start, {}};
-    ModuleContents& contents = read.contents;
-    // The start check has found every header character decodable.
-    contents.examName = HeaderExamName(DecodeLine(lines.front()).value_or(""));
-    // Room enough for a large module not to be copied while it grows.
-    contents.questions.reserve(std::min<size_t>(lines.size(), MaxQuestions));
-    contents.answers.reserve(std::min<size_t>(lines.size(), MaxAnswerLines));
-    std::string questionNumber = "0";
+    ModuleViews views{std::move(start), HeaderExamName(raw.substr(0, header.end)), {}, {}};
+    std::uint32_t question = 0;
     size_t questionLine = 0;
     int answersOfQuestion = 0;
-    std::string decoded;
-    std::string expanded;
-    for (size_t i = 1; i < lines.size(); ++i) {
-        const size_t lineNumber = i + 1;
-        decoded.assign(lines[i]);
-        if (!DecodeInPlace(decoded)) {
-            return {Failure(LoadFailure::UndecodableCharacter, lineNumber,
-                            "the line holds a character that cannot be decoded"),
-                    {}};
+    size_t lineNumber = 1;
+    size_t next = header.next;
+    while (next < raw.size()) {
+        ++lineNumber;
+        const LineSpan span = LineFrom(raw, next);
+        const std::span<char> rawLine = bytes.subspan(next, span.end - next);
+        next = span.next;
+        if (!DecodeInPlace(rawLine)) {
+            return Failed(Failure(LoadFailure::UndecodableCharacter, lineNumber,
+                                  "the line holds a character that cannot be decoded"));
         }
-        std::string_view line = decoded;
-        if (decoded.find("~BR") != std::string::npos) {
-            expanded = ReplaceLineBreakTags(decoded);
-            line = expanded;
-        }
+        const std::string_view line = ReplaceLineBreakTags(rawLine);
         const LineKind kind = ClassifyLine(line);
         if (kind == LineKind::End) {
             break;
         }
         if (kind == LineKind::Question) {
-            QuestionRead question =
-                ReadQuestionLine(line, lineNumber, contents.questions.size() + 1);
-            if (question.result.outcome != LoadOutcome::Loaded) {
-                return {std::move(question.result), {}};
+            QuestionRead read = ReadQuestionLine(line, lineNumber, views.questions.size() + 1);
+            if (read.result.outcome != LoadOutcome::Loaded) {
+                return Failed(std::move(read.result));
             }
-            questionNumber = question.row.number;
+            views.questions.push_back(read.fields);
+            question = static_cast<std::uint32_t>(views.questions.size());
             questionLine = lineNumber;
             answersOfQuestion = 0;
-            contents.questions.push_back(std::move(question.row));
             continue;
         }
-        if (contents.answers.size() >= MaxAnswerLines) {
-            return {Failure(LoadFailure::TooManyAnswerLines, lineNumber,
-                            "a module holds at most " + std::to_string(MaxAnswerLines) +
-                                " answer lines"),
-                    {}};
+        if (views.answers.size() >= MaxAnswerLines) {
+            return Failed(Failure(LoadFailure::TooManyAnswerLines, lineNumber,
+                                  "a module holds at most " + std::to_string(MaxAnswerLines) +
+                                      " answer lines"));
         }
         if (questionLine != 0 && ++answersOfQuestion > AnswerSlots) {
-            return {Failure(LoadFailure::TooManyAnswers, lineNumber,
-                            "question " + questionNumber + " (line " +
-                                std::to_string(questionLine) + ") has more than " +
-                                std::to_string(AnswerSlots) + " answers"),
-                    {}};
+            return Failed(Failure(LoadFailure::TooManyAnswers, lineNumber,
+                                  "question " + std::to_string(question) + " (line " +
+                                      std::to_string(questionLine) + ") has more than " +
+                                      std::to_string(AnswerSlots) + " answers"));
         }
-        contents.answers.push_back(ReadAnswerLine(line, questionNumber));
+        const AnswerLine answer = ReadAnswerLine(line);
+        views.answers.push_back({answer.text, question, answer.correct});
     }
 
-    if (contents.questions.empty()) {
-        return {Failure(LoadFailure::NoQuestionLine, lines.size(),
-                        "the module has no question line (a line beginning with \"!!\")"),
-                {}};
+    // These name the file's last line, after the end line too.
+    if (views.questions.empty()) {
+        return Failed(Failure(LoadFailure::NoQuestionLine, lineNumber + CountLines(raw, next),
+                              "the module has no question line (a line beginning with \"!!\")"));
     }
-    if (contents.answers.empty()) {
-        return {Failure(LoadFailure::NoAnswerLine, lines.size(), "the module has no answer line"),
-                {}};
+    if (views.answers.empty()) {
+        return Failed(Failure(LoadFailure::NoAnswerLine, lineNumber + CountLines(raw, next),
+                              "the module has no answer line"));
     }
-    return read;
+    return views;
+}
+
+QuestionRow MakeQuestionRow(const QuestionFields& fields, std::size_t number)
+{
+    return {std::to_string(number),          std::string(fields.text),
+            std::string(fields.mode),        std::string(fields.exhibit),
+            std::string(fields.explanation), std::string(fields.author),
+            std::string(fields.comment)};
+}
+
+AnswerRow MakeAnswerRow(const AnswerView& answer)
+{
+    return {std::to_string(answer.question), std::string(answer.text), answer.correct ? "1" : "0"};
+}
+
+ModuleRead ReadModule(std::string_view bytes)
+{
+    std::string decoded(bytes);
+    const ModuleViews views = ReadModuleViews(decoded);
+    if (views.result.outcome != LoadOutcome::Loaded) {
+        return {views.result, {}};
+    }
+    ModuleContents contents;
+    contents.examName = views.examName;
+    contents.questions.reserve(views.questions.size());
+    for (size_t i = 0; i < views.questions.size(); ++i) {
+        contents.questions.push_back(MakeQuestionRow(views.questions[i], i + 1));
+    }
+    contents.answers.reserve(views.answers.size());
+    for (const AnswerView& answer : views.answers) {
+        contents.answers.push_back(MakeAnswerRow(answer));
+    }
+    return {views.result, std::move(contents)};
 }

@@ -2,7 +2,10 @@
 
 #include "core/ExamState.h"
 #include "core/LoadResult.h"
+#include "core/ModuleLines.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +14,32 @@
 // 16-bit.
 constexpr int MaxQuestions = 32767;
 constexpr int MaxAnswerLines = 100000;
+
+// One answer line as a view into the decoded module.
+struct AnswerView
+{
+    std::string_view text;
+    std::uint32_t question = 0; // number of the question line above it, 0 before the first
+    bool correct = false;
+};
+
+// A module's records in file order, as views into its decoded bytes: nothing is copied until a
+// record's strings are made, once, in the order the caller wants them.
+struct ModuleViews
+{
+    LoadResult result;
+    std::string_view examName;
+    std::vector<QuestionFields> questions; // question n + 1 at index n
+    std::vector<AnswerView> answers;
+};
+
+// Reads module file bytes by every rule of the format, from the header to the end line,
+// decoding them in place. The views point into `bytes`; empty unless Loaded.
+ModuleViews ReadModuleViews(std::span<char> bytes);
+
+// A record's strings, made from its views.
+QuestionRow MakeQuestionRow(const QuestionFields& fields, std::size_t number);
+AnswerRow MakeAnswerRow(const AnswerView& answer);
 
 // A module as read, in file order, before any shuffle.
 struct ModuleContents
@@ -27,5 +56,4 @@ struct ModuleRead
     ModuleContents contents;
 };
 
-// Reads module file bytes by every rule of the format, from the header to the end line.
 ModuleRead ReadModule(std::string_view bytes);

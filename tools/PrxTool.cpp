@@ -331,10 +331,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
 }
 
 // "exam ..., questions ..." for a module that loads.
-Step Check(const std::string& path, std::string_view bytes)
+Step Check(const std::string& path, std::string bytes)
 {
     ExamState state;
-    const std::string refusal = RefusalOf(LoadModuleBytes(bytes, state, 1), path);
+    const std::string refusal = RefusalOf(LoadModuleBuffer(std::move(bytes), state, 1), path);
     if (!refusal.empty()) {
         return {refusal, {}};
     }
@@ -376,7 +376,7 @@ std::string Run(const CommandLine& line, std::istream& in, std::ostream& out)
     if (line.command == "largest") {
         return WriteOutput(file, LargestModule(), out);
     }
-    const Step input = ReadInput(file, in);
+    Step input = ReadInput(file, in);
     if (!input.error.empty()) {
         return input.error;
     }
@@ -386,7 +386,7 @@ std::string Run(const CommandLine& line, std::istream& in, std::ostream& out)
     } else if (line.command == "decode") {
         result = ModuleToPlain(input.bytes);
     } else if (line.command == "check") {
-        result = Check(file, input.bytes);
+        result = Check(file, std::move(input.bytes));
     } else {
         result = Dump(file, input.bytes, line.seed);
     }

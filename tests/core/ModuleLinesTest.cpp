@@ -24,14 +24,28 @@ TEST(DecodeLine, FailsBelowTheOffset)
               std::string(1, '\0'));
 }
 
-TEST(DecodeInPlace, DecodesTheWholeBufferOrRefusesIt)
+TEST(DecodeInPlace, DecodesEveryLengthOrRefusesAnyPlace)
 {
-    std::string bytes = *EncodeLine("line one") + "\r\n" + *EncodeLine("two");
-    ASSERT_TRUE(DecodeInPlace(bytes));
-    EXPECT_EQ(bytes, std::string("line one") + char('\r' - ModuleScrambleOffset) +
+    // Long lines are decoded eight characters at a time: every length and every place of a
+    // faulty character around those words.
+    const std::string plain = "~Q0123456789 abcdef\xFC\x80 ghijk";
+    for (size_t length = 0; length <= plain.size(); ++length) {
+        std::string bytes = *EncodeLine(plain.substr(0, length));
+        ASSERT_TRUE(DecodeInPlace(bytes));
+        EXPECT_EQ(bytes, plain.substr(0, length));
+        for (size_t bad = 0; bad < length; ++bad) {
+            for (const char below : {'\0', static_cast<char>(ModuleScrambleOffset - 1)}) {
+                std::string faulty = *EncodeLine(plain.substr(0, length));
+                faulty[bad] = below;
+                EXPECT_FALSE(DecodeInPlace(faulty)) << length << " " << bad;
+            }
+        }
+    }
+    // Line ends are bytes like any other here.
+    std::string lines = *EncodeLine("one") + "\r\n" + *EncodeLine("two");
+    ASSERT_TRUE(DecodeInPlace(lines));
+    EXPECT_EQ(lines, std::string("one") + char('\r' - ModuleScrambleOffset) +
                          char('\n' - ModuleScrambleOffset) + "two");
-    std::string bad = *EncodeLine("ok") + static_cast<char>(ModuleScrambleOffset - 1);
-    EXPECT_FALSE(DecodeInPlace(bad));
 }
 
 TEST(EncodeLine, RefusesWhatCannotBeStored)
@@ -65,8 +79,20 @@ TEST(SplitModuleLines, EndsLinesAtCrLfAndLoneCr)
 
 TEST(ReplaceLineBreakTags, ReplacesEveryUpperCaseTag)
 {
-    EXPECT_EQ(ReplaceLineBreakTags("a~BRb~BR~BR"), "a\r\nb\r\n\r\n");
-    EXPECT_EQ(ReplaceLineBreakTags("~br ~Br ~B R"), "~br ~Br ~B R");
+    const struct
+    {
+        std::string line;
+        std::string replaced;
+    } cases[] = {
+        {"a~BRb~BR~BR", "a\r\nb\r\n\r\n"},
+        {"~BRstart, middle~BRmiddle and end~BR", "\r\nstart, middle\r\nmiddle and end\r\n"},
+        {"~~BRR~B~BR", "~\r\nR~B\r\n"},
+        {"~br ~Br ~B R", "~br ~Br ~B R"},
+        {"", ""},
+    };
+    for (auto c : cases) {
+        EXPECT_EQ(ReplaceLineBreakTags(c.line), c.replaced) << c.line;
+    }
 }
 
 TEST(ClassifyLine, KindsByTheirFirstCharacters)
@@ -95,14 +121,13 @@ TEST(HeaderExamName, TakesTheTextAfterTheFirstNameTag)
 
 TEST(ReadAnswerLine, PlusMarksACorrectAnswer)
 {
-    const AnswerRow right = ReadAnswerLine("+Router", "3");
-    EXPECT_EQ(right.question, "3");
+    const AnswerLine right = ReadAnswerLine("+Router");
     EXPECT_EQ(right.text, "Router");
-    EXPECT_EQ(right.correct, "1");
-    const AnswerRow wrong = ReadAnswerLine("Hub +", "3");
+    EXPECT_TRUE(right.correct);
+    const AnswerLine wrong = ReadAnswerLine("Hub +");
     EXPECT_EQ(wrong.text, "Hub +");
-    EXPECT_EQ(wrong.correct, "0");
-    EXPECT_EQ(ReadAnswerLine("", "0").text, "");
+    EXPECT_FALSE(wrong.correct);
+    EXPECT_EQ(ReadAnswerLine("").text, "");
 }
 
 TEST(SplitQuestionLine, TakesTheSixFields)
@@ -121,6 +146,7 @@ TEST(SplitQuestionLine, TakesTheSixFields)
         {"!!~QTwo\r\nlines~M1~E~W~A~C", {"Two\r\nlines", "1", "", "", "", ""}},
         // Tags are found by their first occurrence.
         {"!!~QA~M1~E~W~A~Cthe ~Q ~C", {"A", "1", "", "", "", "the ~Q ~C"}},
+        {"!!~~QA~~M1~E~W~A~C~", {"A~", "1", "", "", "", "~"}},
     };
     for (const auto& c : cases) {
         const QuestionSplit split = SplitQuestionLine(c.line);
