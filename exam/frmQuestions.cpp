@@ -282,18 +282,19 @@ void frmQuestions::FillFields()
     firstBox->show();
 
     for (size_t k = 1; k < rows.size(); ++k) {
-        if (k == txtAnswer.size()) {
-            txtAnswer.push_back(makeAnswerLabel(static_cast<int>(k)));
+        // Elements that exist already are reused.
+        while (txtAnswer.size() <= k) {
+            txtAnswer.push_back(makeAnswerLabel(static_cast<int>(txtAnswer.size())));
         }
         QWidget* box = nullptr;
         if (multiple) {
-            if (k == chkAnswers.size()) {
-                chkAnswers.push_back(makeCheckBox(static_cast<int>(k)));
+            while (chkAnswers.size() <= k) {
+                chkAnswers.push_back(makeCheckBox(static_cast<int>(chkAnswers.size())));
             }
             box = chkAnswers[k];
         } else {
-            if (k == optAnswers.size()) {
-                optAnswers.push_back(makeOptionButton(static_cast<int>(k)));
+            while (optAnswers.size() <= k) {
+                optAnswers.push_back(makeOptionButton(static_cast<int>(optAnswers.size())));
             }
             box = optAnswers[k];
         }

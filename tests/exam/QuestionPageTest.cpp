@@ -91,56 +91,56 @@ std::vector<Answer> Plain(int count, int correct = 0)
 }
 
 // The question page of an exam whose tables are given as a load would leave them (no shuffle),
-// in a real main window, opened the way the application opens it.
+// in a real main window, opened_ the way the application opens it.
 class QuestionPageTest : public GuiTest
 {
 protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        state.ScaleY = 1.0f;
-        state.SiteUrl = "http://www.proctora.example";
-        state.BrowserPath = browser.path().toStdString();
-        state.ModuleFolder = folder.path().toStdString() + "/";
+        state_.ScaleY = 1.0f;
+        state_.SiteUrl = "http://www.proctora.example";
+        state_.BrowserPath = browser_.path().toStdString();
+        state_.ModuleFolder = folder_.path().toStdString() + "/";
     }
 
     void TearDown() override
     {
-        chooser.reset();
+        chooser_.reset();
         GuiTest::TearDown();
     }
 
     void add(const Question& question)
     {
-        const std::string number = std::to_string(state.QuestionTable.size() + 1);
-        state.QuestionTable.push_back({number, question.text, question.mode, question.exhibit,
-                                       "http://q.example/" + number, question.author,
-                                       question.comment});
+        const std::string number = std::to_string(state_.QuestionTable.size() + 1);
+        state_.QuestionTable.push_back({number, question.text, question.mode, question.exhibit,
+                                        "http://q.example/" + number, question.author,
+                                        question.comment});
         for (const Answer& answer : question.answers) {
-            state.AnswerTable.push_back({number, answer.text, answer.correct ? "1" : "0"});
+            state_.AnswerTable.push_back({number, answer.text, answer.correct ? "1" : "0"});
         }
-        state.AnswerLineCount = static_cast<std::int32_t>(state.AnswerTable.size());
+        state_.AnswerLineCount = static_cast<std::int32_t>(state_.AnswerTable.size());
     }
 
     // What the options screen and StartExam do, then the page's Load.
     frmQuestions& start()
     {
-        state.QuestionCount = static_cast<std::int16_t>(state.QuestionTable.size());
-        CreateAnswerMatrices(state, state.QuestionCount);
-        state.ExamLoaded = 1;
-        chooser = std::make_unique<frmChooser>();
-        chooser->showMaximized();
-        opened = new frmQuestions(state);
-        chooser->addChild(opened);
-        opened->Load();
-        return *opened;
+        state_.QuestionCount = static_cast<std::int16_t>(state_.QuestionTable.size());
+        CreateAnswerMatrices(state_, state_.QuestionCount);
+        state_.ExamLoaded = 1;
+        chooser_ = std::make_unique<frmChooser>();
+        chooser_->showMaximized();
+        opened_ = new frmQuestions(state_);
+        chooser_->addChild(opened_);
+        opened_->Load();
+        return *opened_;
     }
 
     // The answer boxes on screen, of the kind shown.
     std::vector<QAbstractButton*> boxes() const
     {
         std::vector<QAbstractButton*> shown;
-        for (auto* box : opened->Picture1->findChildren<QAbstractButton*>()) {
+        for (auto* box : opened_->Picture1->findChildren<QAbstractButton*>()) {
             if (box->isVisible()) {
                 shown.push_back(box);
             }
@@ -150,7 +150,7 @@ protected:
 
     const AnswerSlotRow& chosen(int question) const
     {
-        return state.SelectionMatrix[static_cast<size_t>(question)];
+        return state_.SelectionMatrix[static_cast<size_t>(question)];
     }
 
     static int Chosen(const AnswerSlotRow& row)
@@ -168,11 +168,11 @@ protected:
         return Q("Which one?", "1", answers);
     }
 
-    ExamState state;
-    RecordingBrowser browser;
-    QTemporaryDir folder;
-    std::unique_ptr<frmChooser> chooser;
-    QPointer<frmQuestions> opened;
+    ExamState state_;
+    RecordingBrowser browser_;
+    QTemporaryDir folder_;
+    std::unique_ptr<frmChooser> chooser_;
+    QPointer<frmQuestions> opened_;
 };
 
 TEST_F(QuestionPageTest, OpensMaximisedOnTheFirstQuestion)
@@ -187,7 +187,7 @@ TEST_F(QuestionPageTest, OpensMaximisedOnTheFirstQuestion)
     EXPECT_EQ(page.windowTitle(), "Question 1 of 2");
     EXPECT_EQ(page.txtQuestion->text(), "First?");
     EXPECT_FALSE(page.Clicker[0]->isEnabled());
-    EXPECT_EQ(state.ResultByQuestion, (std::vector<std::int16_t>{0, 0}));
+    EXPECT_EQ(state_.ResultByQuestion, (std::vector<std::int16_t>{0, 0}));
     EXPECT_EQ(page.tbBack->palette().color(QPalette::Window), ThemeBlue);
     EXPECT_EQ(page.tbBack->width(), page.width());
     EXPECT_EQ(page.tbBack->height(), Twips(355));
@@ -213,12 +213,12 @@ TEST_F(QuestionPageTest, TheModeDecidesTheKindOfBoxAndTheDirection)
         }
         EXPECT_EQ(page.lblDirection->text().toStdString(),
                   (c.checkBoxes ? "Choose ALL that apply.  " : "Choose the best answer.  ") + help);
-        EXPECT_EQ(state.CorrectMatrix[0][1], true);
-        EXPECT_EQ(state.CorrectMatrix[0][3], true);
-        EXPECT_EQ(Chosen(state.CorrectMatrix[0]), 2);
-        chooser.reset();
-        state.QuestionTable.clear();
-        state.AnswerTable.clear();
+        EXPECT_EQ(state_.CorrectMatrix[0][1], true);
+        EXPECT_EQ(state_.CorrectMatrix[0][3], true);
+        EXPECT_EQ(Chosen(state_.CorrectMatrix[0]), 2);
+        chooser_.reset();
+        state_.QuestionTable.clear();
+        state_.AnswerTable.clear();
     }
 }
 
@@ -227,23 +227,23 @@ TEST_F(QuestionPageTest, AnswersFollowTheAnswerTableAndNameTheirControls)
     add(Q("One", "0", {}));
     add(Q("Two", "1", {}));
     // Answer rows of both questions, interleaved as a shuffle leaves them.
-    state.AnswerTable = {{"2", "two-a", "0"},
-                         {"1", "one-a", "1"},
-                         {"2", "two-b", "1"},
-                         {"1", "one-b", "0"},
-                         {"2", "two-c", "0"}};
-    state.AnswerLineCount = 5;
+    state_.AnswerTable = {{"2", "two-a", "0"},
+                          {"1", "one-a", "1"},
+                          {"2", "two-b", "1"},
+                          {"1", "one-b", "0"},
+                          {"2", "two-c", "0"}};
+    state_.AnswerLineCount = 5;
     frmQuestions& page = start();
-    EXPECT_EQ(state.CurrentAnswerCount, 2);
+    EXPECT_EQ(state_.CurrentAnswerCount, 2);
     EXPECT_EQ(page.txtAnswer.at(0)->text(), "one-a");
     EXPECT_EQ(page.txtAnswer.at(1)->text(), "one-b");
     page.ClickerClick(1);
-    EXPECT_EQ(state.CurrentAnswerCount, 3);
+    EXPECT_EQ(state_.CurrentAnswerCount, 3);
     ASSERT_EQ(page.txtAnswer.size(), 3u);
     EXPECT_EQ(page.txtAnswer[2]->text(), "two-c");
     EXPECT_EQ(page.findChild<QCheckBox*>("chkAnswers2"), page.chkAnswers.at(2));
     EXPECT_EQ(page.findChild<QLabel*>("txtAnswer1"), page.txtAnswer[1]);
-    EXPECT_EQ(state.CorrectMatrix[1][1], true);
+    EXPECT_EQ(state_.CorrectMatrix[1][1], true);
     EXPECT_TRUE(page.Clicker[0]->isEnabled());
 }
 
@@ -251,7 +251,7 @@ TEST_F(QuestionPageTest, QuestionWithoutAnswersShowsOneEmptyBox)
 {
     add(Q("Nothing to choose", "0", {}));
     frmQuestions& page = start();
-    EXPECT_EQ(state.CurrentAnswerCount, 0);
+    EXPECT_EQ(state_.CurrentAnswerCount, 0);
     EXPECT_EQ(boxes().size(), 1u);
     EXPECT_TRUE(page.txtAnswer[0]->isVisible());
     EXPECT_EQ(page.txtAnswer[0]->text(), "");
@@ -271,7 +271,7 @@ TEST_F(QuestionPageTest, ModuleTextsAreShownAsTyped)
 
 TEST_F(QuestionPageTest, AnswersStandAtTheDesignedGapsScaledByTheScreen)
 {
-    state.ScaleY = 2.0f;
+    state_.ScaleY = 2.0f;
     add(Q("Q", "1", Plain(3)));
     frmQuestions& page = start();
     const auto near = [](int actual, double twips) {
@@ -338,8 +338,8 @@ TEST_F(QuestionPageTest, ScrollRangeIsTheOverhangAndAResizeScrollsBackToTheTop)
     EXPECT_LE(std::abs(page.Picture1->geometry().bottom() + 1 - page.height()), 1);
     EXPECT_EQ(bar->x() + bar->width(), page.width());
 
-    chooser->showNormal();
-    chooser->resize(chooser->width() - 50, chooser->height() - 50);
+    chooser_->showNormal();
+    chooser_->resize(chooser_->width() - 50, chooser_->height() - 50);
     ASSERT_TRUE(WaitFor([&] { return bar->value() == 0; }));
     EXPECT_EQ(page.Picture1->y(), Twips(455));
 }
@@ -390,8 +390,8 @@ TEST_F(QuestionPageTest, TheKeyboardStaysOnThePageFromQuestionToQuestion)
     add(Q("Options", "0", Plain(3)));
     add(Long());
     frmQuestions& page = start();
-    chooser->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(chooser.get()));
+    chooser_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(chooser_.get()));
     EXPECT_EQ(QApplication::focusWidget(), &page);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_EQ(page.VScroll1->value(), page.VScroll1->singleStep());
@@ -469,9 +469,9 @@ TEST_F(QuestionPageTest, BackOnTheFirstQuestionMarksNothing)
     frmQuestions& page = start();
     ClickOn(page.optAnswers[1]);
     page.ClickerClick(0);
-    EXPECT_EQ(state.CurrentQuestion, 0);
+    EXPECT_EQ(state_.CurrentQuestion, 0);
     EXPECT_EQ(page.txtQuestion->text(), "First");
-    EXPECT_EQ(state.ResultByQuestion, (std::vector<std::int16_t>{0, 0}));
+    EXPECT_EQ(state_.ResultByQuestion, (std::vector<std::int16_t>{0, 0}));
 }
 
 TEST_F(QuestionPageTest, AVerdictStaysAsLastMarkedAfterBackChangeBack)
@@ -486,10 +486,10 @@ TEST_F(QuestionPageTest, AVerdictStaysAsLastMarkedAfterBackChangeBack)
     page.ClickerClick(0);
     ClickOn(page.txtAnswer[2]); // changed to a wrong answer, never marked
     page.ClickerClick(0);
-    EXPECT_EQ(state.CurrentQuestion, 0);
+    EXPECT_EQ(state_.CurrentQuestion, 0);
     MessageAnswerer answers(Qt::Key_Return);
     page.ClickerClick(5);
-    EXPECT_EQ(state.ResultByQuestion, (std::vector<std::int16_t>{0, 1, 0}));
+    EXPECT_EQ(state_.ResultByQuestion, (std::vector<std::int16_t>{0, 1, 0}));
 }
 
 TEST_F(QuestionPageTest, EndAnsweredNoKeepsThePageAndTheChoice)
@@ -506,8 +506,8 @@ TEST_F(QuestionPageTest, EndAnsweredNoKeepsThePageAndTheChoice)
     EXPECT_TRUE(page.isVisible());
     EXPECT_TRUE(page.optAnswers[1]->isChecked());
     EXPECT_TRUE(chosen(0)[1]);
-    EXPECT_EQ(state.ResultByQuestion, (std::vector<std::int16_t>{0, 0}));
-    EXPECT_EQ(state.ExamLoaded, 1);
+    EXPECT_EQ(state_.ResultByQuestion, (std::vector<std::int16_t>{0, 0}));
+    EXPECT_EQ(state_.ExamLoaded, 1);
     EXPECT_TRUE(ended.isEmpty());
 }
 
@@ -519,8 +519,8 @@ TEST_F(QuestionPageTest, NextOnTheLastQuestionMarksItThenAsksToEnd)
     MessageAnswerer answers(Qt::Key_N);
     ClickOn(page.Clicker[1]);
     EXPECT_EQ(answers.texts().size(), 1);
-    EXPECT_EQ(state.CurrentQuestion, 0);
-    EXPECT_EQ(state.ResultByQuestion, (std::vector<std::int16_t>{1}));
+    EXPECT_EQ(state_.CurrentQuestion, 0);
+    EXPECT_EQ(state_.ResultByQuestion, (std::vector<std::int16_t>{1}));
     EXPECT_TRUE(page.optAnswers[1]->isChecked());
 }
 
@@ -541,15 +541,15 @@ TEST_F(QuestionPageTest, EndMarksScoresAndClosesThePage)
     ASSERT_EQ(ended.size(), 1);
     EXPECT_EQ(ended[0][0].toString(), "Out of 3 questions chosen, you have correctly answered 2");
     EXPECT_EQ(ended[0][1].toString(), "To the nearest percent, you have scored 67%");
-    EXPECT_EQ(state.ScoreSummaryText, "Out of 3 questions chosen, you have correctly answered 2");
-    EXPECT_EQ(state.ResultByQuestion, (std::vector<std::int16_t>{1, 0, 1}));
+    EXPECT_EQ(state_.ScoreSummaryText, "Out of 3 questions chosen, you have correctly answered 2");
+    EXPECT_EQ(state_.ResultByQuestion, (std::vector<std::int16_t>{1, 0, 1}));
     EXPECT_EQ(unloaded.size(), 1);
-    EXPECT_EQ(state.ExamLoaded, 0);
-    EXPECT_EQ(state.SavedSelections, std::vector<bool>{false});
+    EXPECT_EQ(state_.ExamLoaded, 0);
+    EXPECT_EQ(state_.SavedSelections, std::vector<bool>{false});
     // The tables and choices stay for the score card and the report.
     EXPECT_EQ(Chosen(chosen(0)), 1);
-    ASSERT_TRUE(WaitFor([this] { return opened.isNull(); }));
-    EXPECT_TRUE(chooser->mdiArea->subWindowList().isEmpty());
+    ASSERT_TRUE(WaitFor([this] { return opened_.isNull(); }));
+    EXPECT_TRUE(chooser_->mdiArea->subWindowList().isEmpty());
 }
 
 TEST_F(QuestionPageTest, ToolbarCommandsCopyTheOptionButtonsFirst)
@@ -559,10 +559,10 @@ TEST_F(QuestionPageTest, ToolbarCommandsCopyTheOptionButtonsFirst)
     frmQuestions& page = start();
     ClickOn(page.optAnswers[2]);
     page.ClickerClick(2);
-    ASSERT_TRUE(browser.waitForLaunches(1));
-    EXPECT_EQ(state.SavedSelections, (std::vector<bool>{false, false, true}));
+    ASSERT_TRUE(browser_.waitForLaunches(1));
+    EXPECT_EQ(state_.SavedSelections, (std::vector<bool>{false, false, true}));
     // Indexes the copy lacks are left alone.
-    state.SavedSelections = {true};
+    state_.SavedSelections = {true};
     page.RestoreSelections();
     EXPECT_TRUE(page.optAnswers[0]->isChecked());
     EXPECT_TRUE(chosen(0)[0]);
@@ -574,11 +574,11 @@ TEST_F(QuestionPageTest, ActivationPutsBackTheOptionButtonsAsThePageWasLeft)
     add(Q("Which?", "0", Plain(3)));
     frmQuestions& page = start();
     ClickOn(page.optAnswers[1]);
-    auto* other = chooser->addChild(new QWidget);
+    auto* other = chooser_->addChild(new QWidget);
     other->show();
-    chooser->mdiArea->setActiveSubWindow(other);
+    chooser_->mdiArea->setActiveSubWindow(other);
     ClickOn(page.optAnswers[2]); // as a toolkit might, while the page is not active
-    chooser->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(page.parentWidget()));
+    chooser_->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(page.parentWidget()));
     EXPECT_TRUE(page.optAnswers[1]->isChecked());
     EXPECT_TRUE(chosen(0)[1]);
     EXPECT_EQ(Chosen(chosen(0)), 1);
@@ -592,10 +592,10 @@ TEST_F(QuestionPageTest, ExplanationOpensTheQuestionsAddressWithTheAid)
     frmQuestions& page = start();
     page.ClickerClick(1);
     ClickOn(page.Clicker[2]);
-    ASSERT_TRUE(browser.waitForLaunches(1));
-    EXPECT_EQ(browser.launches().at(0), QStringList{"http://q.example/2?aid=0"});
-    EXPECT_EQ(state.CurrentQuestion, 1);
-    EXPECT_EQ(state.ResultByQuestion, (std::vector<std::int16_t>{0, 0}));
+    ASSERT_TRUE(browser_.waitForLaunches(1));
+    EXPECT_EQ(browser_.launches().at(0), QStringList{"http://q.example/2?aid=0"});
+    EXPECT_EQ(state_.CurrentQuestion, 1);
+    EXPECT_EQ(state_.ResultByQuestion, (std::vector<std::int16_t>{0, 0}));
 }
 
 TEST_F(QuestionPageTest, ExhibitIsOfferedOnlyWhereTheQuestionHasOne)
@@ -617,7 +617,7 @@ TEST_F(QuestionPageTest, AMissingExhibitIsReportedWithItsFullPath)
     MessageAnswerer answers(Qt::Key_Return);
     ClickOn(page.Clicker[3]);
     EXPECT_EQ(answers.texts(),
-              QStringList{"Picture not found:\n" + folder.path() + "/missing.png"});
+              QStringList{"Picture not found:\n" + folder_.path() + "/missing.png"});
     EXPECT_TRUE(page.isVisible());
 }
 
@@ -625,7 +625,7 @@ TEST_F(QuestionPageTest, ExhibitWindowFitsAroundThePictureAndClosesByKey)
 {
     QImage picture(150, 60, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
-    ASSERT_TRUE(picture.save(folder.filePath("net.png")));
+    ASSERT_TRUE(picture.save(folder_.filePath("net.png")));
     add(Q("With", "0", Plain(2), "net.png"));
     frmQuestions& page = start();
     const QSize outer = frmExhibit::OuterSizeFor(QSize(150 * 15, 60 * 15));
