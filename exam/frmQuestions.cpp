@@ -632,7 +632,7 @@ void frmQuestions::MoveOn()
 void frmQuestions::explanation()
 {
     if (const QuestionRow* question = questionOnScreen()) {
-        OpenWebPage(state_, ExplanationAddress(state_, question->explanation));
+        OpenExplanationPage(state_, question->explanation);
     }
 }
 

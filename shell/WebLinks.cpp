@@ -48,6 +48,13 @@ std::string FindBrowser(const ExamState& state)
 
 namespace {
 
+void ReportPageNotOpened(ExamState& state, const QString& address)
+{
+    ShowMessage(state, QStringLiteral("Web Page not opened\r\n"
+                                      "Please try again or manually open:\r\n") +
+                           address + QStringLiteral("in your web-browser"));
+}
+
 void OpenInBrowser(ExamState& state, const QString& address)
 {
     if (state.BrowserPath == "None") {
@@ -64,9 +71,7 @@ void OpenInBrowser(ExamState& state, const QString& address)
     const bool started = !address.startsWith(u'-') &&
                          QProcess::startDetached(FromFileSystem(state.BrowserPath), {address});
     if (!started) {
-        ShowMessage(state, QStringLiteral("Web Page not opened\r\n"
-                                          "Please try again or manually open:\r\n") +
-                               address + QStringLiteral("in your web-browser"));
+        ReportPageNotOpened(state, address);
     }
 }
 
@@ -75,6 +80,18 @@ void OpenInBrowser(ExamState& state, const QString& address)
 void OpenWebPage(ExamState& state, const std::string& address)
 {
     OpenInBrowser(state, FromCodePage(address));
+}
+
+void OpenExplanationPage(ExamState& state, const std::string& explanation)
+{
+    const std::string address = ExplanationAddress(state, explanation);
+    // The address comes from the module: only a web page may reach the browser, never a local
+    // file or another program's URL handler.
+    if (!IsWebAddress(address)) {
+        ReportPageNotOpened(state, FromCodePage(address));
+        return;
+    }
+    OpenWebPage(state, address);
 }
 
 void OpenLocalPage(ExamState& state, const std::string& path)

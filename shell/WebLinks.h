@@ -23,6 +23,10 @@ void OpenWebPage(ExamState& state, const std::string& address);
 // The same for a local HTML file given by its path (file system bytes), such as a results report.
 void OpenLocalPage(ExamState& state, const std::string& path);
 
+// A question's explanation page, its ~W address + "?aid=" + AidValue, when that is an http or
+// https address; any other gets "Web Page not opened".
+void OpenExplanationPage(ExamState& state, const std::string& explanation);
+
 // OpenWebPage(state, WebPageAddress(state, page)).
 void OpenWebPage(ExamState& state, WebPage page);
 

@@ -598,6 +598,43 @@ TEST_F(QuestionPageTest, ExplanationOpensTheQuestionsAddressWithTheAid)
     EXPECT_EQ(state_.ResultByQuestion, (std::vector<std::int16_t>{0, 0}));
 }
 
+TEST_F(QuestionPageTest, ExplanationReachesTheBrowserOnlyForWebAddresses)
+{
+    const struct
+    {
+        const char* explanation;
+        bool opened;
+    } cases[] = {
+        {"HTTPS://q.example/a", true},
+        {"http://q.example/b?x=1", true},
+        {"", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"mailto:someone@q.example", false},
+        {"/usr/share/doc/index.html", false},
+    };
+    add(Q("Only", "0", Plain(2)));
+    frmQuestions& page = start();
+    int launches = 0;
+    for (const auto& c : cases) {
+        state_.QuestionTable[0].explanation = c.explanation;
+        const QString address = QString(c.explanation) + "?aid=0";
+        if (c.opened) {
+            page.ClickerClick(2);
+            ASSERT_TRUE(browser_.waitForLaunches(++launches)) << c.explanation;
+            EXPECT_EQ(browser_.launches().back(), QStringList{address});
+        } else {
+            MessageAnswerer answers(Qt::Key_Return);
+            page.ClickerClick(2);
+            EXPECT_EQ(answers.texts(), QStringList{"Web Page not opened\nPlease try again or "
+                                                   "manually open:\n" +
+                                                   address + "in your web-browser"})
+                << c.explanation;
+        }
+    }
+    EXPECT_EQ(browser_.launches().size(), launches);
+}
+
 TEST_F(QuestionPageTest, ExhibitIsOfferedOnlyWhereTheQuestionHasOne)
 {
     add(Q("With", "0", Plain(2), "picture.png"));
