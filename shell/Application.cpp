@@ -84,6 +84,17 @@ Application::Application(ExamState& state, FileDialog& dialog, QObject* parent)
 
 Application::~Application()
 {
+    // Windows still open unload as they are destroyed; what they ask of the program then would
+    // reach a main window that is half gone.
+    for (const QPointer<QWidget>& window : windows_) {
+        if (window) {
+            window->disconnect(this);
+            if (const auto* child = qobject_cast<const QMdiSubWindow*>(window.data());
+                child && child->widget()) {
+                child->widget()->disconnect(this);
+            }
+        }
+    }
     delete splash_;
     delete chooser_;
 }

@@ -1,0 +1,195 @@
+#include "exam/frmQuestions.h"
+#include "exam/frmStartTest.h"
+#include "results/ResultsReport.h"
+#include "results/frmGraph.h"
+#include "shell/Application.h"
+#include "shell/LabelButton.h"
+#include "shell/SettingsStore.h"
+#include "shell/frmChooser.h"
+#include "shell/frmMenu.h"
+#include "tests/support/MessageAnswerer.h"
+#include "tests/support/ProgramTest.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+enum class Answering
+{
+    Right,
+    Wrong,
+    Blank
+};
+
+// A sample module taken to its score card as a user does: 3 questions chosen, the first answered
+// right, the second wrong, the third left blank.
+class TakeExamTest : public ProgramTest
+{
+protected:
+    frmGraph& takeExamToTheScoreCard()
+    {
+        startAndSettle();
+        state.AppFolder = QFile::encodeName(folder.path()).toStdString();
+        open(QStringLiteral(PROCTORA_MODULES_DIR "/NetworkingFundamentals.prx"));
+        frmStartTest* options = app->optionsWindow();
+        EXPECT_NE(options, nullptr);
+        options->txtNum->setFocus();
+        options->txtNum->selectAll();
+        QTest::keyClicks(options->txtNum, "3");
+        ClickOn(options->Clicker[0]);
+        frmQuestions* page = app->questionPage();
+        EXPECT_NE(page, nullptr);
+        EXPECT_TRUE(app->mainWindow()->mnuCloseExam->isEnabled());
+
+        answer(*page, Answering::Right);
+        ClickOn(page->Clicker[1]);
+        answer(*page, Answering::Wrong);
+        ClickOn(page->Clicker[1]);
+        answer(*page, Answering::Blank);
+        MessageAnswerer finish;
+        finish.click("cmdYes");
+        ClickOn(page->Clicker[1]); // Next on the last question ends the exam
+        EXPECT_EQ(finish.texts(),
+                  QStringList{"Do you want to finish this exam module and see your score?"});
+        EXPECT_TRUE(WaitFor([this] { return app->questionPage() == nullptr; }));
+        frmGraph* card = app->scoreCard();
+        EXPECT_NE(card, nullptr);
+        return *card;
+    }
+
+    // Clicks the boxes of the question on screen: every correct one, or the first wrong one.
+    void answer(frmQuestions& page, Answering how)
+    {
+        const AnswerSlotRow& correct =
+            state.CorrectMatrix[static_cast<size_t>(state.CurrentQuestion)];
+        const bool multiple = page.chkAnswers.front()->isVisible();
+        for (size_t slot = 0; slot < static_cast<size_t>(state.CurrentAnswerCount); ++slot) {
+            const bool click = (how == Answering::Right && correct[slot]) ||
+                               (how == Answering::Wrong && !correct[slot]);
+            if (click) {
+                ClickOn(multiple ? static_cast<QWidget*>(page.chkAnswers[slot])
+                                 : page.optAnswers[slot]);
+                if (how == Answering::Wrong) {
+                    return;
+                }
+            }
+        }
+    }
+
+    void expectScore(const frmGraph& card)
+    {
+        EXPECT_EQ(card.lblTellEm->text(),
+                  "Out of 3 questions chosen, you have correctly answered 1");
+        EXPECT_EQ(card.lblpercent->text(), "To the nearest percent, you have scored 33%");
+        EXPECT_EQ(state.ScoreSummaryText,
+                  "Out of 3 questions chosen, you have correctly answered 1");
+        EXPECT_EQ(state.ResultByQuestion, (std::vector<std::int16_t>{1, 0, 0}));
+    }
+
+    // The exam is over: the card has gone, End exam is off and the start page is back in full.
+    void expectBackAtTheActiveMenu()
+    {
+        EXPECT_TRUE(WaitFor([this] { return app->scoreCard() == nullptr; }));
+        EXPECT_EQ(state.ExamLoaded, 0);
+        EXPECT_FALSE(app->mainWindow()->mnuCloseExam->isEnabled());
+        frmMenu* menu = app->activeMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->lblManage[0]->isEnabled());
+        EXPECT_TRUE(menu->parentWidget()->isMaximized());
+        EXPECT_TRUE(menu->isVisible());
+    }
+
+    QByteArray expectedReport() const
+    {
+        return QByteArray::fromStdString(BuildResultsReport(state)) + "\r\n";
+    }
+};
+
+TEST_F(TakeExamTest, SaveAndCloseKeepsTheReportWhereTheUserChose)
+{
+    frmGraph& card = takeExamToTheScoreCard();
+    expectScore(card);
+    ASSERT_TRUE(QDir(folder.path()).mkdir("results"));
+    const QString path = folder.filePath("results/exam1.htm");
+    dialog.choose(path);
+    ClickOn(card.cmdSave);
+    expectBackAtTheActiveMenu();
+    EXPECT_EQ(ReadAll(path), expectedReport());
+    EXPECT_EQ(ReadSetting(SettingsSection, ResultsFolderKey, {}), folder.filePath("results/"));
+    EXPECT_TRUE(browser.launches().isEmpty());
+}
+
+TEST_F(TakeExamTest, AnalyzeWritesTheReportAndOpensIt)
+{
+    frmGraph& card = takeExamToTheScoreCard();
+    expectScore(card);
+    ClickOn(card.cmdAnalyze);
+    expectBackAtTheActiveMenu();
+    const QString path = folder.filePath("Results.htm");
+    EXPECT_EQ(ReadAll(path), expectedReport());
+    ASSERT_TRUE(browser.waitForLaunches(1));
+    EXPECT_EQ(browser.launches().at(0), QStringList{path});
+}
+
+TEST_F(TakeExamTest, AFailedSaveKeepsTheResultsForASecondTry)
+{
+    frmGraph& card = takeExamToTheScoreCard();
+    const QByteArray report = expectedReport();
+    dialog.choose(QStringLiteral("/proc/self/exam1.htm")); // no one may create files there
+    MessageAnswerer failure(Qt::Key_Return);
+    ClickOn(card.cmdSave);
+    ASSERT_EQ(failure.texts().size(), 1);
+    EXPECT_TRUE(failure.texts().at(0).contains("/proc/self/exam1.htm"))
+        << failure.texts().at(0).toStdString();
+    ASSERT_EQ(app->scoreCard(), &card);
+    EXPECT_TRUE(card.isVisible());
+    EXPECT_TRUE(card.cmdAnalyze->isVisible());
+    EXPECT_TRUE(card.cmdSave->isVisible());
+    EXPECT_FALSE(app->activeMenu()->lblManage[0]->isEnabled());
+
+    const QString path = folder.filePath("exam1.htm");
+    dialog.choose(path);
+    ClickOn(card.cmdSave);
+    expectBackAtTheActiveMenu();
+    EXPECT_EQ(ReadAll(path), report);
+}
+
+TEST_F(TakeExamTest, EndExamFromTheMenuAsksAsTheEndButtonDoes)
+{
+    startAndSettle();
+    open(QStringLiteral(PROCTORA_MODULES_DIR "/LinuxAdministration.prx"));
+    ClickOn(app->optionsWindow()->Clicker[0]);
+    frmQuestions* page = app->questionPage();
+    ASSERT_NE(page, nullptr);
+    {
+        MessageAnswerer no;
+        no.click("cmdNo");
+        app->mainWindow()->mnuCloseExam->trigger();
+        EXPECT_EQ(no.texts().size(), 1);
+    }
+    EXPECT_EQ(app->questionPage(), page);
+    EXPECT_EQ(app->scoreCard(), nullptr);
+    MessageAnswerer yes;
+    yes.click("cmdYes");
+    app->mainWindow()->mnuCloseExam->trigger();
+    ASSERT_TRUE(WaitFor([this] { return app->scoreCard() != nullptr; }));
+    // With the card showing there is no exam to end.
+    app->EndExam();
+    EXPECT_NE(app->scoreCard(), nullptr);
+}
+
+} // namespace
