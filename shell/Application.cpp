@@ -6,6 +6,7 @@
 #include "shell/CodePageText.h"
 #include "shell/FileDialog.h"
 #include "shell/MousePointer.h"
+#include "shell/ProgramFolders.h"
 #include "shell/SettingsStore.h"
 #include "shell/ShowMessage.h"
 #include "shell/WebLinks.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -77,16 +79,6 @@ QString ChosenFolder(const FileDialogResult& chosen)
     return chosen.fullPath.left(chosen.fullPath.size() - chosen.fileTitle.size());
 }
 
-// The program's folder without a trailing "/".
-QString ProgramFolder()
-{
-    QString folder = QCoreApplication::applicationDirPath();
-    if (folder.endsWith('/')) {
-        folder.chop(1);
-    }
-    return folder;
-}
-
 } // namespace
 
 Application::Application(ExamState& state, FileDialog& dialog, QObject* parent)
@@ -136,7 +128,7 @@ void Application::Main()
     state_.SiteUrl = ToCodePage(SiteUrlSetting());
     state_.AidValue = std::string("0");
     SetWebAddresses(state_);
-    state_.AppFolder = ToFileSystem(ProgramFolder());
+    state_.AppFolder = ToFileSystem(ProgramDataFolder(QCoreApplication::applicationDirPath()));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         state_.ScaleY = static_cast<float>(screen->geometry().height()) / 480.0f;
     }
@@ -238,8 +230,15 @@ void Application::OpenExam()
     if (!chosen.accepted) {
         return;
     }
-    const QString folder = ChosenFolder(chosen);
-    state_.ModulePath = ToFileSystem(chosen.fullPath);
+    OpenModuleFile(chosen.fullPath);
+}
+
+void Application::OpenModuleFile(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString fullPath = file.absoluteFilePath();
+    const QString folder = fullPath.left(fullPath.size() - file.fileName().size());
+    state_.ModulePath = ToFileSystem(fullPath);
     state_.ModuleFolder = ToFileSystem(folder);
     WriteSetting(SettingsSection, ModuleFolderKey, folder);
     LoadExamModule();
