@@ -38,7 +38,8 @@ TEST_F(DesktopIdentityTest, EveryWindowShowsTheProgramIcon)
                                 app->activeMenu()->parentWidget()};
     for (const QWidget* window : windows) {
         ASSERT_NE(window, nullptr);
-        EXPECT_EQ(window->windowIcon().cacheKey(), icon.cacheKey()) << window->objectName().toStdString();
+        EXPECT_EQ(window->windowIcon().cacheKey(), icon.cacheKey())
+            << window->objectName().toStdString();
     }
 }
 
