@@ -356,7 +356,29 @@ def tile_analysis():
     return c
 
 
+# The program's icon for the desktop (hicolor sizes) and every window's title bar.
+APP_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
+def app_icon(size):
+    """One drawing for every size: a test sheet with a ticked badge on a rounded tile."""
+    c = Canvas(size, size)
+    u = size / 16.0  # the drawing is laid out on a 16 x 16 grid
+
+    c.rect(0.5 * u, 0.5 * u, 15 * u, 15 * u, BLUE, 3 * u)
+    c.rect(3.5 * u, 2.5 * u, 8 * u, 11 * u, WHITE, 0.8 * u)
+    for y in (5.0, 7.5, 10.0):
+        c.rect(5 * u, y * u, 5 * u, 1.1 * u, PALE_BLUE, 0.4 * u)
+    c.ellipse(11.5 * u, 11.5 * u, 3.6 * u, 3.6 * u, WHITE)
+    c.ellipse(11.5 * u, 11.5 * u, 2.8 * u, 2.8 * u, BLUE)
+    c.line(10.1 * u, 11.6 * u, 11.1 * u, 12.7 * u, 0.9 * u, WHITE)
+    c.line(11.1 * u, 12.7 * u, 13.0 * u, 10.3 * u, 0.9 * u, WHITE)
+    return c
+
+
 def main():
+    for size in APP_ICON_SIZES:
+        write_png(f"app-icon-{size}.png", app_icon(size))
     picture = logo()
     write_png("logo.png", picture)
     write_gif("PRGLogo.gif", picture)

@@ -9,6 +9,7 @@ packages=(
     libpugixml-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core xdg-utils
+    desktop-file-utils appstream shared-mime-info dpkg-dev file
     chromium
 )
 missing=()

@@ -9,6 +9,7 @@
 #include "shell/CodePageText.h"
 #include "shell/FileDialog.h"
 #include "shell/MousePointer.h"
+#include "shell/ProgramFolders.h"
 #include "shell/SettingsStore.h"
 #include "shell/ShowMessage.h"
 #include "shell/WebLinks.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -58,16 +60,6 @@ FileDialogResult AskToOpen(FileDialog& dialog, QWidget* parent, const QString& f
 QString ChosenFolder(const FileDialogResult& chosen)
 {
     return chosen.fullPath.left(chosen.fullPath.size() - chosen.fileTitle.size());
-}
-
-// The program's folder without a trailing "/".
-QString ProgramFolder()
-{
-    QString folder = QCoreApplication::applicationDirPath();
-    if (folder.endsWith('/')) {
-        folder.chop(1);
-    }
-    return folder;
 }
 
 } // namespace
@@ -140,7 +132,7 @@ void Application::Main()
     state_.SiteUrl = ToCodePage(SiteUrlSetting());
     state_.AidValue = std::string("0");
     SetWebAddresses(state_);
-    state_.AppFolder = ToFileSystem(ProgramFolder());
+    state_.AppFolder = ToFileSystem(ProgramDataFolder(QCoreApplication::applicationDirPath()));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         state_.ScaleY = static_cast<float>(screen->geometry().height()) / 480.0f;
     }
@@ -250,8 +242,15 @@ void Application::OpenExam()
     if (!chosen.accepted) {
         return;
     }
-    const QString folder = ChosenFolder(chosen);
-    state_.ModulePath = ToFileSystem(chosen.fullPath);
+    OpenModuleFile(chosen.fullPath);
+}
+
+void Application::OpenModuleFile(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString fullPath = file.absoluteFilePath();
+    const QString folder = fullPath.left(fullPath.size() - file.fileName().size());
+    state_.ModulePath = ToFileSystem(fullPath);
     state_.ModuleFolder = ToFileSystem(folder);
     WriteSetting(SettingsSection, ModuleFolderKey, folder);
     LoadExamModule();

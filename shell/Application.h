@@ -48,6 +48,10 @@ public:
 
     // Menu commands.
     void OpenExam();
+    // Open's steps once a file is chosen (also for a file named on the command line):
+    // ModulePath, ModuleFolder, the "Directory" setting, LoadExamModule. A relative path is
+    // taken from the current folder.
+    void OpenModuleFile(const QString& path);
     void EndExam();
     void Analysis();
     void About();

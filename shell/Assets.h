@@ -14,4 +14,7 @@ inline constexpr char TileDownloads[] = ":/assets/tile-downloads.png";
 inline constexpr char TileBulletinBoard[] = ":/assets/tile-board.png";
 inline constexpr char TileMcts[] = ":/assets/tile-mct.png";
 inline constexpr char TileAnalysis[] = ":/assets/tile-analysis.png";
+// The program's icon, one file per size drawn: app-icon-<size>.png.
+inline constexpr char Folder[] = ":/assets";
+inline constexpr char AppIconFiles[] = "app-icon-*.png";
 } // namespace Assets

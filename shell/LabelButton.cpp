@@ -1,9 +1,11 @@
 #include "shell/LabelButton.h"
 
+#include "shell/AccessibleLabelButton.h"
 #include "shell/Assets.h"
 #include "shell/Theme.h"
 #include "shell/Twips.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPixmap>
 
@@ -36,6 +38,12 @@ LabelButton::LabelButton(LabelButtonKind kind, const QString& caption, QWidget* 
                          const QString& objectName)
     : QLabel(parent), kind_(kind)
 {
+    // Screen readers are told of a button with its caption, not of a text.
+    static const bool accessible = [] {
+        QAccessible::installFactory(&AccessibleLabelButton::create);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setObjectName(objectName);
     setCursor(HandCursor());
     setMouseTracking(true);
@@ -65,6 +73,10 @@ void LabelButton::setCaption(const QString& caption)
     caption_ = caption;
     setText(RenderCaption(caption));
     applyLook();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
 }
 
 void LabelButton::setAutoSize(bool on)

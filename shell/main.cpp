@@ -1,13 +1,18 @@
 #include "core/ExamState.h"
 #include "shell/Application.h"
+#include "shell/CommandLine.h"
+#include "shell/DesktopIdentity.h"
 #include "shell/QtFileDialog.h"
 #include "shell/Theme.h"
+#include "shell/frmSplash.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication qt(argc, argv);
+    SetDesktopIdentity();
+    const QString moduleFile = ModuleFileArgument(qt);
     QApplication::setStyle("Fusion");
     InstallFonts();
     // The program ends by Exit or by closing the main window, never because the splash closed.
@@ -19,5 +24,11 @@ int main(int argc, char* argv[])
     QObject::connect(&program, &Application::programEnded, &qt, &QApplication::quit,
                      Qt::QueuedConnection);
     program.Main();
+    if (!moduleFile.isEmpty()) {
+        // Queued: the module opens once the splash has handed over to the Active Menu.
+        QObject::connect(
+            program.splashWindow(), &frmSplash::Timer2Fired, &program,
+            [&program, moduleFile] { program.OpenModuleFile(moduleFile); }, Qt::QueuedConnection);
+    }
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "tools/PrxTool.h"
 
+#include "ProgramInfo.h"
 #include "core/CodePage.h"
 #include "core/FileBytes.h"
 #include "core/LoadMessages.h"
@@ -38,6 +39,7 @@ Commands:
   import [--from aiken|gift|moodle-xml] [--name NAME] BANK OUT.prx
                            make a module of a question bank, its pictures beside it
   --help                   show this help
+  --version                show the version
 
 Plain text is UTF-8 with LF or CR LF line ends; decode writes LF line ends.
 Exit status: 0 done, 1 the module or a file failed, 2 bad usage.
@@ -404,6 +406,10 @@ int RunPrxTool(const std::vector<std::string>& args, std::istream& in, std::ostr
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
             out << Usage;
+            return PrxToolDone;
+        }
+        if (arg == "--version") {
+            out << "prxtool " << ProgramVersion << '\n';
             return PrxToolDone;
         }
     }

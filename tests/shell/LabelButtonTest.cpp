@@ -4,6 +4,7 @@
 #include "shell/Theme.h"
 #include "tests/support/GuiTest.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -58,6 +59,49 @@ TEST(LabelButtonTest, KindsHaveTheirNormalAndHighlightedLooks)
         button.setHighlighted(false);
         EXPECT_EQ(button.textColor(), c.normalColour);
     }
+}
+
+TEST(LabelButtonTest, ScreenReadersHearAButtonNamedByItsCaption)
+{
+    const struct
+    {
+        const char* caption;
+        const char* name;
+    } cases[] = {
+        {"&OK", "OK"},
+        {"&Save && Close", "Save & Close"},
+        {"MCTs && CTECs", "MCTs & CTECs"},
+        {"a<b>", "a<b>"},
+        {"End&", "End"},
+    };
+    for (const auto& c : cases) {
+        LabelButton button(LabelButtonKind::ToolbarEntry, QString::fromUtf8(c.caption), nullptr);
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&button);
+        ASSERT_NE(reader, nullptr) << c.caption;
+        EXPECT_EQ(reader->role(), QAccessible::Button) << c.caption;
+        EXPECT_EQ(reader->text(QAccessible::Name), QString::fromUtf8(c.name));
+    }
+}
+
+TEST(LabelButtonTest, ScreenReaderFollowsTheCaptionAndCanPressTheButton)
+{
+    LabelButton button(LabelButtonKind::DialogButton, QStringLiteral("&Next"), nullptr);
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&button);
+    ASSERT_NE(reader, nullptr);
+    button.setCaption(QStringLiteral("&Finish"));
+    EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("Finish"));
+    button.setAccessibleName(QStringLiteral("Finish the exam"));
+    EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("Finish the exam"));
+
+    QAccessibleActionInterface* actions = reader->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QSignalSpy clicks(&button, &LabelButton::clicked);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks.count(), 1);
+    button.setEnabled(false);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks.count(), 1);
 }
 
 TEST(LabelButtonTest, FilledKindsCarryTheThemeColour)

@@ -1,0 +1,64 @@
+#include "shell/AccessibleLabelButton.h"
+
+#include "shell/LabelButton.h"
+
+namespace {
+
+// The caption as it reads: access-key marks dropped, "&&" as one "&".
+QString SpokenCaption(const QString& caption)
+{
+    QString spoken;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&') {
+            ++i;
+        }
+        if (i < caption.size()) {
+            spoken += caption[i];
+        }
+    }
+    return spoken;
+}
+
+} // namespace
+
+AccessibleLabelButton::AccessibleLabelButton(LabelButton* button)
+    : QAccessibleWidget(button, QAccessible::Button)
+{
+}
+
+QAccessibleInterface* AccessibleLabelButton::create(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(LabelButton::staticMetaObject.className())) {
+        if (auto* button = qobject_cast<LabelButton*>(object)) {
+            return new AccessibleLabelButton(button);
+        }
+    }
+    return nullptr;
+}
+
+LabelButton* AccessibleLabelButton::button() const
+{
+    return static_cast<LabelButton*>(widget());
+}
+
+QString AccessibleLabelButton::text(QAccessible::Text kind) const
+{
+    if (kind == QAccessible::Name && button()->accessibleName().isEmpty()) {
+        return SpokenCaption(button()->caption());
+    }
+    return QAccessibleWidget::text(kind);
+}
+
+QStringList AccessibleLabelButton::actionNames() const
+{
+    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+}
+
+void AccessibleLabelButton::doAction(const QString& actionName)
+{
+    if (actionName != pressAction()) {
+        QAccessibleWidget::doAction(actionName);
+    } else if (button()->isEnabled()) {
+        emit button()->clicked();
+    }
+}

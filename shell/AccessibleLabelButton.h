@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+class LabelButton;
+
+// What assistive technology is told of a label button: a button named by its caption, which
+// it can press. Installed by LabelButton; a window's own accessible name wins over the caption.
+class AccessibleLabelButton : public QAccessibleWidget
+{
+public:
+    explicit AccessibleLabelButton(LabelButton* button);
+
+    // Qt's accessibility factory: the interface of a label button, or nullptr for any other.
+    static QAccessibleInterface* create(const QString& className, QObject* object);
+
+    QString text(QAccessible::Text kind) const override;
+    QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+
+private:
+    LabelButton* button() const;
+};

@@ -1,0 +1,63 @@
+#include "exam/frmStartTest.h"
+#include "shell/Application.h"
+#include "shell/SettingsStore.h"
+#include "shell/frmChooser.h"
+#include "tests/support/MessageAnswerer.h"
+#include "tests/support/ProgramTest.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+// A module named on the command line goes the Open command's way once a file is chosen.
+class OpenModuleFileTest : public ProgramTest
+{
+protected:
+    void TearDown() override
+    {
+        QDir::setCurrent(startFolder_);
+        ProgramTest::TearDown();
+    }
+
+private:
+    QString startFolder_ = QDir::currentPath();
+};
+
+TEST_F(OpenModuleFileTest, RelativePathOpensFromTheCurrentFolderOnTheOptionsScreen)
+{
+    startAndSettle();
+    writeModule("exam.prx", ModuleLines(4));
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    app->OpenModuleFile("exam.prx");
+
+    const QString moduleFolder = QDir(folder.path()).absolutePath() + "/";
+    EXPECT_EQ(state.ModulePath, (moduleFolder + "exam.prx").toStdString());
+    EXPECT_EQ(state.ModuleFolder, moduleFolder.toStdString());
+    EXPECT_EQ(ReadSetting(SettingsSection, ModuleFolderKey, QString()), moduleFolder);
+    EXPECT_TRUE(dialog.requests().isEmpty());
+    EXPECT_EQ(state.ExamLoaded, 1);
+    frmStartTest* options = app->optionsWindow();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(Application::isShowing(options));
+    EXPECT_EQ(app->mainWindow()->mdiArea->activeSubWindow()->widget(), options);
+    EXPECT_EQ(options->txtExamName->text(), "Test Exam exam.");
+}
+
+TEST_F(OpenModuleFileTest, FileThatIsNoModuleIsReportedAsTheOpenCommandReportsIt)
+{
+    startAndSettle();
+    const QString path = writeFile("notes.prx", "plain notes\r\n");
+    MessageAnswerer answers(Qt::Key_Return);
+    app->OpenModuleFile(path);
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts().at(0).startsWith("File Corrupt - Please download this exam"));
+    EXPECT_EQ(state.ExamLoaded, 0);
+    EXPECT_FALSE(Application::isShowing(app->optionsWindow()));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
