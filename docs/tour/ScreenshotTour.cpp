@@ -1,0 +1,130 @@
+// Takes the README's screenshots from the real windows: the Active Menu, a question with an
+// exhibit, and the score card, on a sample module. Run by scripts/screenshots.sh.
+#include "core/ExamState.h"
+#include "exam/frmQuestions.h"
+#include "exam/frmStartTest.h"
+#include "results/frmGraph.h"
+#include "shell/Application.h"
+#include "shell/DesktopIdentity.h"
+#include "shell/FileDialog.h"
+#include "shell/LabelButton.h"
+#include "shell/Theme.h"
+#include "shell/frmChooser.h"
+#include "shell/frmMessage.h"
+#include "shell/frmSplash.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+// Chooses one file, as a user would in the open dialog.
+class ChosenFile : public FileDialog
+{
+public:
+    explicit ChosenFile(QString path) : path_(std::move(path)) {}
+
+    FileDialogResult run(QWidget*, const FileDialogRequest&) override
+    {
+        return {true, path_, QFileInfo(path_).fileName()};
+    }
+
+private:
+    QString path_;
+};
+
+bool Save(QWidget* window, const QString& path)
+{
+    QCoreApplication::processEvents();
+    const bool saved = window && window->grab().save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // A settings store of its own, so the tour neither reads nor changes the user's.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QApplication qt(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: screenshot_tour MODULE.prx OUTPUT-FOLDER\n");
+        return 2;
+    }
+    SetDesktopIdentity();
+    QApplication::setStyle("Fusion");
+    InstallFonts();
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QString module = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    const QDir output(QString::fromLocal8Bit(argv[2]));
+
+    ExamState state;
+    ChosenFile dialog(module);
+    Application program(state, dialog);
+    program.Main();
+    program.mainWindow()->resize(1024, 768);
+    program.splashWindow()->Timer2->start(0);
+    if (!QTest::qWaitFor([&] { return program.splashWindow() == nullptr; })) {
+        return 1;
+    }
+    bool saved = Save(program.mainWindow(), output.filePath("active-menu.png"));
+
+    program.OpenExam();
+    frmStartTest* options = program.optionsWindow();
+    if (!options) {
+        return 1;
+    }
+    Q_EMIT options->Clicker[0]->clicked(); // every question of the module
+    frmQuestions* page = program.questionPage();
+    if (!page) {
+        return 1;
+    }
+    // End's question is answered Yes as soon as it shows.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* message = qobject_cast<frmMessage*>(QApplication::activeModalWidget())) {
+            Q_EMIT message->cmdYes->clicked();
+        }
+    });
+    answer.start(20);
+    // Two questions of three answered right; the first with an exhibit is photographed.
+    bool photographed = false;
+    for (int asked = 0; state.ExamLoaded == 1; ++asked) {
+        const auto q = static_cast<size_t>(state.CurrentQuestion);
+        const bool multiple = page->chkAnswers.front()->isVisible();
+        for (size_t slot = 0;
+             asked % 3 != 2 && slot < static_cast<size_t>(state.CurrentAnswerCount); ++slot) {
+            if (state.CorrectMatrix[q][slot]) {
+                if (multiple) {
+                    page->chkAnswers[slot]->setChecked(true);
+                } else {
+                    page->optAnswers[slot]->setChecked(true);
+                }
+            }
+        }
+        if (!photographed && !state.QuestionTable[q].exhibit.empty()) {
+            saved = Save(program.mainWindow(), output.filePath("question.png")) && saved;
+            photographed = true;
+        }
+        page->ClickerClick(1);
+    }
+    if (!QTest::qWaitFor([&] { return program.scoreCard() != nullptr; })) {
+        return 1;
+    }
+    saved = Save(program.scoreCard(), output.filePath("score-card.png")) && saved;
+    program.Exit();
+    return saved ? 0 : 1;
+}
