@@ -5,10 +5,12 @@
 #include "shell/Application.h"
 #include "shell/LabelButton.h"
 #include "shell/SettingsStore.h"
+#include "shell/frmAbout.h"
 #include "shell/frmChooser.h"
 #include "shell/frmMenu.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/ProgramTest.h"
+#include "tests/support/WhenModal.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -190,6 +192,26 @@ TEST_F(TakeExamTest, EndExamFromTheMenuAsksAsTheEndButtonDoes)
     // With the card showing there is no exam to end.
     app->EndExam();
     EXPECT_NE(app->scoreCard(), nullptr);
+}
+
+TEST_F(TakeExamTest, AboutOverASingleAnswerQuestionKeepsTheChosenOption)
+{
+    startAndSettle();
+    open(QStringLiteral(PROCTORA_MODULES_DIR "/NetworkingFundamentals.prx"));
+    ClickOn(app->optionsWindow()->Clicker[0]);
+    frmQuestions* page = app->questionPage();
+    ASSERT_NE(page, nullptr);
+    while (!page->optAnswers.front()->isVisible()) {
+        page->ClickerClick(1);
+    }
+    ClickOn(page->optAnswers[1]);
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        WhenModal<frmAbout> close([key](frmAbout& about) { QTest::keyClick(&about, key); });
+        app->mainWindow()->mnuAbout->trigger();
+        EXPECT_TRUE(page->optAnswers[1]->isChecked());
+        EXPECT_FALSE(page->optAnswers[0]->isChecked());
+        EXPECT_TRUE(state.SelectionMatrix[static_cast<size_t>(state.CurrentQuestion)][1]);
+    }
 }
 
 } // namespace
