@@ -111,12 +111,18 @@ ModuleViews ReadModuleViews(std::span<char> bytes)
     size_t next = header.next;
     while (next < raw.size()) {
         ++lineNumber;
-        const LineSpan span = LineFrom(raw, next);
-        const std::span<char> rawLine = bytes.subspan(next, span.end - next);
-        next = span.next;
-        if (!DecodeInPlace(rawLine)) {
+        const std::span<char> rest = bytes.subspan(next);
+        const std::optional<size_t> end = DecodeLineInPlace(rest);
+        if (!end) {
             return Failed(Failure(LoadFailure::UndecodableCharacter, lineNumber,
                                   "the line holds a character that cannot be decoded"));
+        }
+        const std::span<char> rawLine = rest.first(*end);
+        // The line end is still raw: a CR, and a LF right after it that belongs to it.
+        const bool ended = *end < rest.size();
+        next += *end + (ended ? 1 : 0);
+        if (ended && next < raw.size() && raw[next] == '\n') {
+            ++next;
         }
         const std::string_view line = ReplaceLineBreakTags(rawLine);
         const LineKind kind = ClassifyLine(line);
