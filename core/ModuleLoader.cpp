@@ -7,7 +7,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <numeric>
 #include <random>
 
@@ -125,14 +124,26 @@ ModuleKeys DrawKeys(const std::vector<std::uint32_t>& answersOf, std::uint64_t s
 
 ModuleFile ReadModuleFile(const std::string& path)
 {
-    FileBytes file = ReadFileBytes(path);
-    if (file.error != 0) {
-        return {{LoadOutcome::Failed, LoadFailure::CannotOpen,
-                 "The file " + path + (file.opened ? " cannot be read: " : " cannot be opened: ") +
-                     std::strerror(file.error)},
+    FileBytes file = ReadFileBytes(path, MaxModuleBytes);
+    switch (file.fault) {
+    case FileFault::None:
+        return {{LoadOutcome::Loaded, LoadFailure::None, {}}, std::move(file.bytes)};
+    case FileFault::TooLarge:
+        return {{LoadOutcome::Failed, LoadFailure::FileTooLarge,
+                 "The file " + path + " cannot be opened: " + file.reason +
+                     ", more than a module may hold"},
                 {}};
+    case FileFault::CannotRead:
+        return {{LoadOutcome::Failed, LoadFailure::CannotOpen,
+                 "The file " + path + " cannot be read: " + file.reason},
+                {}};
+    case FileFault::CannotOpen:
+    case FileFault::NotRegular:
+        break;
     }
-    return {{LoadOutcome::Loaded, LoadFailure::None, {}}, std::move(file.bytes)};
+    return {{LoadOutcome::Failed, LoadFailure::CannotOpen,
+             "The file " + path + " cannot be opened: " + file.reason},
+            {}};
 }
 
 LoadResult CheckModuleStart(std::string_view bytes)
