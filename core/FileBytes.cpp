@@ -1,5 +1,7 @@
 #include "core/FileBytes.h"
 
+#include "core/LargePages.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -118,6 +120,9 @@ FileBytes ReadFileBytes(const std::string& path, size_t maxBytes)
     // past the bound.
     constexpr size_t Step = 64 * 1024;
     FileBytes file;
+    // Page faults of a large module's buffer dominate a whole run of the module tool.
+    file.bytes.reserve(static_cast<size_t>(info.st_size) + 1);
+    AdviseLargePages(file.bytes.data(), file.bytes.capacity());
     file.bytes.resize(static_cast<size_t>(info.st_size) + 1);
     size_t done = 0;
     for (;;) {

@@ -1,7 +1,9 @@
 #include "core/ModuleReader.h"
 
+#include "core/LargePages.h"
 #include "core/ModuleLoader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -104,6 +106,12 @@ ModuleViews ReadModuleViews(std::span<char> bytes)
     DecodeInPlace(bytes.first(header.end));
 
     ModuleViews views{std::move(start), HeaderExamName(raw.substr(0, header.end)), {}, {}};
+    // Room for the records of a module of lines of usual length, no more than the limits allow:
+    // growing the lists step by step would copy them and touch fresh memory again and again.
+    views.questions.reserve(std::min<size_t>(MaxQuestions, raw.size() / 256));
+    views.answers.reserve(std::min<size_t>(MaxAnswerLines, raw.size() / 64));
+    AdviseLargePages(views.questions.data(), views.questions.capacity() * sizeof(QuestionFields));
+    AdviseLargePages(views.answers.data(), views.answers.capacity() * sizeof(AnswerView));
     std::uint32_t question = 0;
     size_t questionLine = 0;
     int answersOfQuestion = 0;

@@ -108,6 +108,16 @@ const AnswerSlotRow* SelectionsOf(const ExamState& state, std::optional<std::siz
     return &state.SelectionMatrix[*row];
 }
 
+// The length of the text once AppendHtmlEscaped has made it safe.
+std::size_t HtmlEscapedSize(std::string_view text)
+{
+    std::size_t size = text.size();
+    for (const char c : text) {
+        size += c == '&' || c == '\'' ? 4 : c == '<' || c == '>' ? 3 : c == '"' ? 5 : 0;
+    }
+    return size;
+}
+
 void AppendHtmlEscaped(std::string& out, std::string_view text)
 {
     for (const char c : text) {
@@ -257,8 +267,9 @@ private:
     std::vector<std::size_t> rows_;
 };
 
-// Appends to the page being built, so that a large exam's forms are not copied once more.
-void AppendQuestionRows(std::string& rows, const ExamState& state)
+// Appends to the page being built, so that a large exam's forms are not copied once more. The
+// page's room is reserved for all of it, and `tail` more, before the first form is written.
+void AppendQuestionRows(std::string& rows, const ExamState& state, std::size_t tail = 0)
 {
     // One pass over each table instead of a scan of all answers for every question.
     const std::size_t questions = ExamRowCount(state);
@@ -289,14 +300,14 @@ void AppendQuestionRows(std::string& rows, const ExamState& state)
         }
         size += FormStart.size() + SubmitWrong.size() + QuestionEnd.size() + FormEnd.size() +
                 HiddenAid.size() + state.AidValue.size() + HiddenEnd.size() +
-                question.explanation.size() + question.text.size();
+                HtmlEscapedSize(question.explanation) + HtmlEscapedSize(question.text);
         for (const std::size_t a : forms[i].answerRows) {
             size += HiddenAnswer.size() + HiddenChoice.size() + 2 * HiddenValue.size() +
                     2 * HiddenEnd.size() + 2 * 5 /* number */ + 5 /* False */ +
-                    state.AnswerTable[a].text.size();
+                    HtmlEscapedSize(state.AnswerTable[a].text);
         }
     }
-    rows.reserve(size + PageEnd.size());
+    rows.reserve(size + tail);
 
     for (std::size_t i = 0; i < questions; ++i) {
         const QuestionRow& question = state.QuestionTable[i];
@@ -342,7 +353,7 @@ std::string BuildResultsReport(const ExamState& state)
     page += ScoreStart;
     page += state.ScoreSummaryText;
     page += ScoreEnd;
-    AppendQuestionRows(page, state);
+    AppendQuestionRows(page, state, PageEnd.size());
     page += PageEnd;
     return page;
 }
