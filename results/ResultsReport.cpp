@@ -108,16 +108,6 @@ const AnswerSlotRow* SelectionsOf(const ExamState& state, std::optional<std::siz
     return &state.SelectionMatrix[*row];
 }
 
-// The length of the text once AppendHtmlEscaped has made it safe.
-std::size_t HtmlEscapedSize(std::string_view text)
-{
-    std::size_t size = text.size();
-    for (const char c : text) {
-        size += c == '&' || c == '\'' ? 4 : c == '<' || c == '>' ? 3 : c == '"' ? 5 : 0;
-    }
-    return size;
-}
-
 void AppendHtmlEscaped(std::string& out, std::string_view text)
 {
     for (const char c : text) {
@@ -300,11 +290,11 @@ void AppendQuestionRows(std::string& rows, const ExamState& state, std::size_t t
         }
         size += FormStart.size() + SubmitWrong.size() + QuestionEnd.size() + FormEnd.size() +
                 HiddenAid.size() + state.AidValue.size() + HiddenEnd.size() +
-                HtmlEscapedSize(question.explanation) + HtmlEscapedSize(question.text);
+                question.explanation.size() + question.text.size();
         for (const std::size_t a : forms[i].answerRows) {
             size += HiddenAnswer.size() + HiddenChoice.size() + 2 * HiddenValue.size() +
                     2 * HiddenEnd.size() + 2 * 5 /* number */ + 5 /* False */ +
-                    HtmlEscapedSize(state.AnswerTable[a].text);
+                    state.AnswerTable[a].text.size();
         }
     }
     rows.reserve(size + tail);
