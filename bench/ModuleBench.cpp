@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <filesystem>
 #include <sys/resource.h>
 
 namespace {
@@ -32,7 +33,9 @@ void BM_Load(benchmark::State& st, const ModuleFiles::Size& size)
         ExamState fresh;
         AllocationCounter::Start();
         const LoadResult result = LoadModuleFile(path, fresh, 1);
-        st.counters["peak_MiB"] = static_cast<double>(AllocationCounter::Stop()) / MiB;
+        const auto peak = static_cast<double>(AllocationCounter::Stop());
+        st.counters["peak_MiB"] = peak / MiB;
+        st.counters["peak_per_byte"] = peak / static_cast<double>(std::filesystem::file_size(path));
         if (result.outcome != LoadOutcome::Loaded) {
             st.SkipWithError("the generated module does not load");
             return;
@@ -49,6 +52,27 @@ void BM_Load(benchmark::State& st, const ModuleFiles::Size& size)
     ::getrusage(RUSAGE_SELF, &usage);
     st.counters["maxrss_MiB"] = static_cast<double>(usage.ru_maxrss) * 1024.0 / MiB;
     SetLineCounters(st, size);
+}
+
+// A hostile file refused by the answer-line limit: its cost, and the most memory it holds per
+// byte read, against a load of a module of the same size.
+void BM_RefuseCrFlood(benchmark::State& st)
+{
+    const std::string& path = ModuleFiles::CrFloodPath(
+        std::filesystem::file_size(ModuleFiles::Path(ModuleFiles::Sizes[3])));
+    ExamState state;
+    AllocationCounter::Start();
+    const LoadResult refused = LoadModuleFile(path, state, 1);
+    const auto peak = static_cast<double>(AllocationCounter::Stop());
+    if (refused.failure != LoadFailure::TooManyAnswerLines) {
+        st.SkipWithError("the flood is not refused by the answer-line limit");
+        return;
+    }
+    st.counters["peak_MiB"] = peak / MiB;
+    st.counters["peak_per_byte"] = peak / static_cast<double>(std::filesystem::file_size(path));
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(LoadModuleFile(path, state, 1));
+    }
 }
 
 // The floor no loader can beat: the file read into one buffer of its size with a single read,
@@ -157,6 +181,7 @@ BENCHMARK_CAPTURE(BM_Stage, records, Stage::Records)
 BENCHMARK_CAPTURE(BM_Stage, lines, Stage::Lines)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_RefuseCrFlood)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Minimum);
 BENCHMARK(BM_LoadOverFloor)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Minimum);
 
 } // namespace

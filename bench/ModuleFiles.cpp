@@ -1,5 +1,6 @@
 #include "bench/ModuleFiles.h"
 
+#include "core/ModuleLines.h"
 #include "tools/LargestModule.h"
 
 #include <cstdlib>
@@ -39,9 +40,31 @@ struct Folder
 
 } // namespace
 
-const std::string& ModuleFiles::Path(const Size& size)
+namespace {
+
+Folder& BenchFolder()
 {
     static Folder folder;
+    return folder;
+}
+
+} // namespace
+
+const std::string& ModuleFiles::CrFloodPath(std::size_t bytes)
+{
+    static const std::string path = [bytes] {
+        const std::string flood = (BenchFolder().path / "flood.prx").string();
+        const std::string header = *EncodeLine("**");
+        std::ofstream(flood, std::ios::binary)
+            << header << std::string(bytes - header.size(), '\r');
+        return flood;
+    }();
+    return path;
+}
+
+const std::string& ModuleFiles::Path(const Size& size)
+{
+    Folder& folder = BenchFolder();
     static std::map<std::string, std::string> paths;
     auto found = paths.find(size.name);
     if (found == paths.end()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The generated modules the benchmarks load, written once per run into a temporary folder.
@@ -17,4 +18,8 @@ public:
 
     // The path of the module file of `size`, written on first use.
     static const std::string& Path(const Size& size);
+
+    // A hostile file of `bytes` bytes: a module header and then nothing but CRs, each an empty
+    // line, far more than the limits allow. Written on first use.
+    static const std::string& CrFloodPath(std::size_t bytes);
 };

@@ -15,7 +15,8 @@ enum class LoadFailure
     TooManyAnswerLines = 7,
     TooManyAnswers = 8,
     NoQuestionLine = 9,
-    NoAnswerLine = 10
+    NoAnswerLine = 10,
+    FileTooLarge = 11
 };
 
 enum class LoadOutcome

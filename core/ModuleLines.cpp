@@ -7,6 +7,23 @@ namespace {
 constexpr char CR = '\r';
 constexpr char LF = '\n';
 
+// Eight characters at a time: a word of one character repeated, and tests that are nonzero
+// exactly when some character of a word is below the offset, or is a CR.
+constexpr std::uint64_t Ones = 0x0101010101010101;
+constexpr std::uint64_t Offsets = Ones * ModuleScrambleOffset;
+constexpr std::uint64_t HighBits = Ones * 0x80;
+
+std::uint64_t BelowOffset(std::uint64_t word)
+{
+    return (word - Offsets) & ~word & HighBits;
+}
+
+std::uint64_t HoldsCr(std::uint64_t word)
+{
+    const std::uint64_t crsAreZero = word ^ (Ones * static_cast<unsigned char>(CR));
+    return (crsAreZero - Ones) & ~crsAreZero & HighBits;
+}
+
 // 1-based position of the first `tag` in `line`, 0 when absent.
 std::int64_t PositionOf(std::string_view line, std::string_view tag)
 {
@@ -28,16 +45,13 @@ std::string_view Mid(std::string_view line, std::int64_t start, std::int64_t len
 
 bool DecodeInPlace(std::span<char> bytes)
 {
-    constexpr std::uint64_t Ones = 0x0101010101010101;
-    constexpr std::uint64_t Offsets = Ones * ModuleScrambleOffset;
-    constexpr std::uint64_t HighBits = Ones * 0x80;
     size_t i = 0;
-    // Eight characters at a time. The test is nonzero exactly when a character is below the
-    // offset; when none is, lowering the whole word borrows nothing from a neighbour.
+    // When no character of a word is below the offset, lowering the whole word borrows nothing
+    // from a neighbour.
     for (; i + 8 <= bytes.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes.data() + i, 8);
-        if (((word - Offsets) & ~word & HighBits) != 0) {
+        if (BelowOffset(word) != 0) {
             return false;
         }
         word -= Offsets;
@@ -51,6 +65,33 @@ bool DecodeInPlace(std::span<char> bytes)
         bytes[i] = static_cast<char>(code - ModuleScrambleOffset);
     }
     return true;
+}
+
+std::optional<size_t> DecodeLineInPlace(std::span<char> bytes)
+{
+    // Finding the line end and decoding in one pass reads each character once. The word that
+    // holds the CR, or a character that cannot be decoded, is finished one character at a time.
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if ((BelowOffset(word) | HoldsCr(word)) != 0) {
+            break;
+        }
+        word -= Offsets;
+        std::memcpy(bytes.data() + i, &word, 8);
+    }
+    for (; i < bytes.size(); ++i) {
+        const auto code = static_cast<unsigned char>(bytes[i]);
+        if (code == CR) {
+            return i;
+        }
+        if (code < ModuleScrambleOffset) {
+            return std::nullopt;
+        }
+        bytes[i] = static_cast<char>(code - ModuleScrambleOffset);
+    }
+    return bytes.size();
 }
 
 std::optional<std::string> DecodeLine(std::string_view raw)

@@ -23,6 +23,11 @@ std::optional<std::string> DecodeLine(std::string_view raw);
 // code is below the offset (the buffer is then partly decoded).
 bool DecodeInPlace(std::span<char> bytes);
 
+// Decodes in place the characters before the first line end (a raw CR) of `bytes` and says where
+// that CR stands: bytes.size() when there is none. nullopt when a character before it cannot be
+// decoded.
+std::optional<std::size_t> DecodeLineInPlace(std::span<char> bytes);
+
 // The reverse of DecodeLine; nullopt when a character cannot be stored (its raised code would
 // pass 255 or become a CR or LF).
 std::optional<std::string> EncodeLine(std::string_view plain);

@@ -2,12 +2,12 @@
 
 #include "core/FileBytes.h"
 #include "core/ModuleLines.h"
-#include "core/TextRules.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -16,34 +16,40 @@ namespace {
 class KeyDrawer
 {
 public:
-    explicit KeyDrawer(std::mt19937_64& generator) : generator_(generator), used_(MaxKey + 1)
-    {
-        used_[0] = true;
-    }
+    explicit KeyDrawer(std::mt19937_64& generator) : generator_(generator) { Mark(0); }
 
     std::int32_t Draw()
     {
+        // A large module draws about twelve times as many numbers as it has records, so this
+        // loop is kept free of calls.
         for (;;) {
             // 53 random bits give a double uniform in [0, 1).
             const double r = static_cast<double>(generator_() >> 11) * 0x1.0p-53;
-            const auto key = static_cast<std::int32_t>(RoundHalfEven(r * MaxKey));
-            if (!used_[key]) {
-                used_[key] = true;
+            // For 0 <= x < 2^52, x + 2^52 has no fraction bits left: the addition rounds x half
+            // to even, exactly as RoundHalfEven does.
+            const auto key = static_cast<std::int32_t>((r * MaxKey + 0x1.0p52) - 0x1.0p52);
+            if (!IsUsed(key)) {
+                Mark(key);
                 return key;
             }
         }
     }
 
 private:
+    bool IsUsed(std::int32_t key) const { return (used_[key / 64] >> (key % 64) & 1) != 0; }
+    void Mark(std::int32_t key) { used_[key / 64] |= std::uint64_t{1} << (key % 64); }
+
     std::mt19937_64& generator_;
-    std::vector<bool> used_;
+    // One bit per key: small enough to stay in the fastest cache.
+    std::array<std::uint64_t, MaxKey / 64 + 1> used_{};
 };
 
-// The place of each record in ascending key order. Keys are unique and bounded: counting them
-// is linear for a large module, while a small one is sorted instead of walking the whole range.
-std::vector<std::uint32_t> PlacesByKey(const std::vector<std::int32_t>& keys)
+// The records in ascending order of their keys. Keys are unique and bounded: counting them is
+// linear for a large module, while a small one is sorted instead of walking the whole range.
+std::vector<std::uint32_t> RecordsByKey(const std::vector<std::int32_t>& keys)
 {
-    std::vector<std::uint32_t> places(keys.size());
+    std::vector<std::uint32_t> records;
+    records.reserve(keys.size());
     if (keys.size() < MaxKey / 64) {
         std::vector<std::pair<std::int32_t, std::uint32_t>> order;
         order.reserve(keys.size());
@@ -51,36 +57,44 @@ std::vector<std::uint32_t> PlacesByKey(const std::vector<std::int32_t>& keys)
             order.emplace_back(keys[i], i);
         }
         std::sort(order.begin(), order.end());
-        for (std::uint32_t place = 0; place < order.size(); ++place) {
-            places[order[place].second] = place;
+        for (const auto& [key, record] : order) {
+            records.push_back(record);
         }
-        return places;
+        return records;
     }
     constexpr std::uint32_t Unused = UINT32_MAX;
     std::vector<std::uint32_t> recordOfKey(MaxKey + 1, Unused);
     for (std::uint32_t i = 0; i < keys.size(); ++i) {
         recordOfKey[keys[i]] = i;
     }
-    std::uint32_t place = 0;
     for (const std::uint32_t record : recordOfKey) {
         if (record != Unused) {
-            places[record] = place++;
+            records.push_back(record);
         }
     }
-    return places;
+    return records;
 }
 
-// Each record's strings made once, in file order, and moved straight to its place. Reading the
-// decoded bytes in order is what keeps this fast: made in key order, every record's text would
-// be fetched from a scattered place of a large buffer.
-template <typename Row, typename View, typename Make>
+// Each record's strings made once, straight into their row, the rows in key order. The records
+// are then read from scattered places of a large buffer: each view is asked for well ahead and
+// its text (`prefetchText`) a little later, so that the cache misses overlap.
+template <typename Row, typename View, typename Make, typename PrefetchText>
 std::vector<Row> RowsInKeyOrder(const std::vector<View>& views,
-                                const std::vector<std::int32_t>& keys, Make make)
+                                const std::vector<std::int32_t>& keys, Make make,
+                                PrefetchText prefetchText)
 {
-    const std::vector<std::uint32_t> places = PlacesByKey(keys);
-    std::vector<Row> rows(views.size());
-    for (std::size_t i = 0; i < views.size(); ++i) {
-        rows[places[i]] = make(views[i], i);
+    constexpr std::size_t Ahead = 8;
+    const std::vector<std::uint32_t> records = RecordsByKey(keys);
+    std::vector<Row> rows;
+    rows.reserve(records.size());
+    for (std::size_t place = 0; place < records.size(); ++place) {
+        if (place + 2 * Ahead < records.size()) {
+            __builtin_prefetch(&views[records[place + 2 * Ahead]]);
+        }
+        if (place + Ahead < records.size()) {
+            prefetchText(views[records[place + Ahead]]);
+        }
+        rows.push_back(make(views[records[place]], records[place]));
     }
     return rows;
 }
@@ -94,6 +108,7 @@ ModuleKeys DrawKeys(const std::vector<std::uint32_t>& answersOf, std::uint64_t s
     KeyDrawer answerKeys(generator);
     ModuleKeys keys;
     keys.questions.reserve(answersOf.size() - 1);
+    keys.answers.reserve(std::accumulate(answersOf.begin(), answersOf.end(), std::size_t{0}));
     for (size_t q = 0; q < answersOf.size(); ++q) {
         if (q > 0) {
             keys.questions.push_back(questionKeys.Draw());
@@ -109,14 +124,26 @@ ModuleKeys DrawKeys(const std::vector<std::uint32_t>& answersOf, std::uint64_t s
 
 ModuleFile ReadModuleFile(const std::string& path)
 {
-    FileBytes file = ReadFileBytes(path);
-    if (file.error != 0) {
-        return {{LoadOutcome::Failed, LoadFailure::CannotOpen,
-                 "The file " + path + (file.opened ? " cannot be read: " : " cannot be opened: ") +
-                     std::strerror(file.error)},
+    FileBytes file = ReadFileBytes(path, MaxModuleBytes);
+    switch (file.fault) {
+    case FileFault::None:
+        return {{LoadOutcome::Loaded, LoadFailure::None, {}}, std::move(file.bytes)};
+    case FileFault::TooLarge:
+        return {{LoadOutcome::Failed, LoadFailure::FileTooLarge,
+                 "The file " + path + " cannot be opened: " + file.reason +
+                     ", more than a module may hold"},
                 {}};
+    case FileFault::CannotRead:
+        return {{LoadOutcome::Failed, LoadFailure::CannotOpen,
+                 "The file " + path + " cannot be read: " + file.reason},
+                {}};
+    case FileFault::CannotOpen:
+    case FileFault::NotRegular:
+        break;
     }
-    return {{LoadOutcome::Loaded, LoadFailure::None, {}}, std::move(file.bytes)};
+    return {{LoadOutcome::Failed, LoadFailure::CannotOpen,
+             "The file " + path + " cannot be opened: " + file.reason},
+            {}};
 }
 
 LoadResult CheckModuleStart(std::string_view bytes)
@@ -185,10 +212,15 @@ LoadResult LoadModuleBuffer(std::string bytes, ExamState& state, std::optional<s
                    std::chrono::high_resolution_clock::now().time_since_epoch().count())));
     std::vector<QuestionRow> questions = RowsInKeyOrder<QuestionRow>(
         views.questions, keys.questions,
-        [](const QuestionFields& fields, std::size_t i) { return MakeQuestionRow(fields, i + 1); });
+        [](const QuestionFields& fields, std::size_t i) { return MakeQuestionRow(fields, i + 1); },
+        [](const QuestionFields& fields) {
+            __builtin_prefetch(fields.text.data());
+            __builtin_prefetch(fields.explanation.data());
+        });
     std::vector<AnswerRow> answers = RowsInKeyOrder<AnswerRow>(
         views.answers, keys.answers,
-        [](const AnswerView& answer, std::size_t) { return MakeAnswerRow(answer); });
+        [](const AnswerView& answer, std::size_t) { return MakeAnswerRow(answer); },
+        [](const AnswerView& answer) { __builtin_prefetch(answer.text.data()); });
     state.ExamName = views.examName;
     state.QuestionCount = static_cast<std::int16_t>(questions.size());
     state.AnswerLineCount = static_cast<std::int32_t>(answers.size());

@@ -13,7 +13,8 @@
 // Keys run from 1 to this.
 constexpr int MaxKey = 100000;
 
-// The bytes of a module file, or why they could not be read (only CannotOpen).
+// The bytes of a module file, or why they could not be read: CannotOpen, also for anything that is
+// no regular file (never opened), or FileTooLarge past MaxModuleBytes (never read).
 struct ModuleFile
 {
     LoadResult result;

@@ -1,7 +1,9 @@
 #include "core/ModuleReader.h"
 
+#include "core/LargePages.h"
 #include "core/ModuleLoader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -104,6 +106,12 @@ ModuleViews ReadModuleViews(std::span<char> bytes)
     DecodeInPlace(bytes.first(header.end));
 
     ModuleViews views{std::move(start), HeaderExamName(raw.substr(0, header.end)), {}, {}};
+    // Room for the records of a module of lines of usual length, no more than the limits allow:
+    // growing the lists step by step would copy them and touch fresh memory again and again.
+    views.questions.reserve(std::min<size_t>(MaxQuestions, raw.size() / 256));
+    views.answers.reserve(std::min<size_t>(MaxAnswerLines, raw.size() / 64));
+    AdviseLargePages(views.questions.data(), views.questions.capacity() * sizeof(QuestionFields));
+    AdviseLargePages(views.answers.data(), views.answers.capacity() * sizeof(AnswerView));
     std::uint32_t question = 0;
     size_t questionLine = 0;
     int answersOfQuestion = 0;
@@ -111,12 +119,18 @@ ModuleViews ReadModuleViews(std::span<char> bytes)
     size_t next = header.next;
     while (next < raw.size()) {
         ++lineNumber;
-        const LineSpan span = LineFrom(raw, next);
-        const std::span<char> rawLine = bytes.subspan(next, span.end - next);
-        next = span.next;
-        if (!DecodeInPlace(rawLine)) {
+        const std::span<char> rest = bytes.subspan(next);
+        const std::optional<size_t> end = DecodeLineInPlace(rest);
+        if (!end) {
             return Failed(Failure(LoadFailure::UndecodableCharacter, lineNumber,
                                   "the line holds a character that cannot be decoded"));
+        }
+        const std::span<char> rawLine = rest.first(*end);
+        // The line end is still raw: a CR, and a LF right after it that belongs to it.
+        const bool ended = *end < rest.size();
+        next += *end + (ended ? 1 : 0);
+        if (ended && next < raw.size() && raw[next] == '\n') {
+            ++next;
         }
         const std::string_view line = ReplaceLineBreakTags(rawLine);
         const LineKind kind = ClassifyLine(line);

@@ -4,6 +4,7 @@
 #include "core/LoadResult.h"
 #include "core/ModuleLines.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -14,6 +15,11 @@
 // 16-bit.
 constexpr int MaxQuestions = 32767;
 constexpr int MaxAnswerLines = 100000;
+
+// A generous bound on a module file's size: every line the limits allow (header, questions,
+// answer lines, end line) at 2 KiB on average, over 20 times the largest generated module. A
+// larger file is refused without being read.
+constexpr std::size_t MaxModuleBytes = (MaxQuestions + MaxAnswerLines + 2) * std::size_t{2048};
 
 // One answer line as a view into the decoded module.
 struct AnswerView

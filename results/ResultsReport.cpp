@@ -257,8 +257,9 @@ private:
     std::vector<std::size_t> rows_;
 };
 
-// Appends to the page being built, so that a large exam's forms are not copied once more.
-void AppendQuestionRows(std::string& rows, const ExamState& state)
+// Appends to the page being built, so that a large exam's forms are not copied once more. The
+// page's room is reserved for all of it, and `tail` more, before the first form is written.
+void AppendQuestionRows(std::string& rows, const ExamState& state, std::size_t tail = 0)
 {
     // One pass over each table instead of a scan of all answers for every question.
     const std::size_t questions = ExamRowCount(state);
@@ -296,7 +297,7 @@ void AppendQuestionRows(std::string& rows, const ExamState& state)
                     state.AnswerTable[a].text.size();
         }
     }
-    rows.reserve(size + PageEnd.size());
+    rows.reserve(size + tail);
 
     for (std::size_t i = 0; i < questions; ++i) {
         const QuestionRow& question = state.QuestionTable[i];
@@ -342,7 +343,7 @@ std::string BuildResultsReport(const ExamState& state)
     page += ScoreStart;
     page += state.ScoreSummaryText;
     page += ScoreEnd;
-    AppendQuestionRows(page, state);
+    AppendQuestionRows(page, state, PageEnd.size());
     page += PageEnd;
     return page;
 }

@@ -13,12 +13,10 @@
 #include "tools/import/ImportCommand.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <istream>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -57,23 +55,18 @@ std::string LineError(std::size_t number, const std::string& what)
     return "line " + std::to_string(number) + ": " + what;
 }
 
-Step ReadInput(const std::string& path, std::istream& in)
+// Plain text takes up to three UTF-8 bytes for a character a module stores in one.
+constexpr std::size_t MaxPlainTextBytes = 3 * MaxModuleBytes;
+
+// A file or standard input, bounded as the program bounds a module.
+Step ReadInput(const std::string& path, std::istream& in, std::size_t maxBytes)
 {
-    if (path == "-") {
-        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (in.bad()) {
-            return {"standard input: read error", {}};
-        }
-        return {{}, std::move(bytes)};
+    const bool standardInput = path == "-";
+    FileBytes input = standardInput ? ReadStreamBytes(in, maxBytes) : ReadFileBytes(path, maxBytes);
+    if (input.fault != FileFault::None) {
+        return {(standardInput ? std::string("standard input") : path) + ": " + input.reason, {}};
     }
-    FileBytes file = ReadFileBytes(path);
-    if (file.error == EISDIR) {
-        return {path + ": is a folder, not a file", {}};
-    }
-    if (file.error != 0) {
-        return {path + ": " + std::strerror(file.error), {}};
-    }
-    return {{}, std::move(file.bytes)};
+    return {{}, std::move(input.bytes)};
 }
 
 // Why the bytes could not be written; empty when they were.
@@ -332,22 +325,22 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
     return {{}, std::move(line)};
 }
 
-// "exam ..., questions ..." for a module that loads.
+// "exam ..., questions ..." for a module that loads. Reading applies every rule of a load;
+// drawing keys and ordering cannot fail, so the counts need no tables.
 Step Check(const std::string& path, std::string bytes)
 {
-    ExamState state;
-    const std::string refusal = RefusalOf(LoadModuleBuffer(std::move(bytes), state, 1), path);
+    const ModuleViews views = ReadModuleViews(bytes);
+    const std::string refusal = RefusalOf(views.result, path);
     if (!refusal.empty()) {
         return {refusal, {}};
     }
-    int multiple = 0;
-    for (const QuestionRow& row : state.QuestionTable) {
-        multiple += IsMultipleAnswer(row.mode) ? 1 : 0;
-    }
+    const auto multiple =
+        std::count_if(views.questions.begin(), views.questions.end(),
+                      [](const QuestionFields& q) { return IsMultipleAnswer(q.mode); });
     return {{},
-            "exam \"" + Cp1252ToUtf8(state.ExamName) + "\", questions " +
-                std::to_string(state.QuestionCount) + ", answer lines " +
-                std::to_string(state.AnswerLineCount) + ", multiple-answer questions " +
+            "exam \"" + Cp1252ToUtf8(views.examName) + "\", questions " +
+                std::to_string(views.questions.size()) + ", answer lines " +
+                std::to_string(views.answers.size()) + ", multiple-answer questions " +
                 std::to_string(multiple) + "\n"};
 }
 
@@ -378,7 +371,7 @@ std::string Run(const CommandLine& line, std::istream& in, std::ostream& out)
     if (line.command == "largest") {
         return WriteOutput(file, LargestModule(), out);
     }
-    Step input = ReadInput(file, in);
+    Step input = ReadInput(file, in, line.command == "encode" ? MaxPlainTextBytes : MaxModuleBytes);
     if (!input.error.empty()) {
         return input.error;
     }

@@ -200,6 +200,26 @@ TEST(ReadModuleFile, ReadsEveryByteOrSaysWhyNot)
     const ModuleFile directory = ReadModuleFile(folder);
     EXPECT_EQ(directory.result.failure, LoadFailure::CannotOpen);
     EXPECT_EQ(directory.result.description,
-              "The file " + folder + " cannot be read: Is a directory");
+              "The file " + folder + " cannot be opened: it is a folder, not a regular file");
+
+    // Sparse, so the test takes no room on the disk.
+    std::ofstream(folder + "huge.prx");
+    std::filesystem::resize_file(folder + "huge.prx", MaxModuleBytes + 1);
+    const ModuleFile huge = ReadModuleFile(folder + "huge.prx");
+    EXPECT_EQ(huge.result.failure, LoadFailure::FileTooLarge);
+    EXPECT_EQ(huge.result.description,
+              "The file " + folder + "huge.prx cannot be opened: it is larger than " +
+                  std::to_string(MaxModuleBytes) + " bytes, more than a module may hold");
     std::filesystem::remove_all(folder);
+}
+
+TEST(LoadModule, ACarriageReturnFloodIsRefusedAtTheFirstLineOverTheLimit)
+{
+    // A header and then nothing but empty lines, far more than any module may hold.
+    const std::string flood = *EncodeLine("**") + std::string(3 * MaxAnswerLines, '\r');
+    ExamState state;
+    const LoadResult result = LoadModuleBytes(flood, state, 1);
+    EXPECT_EQ(result.failure, LoadFailure::TooManyAnswerLines);
+    EXPECT_TRUE(result.description.starts_with("Line " + std::to_string(MaxAnswerLines + 2) + ":"))
+        << result.description;
 }

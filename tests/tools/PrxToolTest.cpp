@@ -1,3 +1,4 @@
+#include "core/ModuleReader.h"
 #include "tests/core/ModuleFixture.h"
 #include "tests/tools/PrxToolFixture.h"
 #include "tools/LargestModule.h"
@@ -219,6 +220,41 @@ TEST_F(PrxToolTest, CheckGivesTheEngineMessageForARefusedModule)
         EXPECT_TRUE(run.err.starts_with(c.message)) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
+}
+
+// Never opened, never read: a FIFO without a writer, a device that never ends, a file over the
+// bound. A hang shows as the test's time-out.
+TEST_F(PrxToolTest, HostileInputIsRefusedBeforeItIsRead)
+{
+    ASSERT_EQ(::mkfifo(PathOf("fifo.prx").c_str(), 0600), 0);
+    std::ofstream(PathOf("huge.prx"));
+    std::filesystem::resize_file(PathOf("huge.prx"), MaxModuleBytes + 1);
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"check", PathOf("fifo.prx")},
+         PathOf("fifo.prx") + ": it is a named pipe (FIFO), not a regular file"},
+        {{"decode", "/dev/zero"}, "/dev/zero: it is a device, not a regular file"},
+        {{"dump", PathOf("huge.prx")},
+         PathOf("huge.prx") + ": it is larger than " + std::to_string(MaxModuleBytes) + " bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const ToolRun run = Run(c.args);
+        EXPECT_EQ(run.code, PrxToolFailed);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "prxtool: " + c.error + "\n");
+    }
+
+    // A flood of empty lines on standard input stops at the first line over the limit.
+    const ToolRun flood =
+        Run({"check", "-"}, *EncodeLine("**") + std::string(3 * MaxAnswerLines, '\r'));
+    EXPECT_EQ(flood.code, PrxToolFailed);
+    EXPECT_NE(flood.err.find("Line 100002: a module holds at most 100000 answer lines"),
+              std::string::npos)
+        << flood.err;
 }
 
 TEST_F(PrxToolTest, FileErrorsAreOneLineAndLeaveNoOutput)
