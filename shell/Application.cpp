@@ -261,7 +261,7 @@ void Application::LoadExamModule()
     SetBusyPointer();
     // Faults found without reading past the header are told before the status window shows:
     // for a file that is no module the Active Menu is never switched off and on again.
-    const ModuleFile file = ReadModuleFile(state_.ModulePath);
+    ModuleFile file = ReadModuleFile(state_.ModulePath);
     const LoadResult start =
         file.result.outcome == LoadOutcome::Loaded ? CheckModuleStart(file.bytes) : file.result;
     if (start.outcome == LoadOutcome::Corrupt) {
@@ -280,7 +280,7 @@ void Application::LoadExamModule()
     // Once, so the status window is drawn before the work that it stands for.
     QCoreApplication::processEvents();
 
-    const LoadResult result = LoadModuleBytes(file.bytes, state_);
+    const LoadResult result = LoadModuleBuffer(std::move(file.bytes), state_);
     if (result.outcome != LoadOutcome::Loaded) {
         reportLoadFailure(result, status);
         return;
