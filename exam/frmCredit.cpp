@@ -1,6 +1,7 @@
 #include "exam/frmCredit.h"
 
 #include "shell/Assets.h"
+#include "shell/DesignLabel.h"
 #include "shell/HoverGroup.h"
 #include "shell/LabelButton.h"
 #include "shell/Theme.h"
@@ -21,14 +22,8 @@ const QColor AuthorBlue{0, 0, 192};
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
                   double pointSize, const QColor& colour)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
+    QLabel* label = WrappedDesignLabel(parent, name, text, VerdanaFont(pointSize), colour);
     label->setGeometry(place);
-    label->setFont(VerdanaFont(pointSize));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SetForeColour(label, colour);
     return label;
 }
 

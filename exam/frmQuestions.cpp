@@ -7,6 +7,7 @@
 #include "exam/frmCredit.h"
 #include "exam/frmExhibit.h"
 #include "shell/CodePageText.h"
+#include "shell/DesignLabel.h"
 #include "shell/HoverGroup.h"
 #include "shell/LabelButton.h"
 #include "shell/ShowMessage.h"
@@ -123,13 +124,8 @@ frmQuestions::frmQuestions(ExamState& state, QWidget* parent)
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmQuestions::scrollChanged);
 
     const auto makeLabel = [this](const char* name, int left, int top, int widthTwips) {
-        auto* label = new QLabel(Picture1);
-        label->setObjectName(name);
-        label->setFont(VerdanaFont(9.75, true));
-        SetForeColour(label, NavyText);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        QLabel* label =
+            WrappedDesignLabel(Picture1, name, QString(), VerdanaFont(9.75, true), NavyText);
         label->setGeometry(TwipsRect(left, top, widthTwips, 0));
         return label;
     };
@@ -181,13 +177,8 @@ QRadioButton* frmQuestions::makeOptionButton(int index)
 
 QLabel* frmQuestions::makeAnswerLabel(int index)
 {
-    auto* label = new QLabel(Picture1);
-    label->setObjectName(QString("txtAnswer%1").arg(index));
-    label->setFont(VerdanaFont(9.75, true));
-    SetForeColour(label, NavyText);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QLabel* label = WrappedDesignLabel(Picture1, QString("txtAnswer%1").arg(index), QString(),
+                                       VerdanaFont(9.75, true), NavyText);
     label->setCursor(HandCursor());
     label->move(Twips(AnswerLeft), 0);
     label->installEventFilter(this);

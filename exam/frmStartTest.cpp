@@ -3,6 +3,7 @@
 #include "core/ExamState.h"
 #include "core/TextRules.h"
 #include "shell/Assets.h"
+#include "shell/DesignLabel.h"
 #include "shell/HoverGroup.h"
 #include "shell/LabelButton.h"
 #include "shell/ShowMessage.h"
@@ -24,13 +25,8 @@ namespace {
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
                   const QFont& font, const QColor& color)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    // The exam name comes from the module: "<b>" or "&lt;" in it is text, never markup.
-    label->setTextFormat(Qt::PlainText);
+    QLabel* label = DesignLabel(parent, name, text, font, color);
     label->setGeometry(place);
-    label->setFont(font);
-    SetForeColour(label, color);
     return label;
 }
 

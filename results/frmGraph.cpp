@@ -5,6 +5,7 @@
 #include "results/ResultsReport.h"
 #include "shell/Assets.h"
 #include "shell/CodePageText.h"
+#include "shell/DesignLabel.h"
 #include "shell/FileDialog.h"
 #include "shell/HoverGroup.h"
 #include "shell/LabelButton.h"
@@ -32,11 +33,7 @@ const QColor DarkBlueText{0, 0, 64};
 // Bold Verdana 9.75, plain text, transparent.
 QLabel* CardLabel(QWidget* parent, const char* name, const QColor& colour, int left, int top)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(VerdanaFont(9.75, true));
-    SetForeColour(label, colour);
+    QLabel* label = DesignLabel(parent, name, QString(), VerdanaFont(9.75, true), colour);
     label->move(Twips(left), Twips(top));
     return label;
 }

@@ -3,6 +3,7 @@
 #include "core/ExamState.h"
 #include "shell/Assets.h"
 #include "shell/CodePageText.h"
+#include "shell/DesignLabel.h"
 #include "shell/HoverGroup.h"
 #include "shell/LabelButton.h"
 #include "shell/MousePointer.h"
@@ -24,13 +25,7 @@ namespace {
 // A notice: navy Verdana 8.25, wrapped within its place.
 QLabel* Notice(QWidget* parent, const char* name, const QString& text, const QRect& place)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFont(VerdanaFont(8.25));
-    SetForeColour(label, NavyText);
+    QLabel* label = WrappedDesignLabel(parent, name, text, VerdanaFont(8.25), NavyText);
     label->setGeometry(place);
     return label;
 }

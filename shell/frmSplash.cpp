@@ -1,6 +1,7 @@
 #include "shell/frmSplash.h"
 
 #include "shell/Assets.h"
+#include "shell/DesignLabel.h"
 #include "shell/MousePointer.h"
 #include "shell/Theme.h"
 #include "shell/Twips.h"
@@ -23,8 +24,7 @@ const QColor LineOlive{192, 192, 0};
 QLabel* PanelText(QWidget* panel, const char* name, const QString& text, int left, int top,
                   int height, const QFont& font, const QColor& color, bool wrap)
 {
-    auto* label = new QLabel(text, panel);
-    label->setObjectName(name);
+    QLabel* label = DesignLabel(panel, name, text, font, color);
     QRect place = TwipsRect(left, top, 7020 - left, height);
     // A line wider than designed grows to the left, keeping its right edge.
     if (!wrap) {
@@ -32,10 +32,8 @@ QLabel* PanelText(QWidget* panel, const char* name, const QString& text, int lef
             std::min(place.left(), place.right() - QFontMetrics(font).horizontalAdvance(text)));
     }
     label->setGeometry(place);
-    label->setFont(font);
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     label->setWordWrap(wrap);
-    SetForeColour(label, color);
     return label;
 }
 
