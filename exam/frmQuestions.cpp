@@ -266,6 +266,8 @@ void frmQuestions::FillFields()
     QWidget* firstBox = multiple ? static_cast<QWidget*>(chkAnswers[0]) : optAnswers[0];
     firstBox->move(Twips(BoxLeft), Pixels(firstBoxTop));
     txtAnswer[0]->setText(rows.empty() ? QString() : answerText(0));
+    // A box has no text of its own: a screen reader names it by its answer.
+    firstBox->setAccessibleName(txtAnswer[0]->text());
     double labelHeight = LabelHeight(*txtAnswer[0], answerWidth);
     txtAnswer[0]->setGeometry(Twips(AnswerLeft), Pixels(labelTop), answerWidth,
                               Pixels(labelHeight));
@@ -292,6 +294,7 @@ void frmQuestions::FillFields()
         QLabel* label = txtAnswer[k];
         const double boxTop = labelTop + labelHeight + 500 * y;
         label->setText(answerText(k));
+        box->setAccessibleName(label->text());
         labelHeight = LabelHeight(*label, answerWidth);
         box->move(Twips(BoxLeft), Pixels(boxTop));
         box->show();

@@ -241,6 +241,18 @@ TEST_F(QuestionPageTest, ModuleTextsAreShownAsTyped)
     EXPECT_EQ(page.txtAnswer[0]->text(), QString::fromStdString(typed));
 }
 
+TEST_F(QuestionPageTest, ScreenReadersNameEachBoxByItsAnswer)
+{
+    add(Q("Pick one", "0", {{"Router", true}, {"Hub", false}, {"Switch", false}}));
+    add(Q("Pick two", "1", {{"TCP", true}, {"UDP", true}}));
+    frmQuestions& page = start();
+    EXPECT_EQ(page.optAnswers[0]->accessibleName(), "Router");
+    EXPECT_EQ(page.optAnswers[2]->accessibleName(), "Switch");
+    page.ClickerClick(1);
+    EXPECT_EQ(page.chkAnswers[0]->accessibleName(), "TCP");
+    EXPECT_EQ(page.chkAnswers[1]->accessibleName(), "UDP");
+}
+
 TEST_F(QuestionPageTest, AnswersStandAtTheDesignedGapsScaledByTheScreen)
 {
     state_.ScaleY = 2.0f;
