@@ -85,10 +85,10 @@ std::string WriteOutput(const std::string& path, std::string_view bytes, std::os
     return out ? std::string() : std::string("standard output: write error");
 }
 
-std::string Hex(std::size_t value, int digits)
+std::string Hex(std::size_t value)
 {
     char hex[24];
-    std::snprintf(hex, sizeof hex, "0x%0*zX", digits, value);
+    std::snprintf(hex, sizeof hex, "0x%02zX", value);
     return hex;
 }
 
@@ -114,7 +114,8 @@ std::string StorageProblem(std::string_view utf8, char32_t codePoint)
                " cannot be stored in a module";
     }
     const std::optional<unsigned char> byte = Cp1252ByteOf(codePoint);
-    if (byte && EncodeLine(std::string_view(reinterpret_cast<const char*>(&*byte), 1))) {
+    const char code = static_cast<char>(byte.value_or(0));
+    if (byte && EncodeLine(std::string_view(&code, 1))) {
         return {};
     }
     const std::string quoted = "\"" + std::string(utf8) + "\" (" + CodePointName(codePoint) + ")";
@@ -130,7 +131,7 @@ Step EncodeTextLine(std::string_view utf8, std::size_t offset)
     for (std::size_t at = 0; at < utf8.size();) {
         const std::optional<Utf8Char> one = Utf8CharAt(utf8, at);
         if (!one) {
-            return {"not UTF-8 at byte offset " + Hex(offset + at, 2) + " of the file", {}};
+            return {"not UTF-8 at byte offset " + Hex(offset + at) + " of the file", {}};
         }
         const std::string problem = StorageProblem(utf8.substr(at, one->length), one->codePoint);
         if (!problem.empty()) {
@@ -187,7 +188,7 @@ Step ModuleToPlain(std::string_view module)
         });
         if (below != raw.end()) {
             return {LineError(i + 1, "the character code " +
-                                         Hex(static_cast<unsigned char>(*below), 2) +
+                                         Hex(static_cast<unsigned char>(*below)) +
                                          " cannot be decoded"),
                     {}};
         }
