@@ -237,10 +237,19 @@ TEST_F(PrxToolTest, DecodeRefusesWhatWouldNotEncodeBack)
 
 TEST_F(PrxToolTest, DecodeThenEncodeGivesTheSameBytes)
 {
+    // Every character a module can store, windows-1252 letters and signs included.
+    std::string everyCharacter;
+    for (int code = 0x20; code <= 0xFC; ++code) {
+        const bool undefined =
+            code == 0x81 || code == 0x8D || code == 0x8F || code == 0x90 || code == 0x9D;
+        if (code != 0x7F && !undefined) {
+            everyCharacter += static_cast<char>(code);
+        }
+    }
     const std::string header = *EncodeLine("**~NA");
     for (const std::string& module :
-         {NetworkingEssentials(), LargestModule(), header + "\r\n" + *EncodeLine("+no line end"),
-          header + "\r\n\r\n\r\n", std::string()}) {
+         {NetworkingEssentials(), Scramble({"**~NA", everyCharacter}),
+          header + "\r\n" + *EncodeLine("+no line end"), header + "\r\n\r\n\r\n", std::string()}) {
         const ToolRun decode = Run({"decode", "-"}, module);
         ASSERT_EQ(decode.code, PrxToolDone) << decode.err;
         const ToolRun encode = Run({"encode", "-", "-"}, decode.out);
