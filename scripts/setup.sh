@@ -11,7 +11,10 @@ packages=(
     fonts-dejavu-core xdg-utils
     desktop-file-utils appstream shared-mime-info dpkg-dev file
     chromium
+    clang locales
 )
+sudo_cmd=""
+[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -20,8 +23,10 @@ done
 command -v node >/dev/null || missing+=(nodejs)
 command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
-    sudo_cmd=""
-    [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
     $sudo_cmd apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+# The test script also runs the suite under these locales.
+for name in de_DE tr_TR; do
+    locale -a | grep -qx "$name.utf8" || $sudo_cmd localedef -i "$name" -c -f UTF-8 "$name.UTF-8"
+done

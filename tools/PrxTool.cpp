@@ -80,47 +80,62 @@ std::string WriteOutput(const std::string& path, std::string_view bytes, std::os
     return out ? std::string() : std::string("standard output: write error");
 }
 
-std::string CharacterCode(unsigned char c)
+std::string Hex(std::size_t value)
 {
-    char code[8];
-    std::snprintf(code, sizeof code, "0x%02X", c);
-    return std::string("the character code ") + code;
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "0x%02zX", value);
+    return hex;
 }
 
-// The first byte of `bytes` that `fits` refuses, for an error message.
-template <typename Fits> std::string FirstMisfit(std::string_view bytes, Fits fits)
+std::string CodePointName(char32_t codePoint)
 {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const std::string_view one = bytes.substr(i, 1);
-        if (!fits(one)) {
-            const auto c = static_cast<unsigned char>(one[0]);
-            return c < 0x20 ? CharacterCode(c) : "\"" + Cp1252ToUtf8(one) + "\"";
-        }
-    }
-    return "a character";
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
+    return name;
 }
 
-// Why a line of UTF-8 text has no windows-1252 form: its first character the code page lacks.
-std::string Unmappable(std::string_view line)
+// A module's texts are shown as typed, so no control character may be stored: not even TAB, and
+// never LF or BEL, whose raised codes would end the line.
+bool IsControlCharacter(char32_t codePoint)
 {
-    std::size_t i = 0;
-    while (i < line.size()) {
-        const auto lead = static_cast<unsigned char>(line[i]);
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        const std::string_view one = line.substr(i, length);
-        if (!Utf8ToCp1252(one)) {
-            const bool wellFormed = one.size() == length && (lead < 0x80 || lead >= 0xC0) &&
-                                    std::all_of(one.begin() + 1, one.end(), [](char c) {
-                                        return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-                                    });
-            if (!wellFormed) {
-                return CharacterCode(lead) + " is not UTF-8 text";
-            }
-            return "\"" + std::string(one) + "\" is not a windows-1252 character";
-        }
-        i += length;
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
+}
+
+// Why one well-formed character cannot be stored in a module; empty when it can.
+std::string StorageProblem(std::string_view utf8, char32_t codePoint)
+{
+    if (IsControlCharacter(codePoint)) {
+        return "the control character " + CodePointName(codePoint) +
+               " cannot be stored in a module";
     }
-    return "the text is not UTF-8";
+    const std::optional<unsigned char> byte = Cp1252ByteOf(codePoint);
+    const char code = static_cast<char>(byte.value_or(0));
+    if (byte && EncodeLine(std::string_view(&code, 1))) {
+        return {};
+    }
+    const std::string quoted = "\"" + std::string(utf8) + "\" (" + CodePointName(codePoint) + ")";
+    return quoted + (byte ? " cannot be stored in a module" : " is not a windows-1252 character");
+}
+
+// One line of plain UTF-8 text as a module stores it, without its line end. `offset` is where the
+// line starts in its file, so that malformed bytes are located without being shown.
+Step EncodeTextLine(std::string_view utf8, std::size_t offset)
+{
+    std::string text;
+    text.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::optional<Utf8Char> one = Utf8CharAt(utf8, at);
+        if (!one) {
+            return {"not UTF-8 at byte offset " + Hex(offset + at) + " of the file", {}};
+        }
+        const std::string problem = StorageProblem(utf8.substr(at, one->length), one->codePoint);
+        if (!problem.empty()) {
+            return {problem, {}};
+        }
+        text += static_cast<char>(*Cp1252ByteOf(one->codePoint));
+        at += one->length;
+    }
+    return {{}, EncodeLine(text).value_or(std::string())};
 }
 
 Step PlainToModule(std::string_view plain)
@@ -141,17 +156,11 @@ Step PlainToModule(std::string_view plain)
                                       "text as ~BR"),
                     {}};
         }
-        const std::optional<std::string> bytes = Utf8ToCp1252(line);
-        if (!bytes) {
-            return {LineError(number, Unmappable(line)), {}};
+        Step encoded = EncodeTextLine(line, start);
+        if (!encoded.error.empty()) {
+            return {LineError(number, encoded.error), {}};
         }
-        const std::optional<std::string> raw = EncodeLine(*bytes);
-        if (!raw) {
-            const std::string misfit = FirstMisfit(
-                *bytes, [](std::string_view one) { return EncodeLine(one).has_value(); });
-            return {LineError(number, misfit + " cannot be stored in a module"), {}};
-        }
-        module += *raw;
+        module += encoded.bytes;
         if (end == plain.npos) {
             break;
         }
@@ -161,25 +170,36 @@ Step PlainToModule(std::string_view plain)
     return {{}, std::move(module)};
 }
 
+// The plain text of a module, refused unless encoding it gives the module's bytes again.
 Step ModuleToPlain(std::string_view module)
 {
     std::string plain;
     plain.reserve(module.size() + module.size() / 8);
     const std::vector<std::string_view> lines = SplitModuleLines(module);
-    const bool closedByLineEnd = module.ends_with('\r') || module.ends_with("\r\n");
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::optional<std::string> decoded = DecodeLine(lines[i]);
-        if (!decoded) {
-            const std::string misfit = FirstMisfit(
-                lines[i], [](std::string_view one) { return DecodeLine(one).has_value(); });
-            return {LineError(i + 1, misfit + " cannot be decoded"), {}};
+        const std::string_view raw = lines[i];
+        const auto below = std::find_if(raw.begin(), raw.end(), [](char c) {
+            return static_cast<unsigned char>(c) < ModuleScrambleOffset;
+        });
+        if (below != raw.end()) {
+            return {LineError(i + 1, "the character code " +
+                                         Hex(static_cast<unsigned char>(*below)) +
+                                         " cannot be decoded"),
+                    {}};
         }
-        // A decoded CR would read back as a line end and silently change the module.
-        if (decoded->find('\r') != std::string::npos) {
-            return {LineError(i + 1, "holds a carriage return, which plain text cannot show"), {}};
+        const std::string text = Cp1252ToUtf8(DecodeLine(raw).value_or(std::string()));
+        const Step again = EncodeTextLine(text, 0);
+        if (!again.error.empty()) {
+            return {LineError(i + 1, "decodes to text that encode refuses: " + again.error), {}};
         }
-        plain += Cp1252ToUtf8(*decoded);
-        if (i + 1 < lines.size() || closedByLineEnd) {
+        plain += text;
+        const std::size_t lineEnd =
+            static_cast<std::size_t>(raw.data() - module.data()) + raw.size();
+        if (lineEnd < module.size()) {
+            if (module.substr(lineEnd, 2) != "\r\n") {
+                return {LineError(i + 1, "ends with a CR alone, which encode would write as CR LF"),
+                        {}};
+            }
             plain += '\n';
         }
     }

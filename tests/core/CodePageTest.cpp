@@ -25,3 +25,45 @@ TEST(CodePage, RefusesWhatTheCodePageLacks)
         EXPECT_FALSE(Utf8ToCp1252(utf8)) << utf8;
     }
 }
+
+TEST(CodePage, ReadsOnlyWellFormedUtf8)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } malformed[] = {
+        {"overlong slash", "\xC0\xAF"},
+        {"overlong NUL", "\xC0\x80"},
+        {"overlong three bytes", "\xE0\x80\xAF"},
+        {"overlong four bytes", "\xF0\x80\x80\xAF"},
+        {"surrogate", "\xED\xA0\x80"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80"},
+        {"five-byte lead", "\xF8\x88\x80\x80\x80"},
+        {"lone continuation", "\x80"},
+        {"truncated", "\xE2\x82"},
+        {"continuation missing", "\xC3x"},
+    };
+    for (const auto& c : malformed) {
+        EXPECT_FALSE(Utf8CharAt(c.bytes, 0)) << c.name;
+    }
+    const struct
+    {
+        std::string bytes;
+        char32_t codePoint;
+    } wellFormed[] = {
+        {"\x7F", 0x7F},
+        {"\xC2\x80", 0x80},
+        {"\xEF\xBF\xBD", 0xFFFD},
+        {"\xF4\x8F\xBF\xBF", 0x10FFFF},
+    };
+    for (const auto& c : wellFormed) {
+        const auto one = Utf8CharAt(c.bytes, 0);
+        ASSERT_TRUE(one) << c.bytes;
+        EXPECT_EQ(one->codePoint, c.codePoint);
+        EXPECT_EQ(one->length, c.bytes.size());
+        std::string back;
+        AppendUtf8(back, c.codePoint);
+        EXPECT_EQ(back, c.bytes);
+    }
+}

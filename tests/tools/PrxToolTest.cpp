@@ -1,3 +1,4 @@
+#include "core/CodePage.h"
 #include "core/ModuleReader.h"
 #include "tests/core/ModuleFixture.h"
 #include "tests/tools/PrxToolFixture.h"
@@ -149,6 +150,20 @@ TEST_F(PrxToolTest, EncodeStoresWindows1252CodesRaisedByTheOffset)
     EXPECT_EQ(run.out, expected);
 }
 
+// A message the terminal shows as it is: well-formed UTF-8, no control character but its line end.
+bool IsPrintableLine(const std::string& message)
+{
+    for (std::size_t at = 0; at < message.size();) {
+        const std::optional<Utf8Char> one = Utf8CharAt(message, at);
+        if (!one ||
+            ((one->codePoint < 0x20 || one->codePoint == 0x7F) && at + 1 < message.size())) {
+            return false;
+        }
+        at += one->length;
+    }
+    return message.ends_with('\n');
+}
+
 TEST_F(PrxToolTest, EncodeRefusesTextAModuleCannotHoldAndNamesTheLine)
 {
     struct Case
@@ -157,10 +172,20 @@ TEST_F(PrxToolTest, EncodeRefusesTextAModuleCannotHoldAndNamesTheLine)
         std::string message;
     };
     const Case cases[] = {
-        {"**~NA\n+arrow →\n", "line 2: \"→\" is not a windows-1252 character"},
-        {"**~NA\n!!~Q\xC3(~M0\n", "line 2: the character code 0xC3 is not UTF-8 text"},
-        {"**~NA\n\n\n+\xC3\xBF\n", "line 4: \"ÿ\" cannot be stored in a module"},
-        {"**~NA\n+bell \x07\n", "line 2: the character code 0x07 cannot be stored"},
+        {"**~NA\n+arrow →\n", "line 2: \"→\" (U+2192) is not a windows-1252 character"},
+        {"**~NA\n!!~Q\xC3(~M0\n", "line 2: not UTF-8 at byte offset 0x0A of the file"},
+        {"**~NA\n+\xC0\xAF\n", "line 2: not UTF-8 at byte offset 0x07 of the file"},
+        {"**~NA\n+\xC0\x80\n", "line 2: not UTF-8 at byte offset 0x07 of the file"},
+        {"**~NA\r\n+ok\r\n+\xED\xA0\x80\r\n", "line 3: not UTF-8 at byte offset 0x0D of the file"},
+        {"**~NA\n+\xF4\x90\x80\x80\n", "line 2: not UTF-8 at byte offset 0x07 of the file"},
+        {"**~NA\n+\xF8\x88\x80\x80\x80\n", "line 2: not UTF-8 at byte offset 0x07 of the file"},
+        {"**~NA\n\n\n+\xC3\xBF\n", "line 4: \"ÿ\" (U+00FF) cannot be stored in a module"},
+        {"**~NA\n+bell \x07\n", "line 2: the control character U+0007 cannot be stored"},
+        {"**~NA\n+tab\there\n", "line 2: the control character U+0009 cannot be stored"},
+        {std::string("**~NA\n+nul") + '\0' + "\n", "line 2: the control character U+0000"},
+        {"**~NA\n+esc \x1B[31m\n", "line 2: the control character U+001B"},
+        {"**~NA\n+del \x7F\n", "line 2: the control character U+007F"},
+        {"**~NA\n+undefined \xC2\x81\n", "line 2: the control character U+0081"},
         {"**~NA\n+one\rtwo\n", "line 2: a carriage return inside the line"},
     };
     for (const Case& c : cases) {
@@ -168,24 +193,70 @@ TEST_F(PrxToolTest, EncodeRefusesTextAModuleCannotHoldAndNamesTheLine)
         const ToolRun run = Run({"encode", "-", PathOf("out.prx")}, c.plain);
         EXPECT_EQ(run.code, PrxToolFailed) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_TRUE(IsPrintableLine(run.err)) << run.err;
         EXPECT_EQ(ReadFile(PathOf("out.prx")), "previous module") << c.message;
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1)
         << "no temporary file is left behind";
 }
 
-TEST_F(PrxToolTest, DecodeRefusesWhatPlainTextCannotShow)
+// Decode then encode gives the module's bytes again, or decode refuses.
+TEST_F(PrxToolTest, DecodeRefusesWhatWouldNotEncodeBack)
 {
-    const ToolRun undecodable = Run({"decode", "-"}, Scramble({"**~NA"}) + "+ok\x01\r\n");
-    EXPECT_EQ(undecodable.code, PrxToolFailed);
-    EXPECT_EQ(undecodable.err, "prxtool: line 2: the character code 0x01 cannot be decoded\n");
+    const std::string header = *EncodeLine("**~NA");
+    struct Case
+    {
+        const char* name;
+        std::string module;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"undecodable", header + "\r\n+ok\x01\r\n",
+         "line 2: the character code 0x01 cannot be decoded"},
+        {"raw LF inside a line", header + "\r\n" + *EncodeLine("+a") + "\n" + *EncodeLine("b"),
+         "line 2: decodes to text that encode refuses: the control character U+0007 cannot be "
+         "stored in a module"},
+        {"stored CR", Scramble({"**~NA", "+a\rb"}),
+         "line 2: decodes to text that encode refuses: the control character U+000D"},
+        {"stored TAB", Scramble({"**~NA", "!!~Qa\tb~M0~E~W~A~C"}),
+         "line 2: decodes to text that encode refuses: the control character U+0009"},
+        {"undefined code", Scramble({"**~NA", "+\x81"}),
+         "line 2: decodes to text that encode refuses: the control character U+0081"},
+        {"CR alone ends a line", header + "\r" + *EncodeLine("+a") + "\r\n",
+         "line 1: ends with a CR alone, which encode would write as CR LF"},
+        {"CR alone ends the file", header + "\r\n" + *EncodeLine("+a") + "\r",
+         "line 2: ends with a CR alone"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = Run({"decode", "-"}, c.module);
+        EXPECT_EQ(run.code, PrxToolFailed) << c.name;
+        EXPECT_TRUE(run.err.starts_with("prxtool: " + c.message)) << c.name << ": " << run.err;
+        EXPECT_TRUE(IsPrintableLine(run.err)) << run.err;
+        EXPECT_EQ(run.out, "") << c.name;
+    }
+}
 
-    // A stored CR would read back as a line end.
-    const ToolRun carriageReturn = Run({"decode", "-"}, Scramble({"**~NA", "+a\rb"}));
-    EXPECT_EQ(carriageReturn.code, PrxToolFailed);
-    EXPECT_NE(carriageReturn.err.find("line 2: holds a carriage return"), std::string::npos);
-    EXPECT_EQ(carriageReturn.out, "");
+TEST_F(PrxToolTest, DecodeThenEncodeGivesTheSameBytes)
+{
+    // Every character a module can store, windows-1252 letters and signs included.
+    std::string everyCharacter;
+    for (int code = 0x20; code <= 0xFC; ++code) {
+        const bool undefined =
+            code == 0x81 || code == 0x8D || code == 0x8F || code == 0x90 || code == 0x9D;
+        if (code != 0x7F && !undefined) {
+            everyCharacter += static_cast<char>(code);
+        }
+    }
+    const std::string header = *EncodeLine("**~NA");
+    for (const std::string& module :
+         {NetworkingEssentials(), Scramble({"**~NA", everyCharacter}),
+          header + "\r\n" + *EncodeLine("+no line end"), header + "\r\n\r\n\r\n", std::string()}) {
+        const ToolRun decode = Run({"decode", "-"}, module);
+        ASSERT_EQ(decode.code, PrxToolDone) << decode.err;
+        const ToolRun encode = Run({"encode", "-", "-"}, decode.out);
+        ASSERT_EQ(encode.code, PrxToolDone) << encode.err;
+        EXPECT_TRUE(encode.out == module);
+    }
 }
 
 TEST_F(PrxToolTest, CheckReportsTheCountsOfAGoodModule)

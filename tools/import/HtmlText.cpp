@@ -2,7 +2,6 @@
 
 #include "core/CodePage.h"
 #include "tools/import/BankText.h"
-#include "tools/import/Utf8Text.h"
 
 #include <algorithm>
 #include <cctype>

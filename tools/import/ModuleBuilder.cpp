@@ -5,7 +5,6 @@
 #include "core/ModuleLines.h"
 #include "core/ModuleLoader.h"
 #include "tools/import/BankText.h"
-#include "tools/import/Utf8Text.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,0 +1,89 @@
+#include "tools/AtomicFile.h"
+
+#include "tests/tools/PrxToolFixture.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+using AtomicFileTest = PrxToolFixture;
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+std::size_t EntriesIn(const std::filesystem::path& folder)
+{
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+TEST_F(AtomicFileTest, OverASymbolicLinkWritesItsTarget)
+{
+    std::filesystem::create_directory(PathOf("modules"));
+    WriteFile("modules/real.prx", "old");
+    // Relative targets are relative to the link's folder, also along a chain of links.
+    std::filesystem::create_symlink("modules/real.prx", PathOf("first.prx"));
+    std::filesystem::create_symlink("first.prx", PathOf("second.prx"));
+    std::filesystem::create_symlink("modules/new.prx", PathOf("dangling.prx"));
+
+    EXPECT_EQ(WriteFileAtomically(PathOf("second.prx"), "new"), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(PathOf("second.prx")));
+    EXPECT_TRUE(std::filesystem::is_symlink(PathOf("first.prx")));
+    EXPECT_EQ(ReadFile(PathOf("modules/real.prx")), "new");
+
+    EXPECT_EQ(WriteFileAtomically(PathOf("dangling.prx"), "made"), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(PathOf("dangling.prx")));
+    EXPECT_EQ(ReadFile(PathOf("modules/new.prx")), "made");
+    EXPECT_EQ(EntriesIn(PathOf("modules")), 2u) << "no temporary file is left behind";
+
+    std::filesystem::create_symlink("loop.prx", PathOf("loop.prx"));
+    EXPECT_EQ(WriteFileAtomically(PathOf("loop.prx"), "x"),
+              PathOf("loop.prx") + ": Too many levels of symbolic links");
+}
+
+TEST_F(AtomicFileTest, AnExistingFileKeepsItsPermissionBits)
+{
+    for (const mode_t mode : {0600, 0640, 0755}) {
+        WriteFile("kept.prx", "old");
+        std::filesystem::permissions(PathOf("kept.prx"), static_cast<std::filesystem::perms>(mode));
+        EXPECT_EQ(WriteFileAtomically(PathOf("kept.prx"), "new"), "");
+        EXPECT_EQ(ModeOf(PathOf("kept.prx")), mode);
+        EXPECT_EQ(ReadFile(PathOf("kept.prx")), "new");
+    }
+}
+
+// Refused even for root, who may write any file: a file whose mode lets nobody write it.
+TEST_F(AtomicFileTest, RefusesAReadOnlyFileAndWhatIsNoRegularFile)
+{
+    WriteFile("locked.prx", "old");
+    std::filesystem::permissions(PathOf("locked.prx"), std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read);
+    std::filesystem::create_symlink("locked.prx", PathOf("link.prx"));
+    std::filesystem::create_directory(PathOf("folder"));
+    ASSERT_EQ(::mkfifo(PathOf("pipe").c_str(), 0600), 0);
+
+    const struct
+    {
+        std::string path;
+        std::string error;
+    } cases[] = {
+        {PathOf("locked.prx"), PathOf("locked.prx") + ": the file is read-only"},
+        {PathOf("link.prx"), PathOf("locked.prx") + ": the file is read-only"},
+        {PathOf("folder"), PathOf("folder") + ": not a regular file"},
+        {PathOf("pipe"), PathOf("pipe") + ": not a regular file"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WriteFileAtomically(c.path, "new"), c.error);
+    }
+    EXPECT_EQ(ReadFile(PathOf("locked.prx")), "old");
+    EXPECT_EQ(ModeOf(PathOf("locked.prx")), 0440u);
+    EXPECT_TRUE(std::filesystem::is_fifo(PathOf("pipe")));
+    EXPECT_EQ(EntriesIn(folder_), 4u) << "no temporary file is left behind";
+}
+
+} // namespace
