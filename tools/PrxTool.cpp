@@ -10,6 +10,7 @@
 #include "core/WebAddresses.h"
 #include "tools/AtomicFile.h"
 #include "tools/LargestModule.h"
+#include "tools/StoredCharacters.h"
 #include "tools/import/ImportCommand.h"
 
 #include <algorithm>
@@ -87,36 +88,6 @@ std::string Hex(std::size_t value)
     return hex;
 }
 
-std::string CodePointName(char32_t codePoint)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
-    return name;
-}
-
-// A module's texts are shown as typed, so no control character may be stored: not even TAB, and
-// never LF or BEL, whose raised codes would end the line.
-bool IsControlCharacter(char32_t codePoint)
-{
-    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
-}
-
-// Why one well-formed character cannot be stored in a module; empty when it can.
-std::string StorageProblem(std::string_view utf8, char32_t codePoint)
-{
-    if (IsControlCharacter(codePoint)) {
-        return "the control character " + CodePointName(codePoint) +
-               " cannot be stored in a module";
-    }
-    const std::optional<unsigned char> byte = Cp1252ByteOf(codePoint);
-    const char code = static_cast<char>(byte.value_or(0));
-    if (byte && EncodeLine(std::string_view(&code, 1))) {
-        return {};
-    }
-    const std::string quoted = "\"" + std::string(utf8) + "\" (" + CodePointName(codePoint) + ")";
-    return quoted + (byte ? " cannot be stored in a module" : " is not a windows-1252 character");
-}
-
 // One line of plain UTF-8 text as a module stores it, without its line end. `offset` is where the
 // line starts in its file, so that malformed bytes are located without being shown.
 Step EncodeTextLine(std::string_view utf8, std::size_t offset)
@@ -128,11 +99,13 @@ Step EncodeTextLine(std::string_view utf8, std::size_t offset)
         if (!one) {
             return {"not UTF-8 at byte offset " + Hex(offset + at) + " of the file", {}};
         }
-        const std::string problem = StorageProblem(utf8.substr(at, one->length), one->codePoint);
-        if (!problem.empty()) {
-            return {problem, {}};
+        const StoredCharacter stored = StoreCharacter(one->codePoint);
+        if (stored.fault != StorageFault::None) {
+            return {DescribeCharacter(utf8.substr(at, one->length), one->codePoint) +
+                        std::string(StorageFaultText(stored.fault)),
+                    {}};
         }
-        text += static_cast<char>(*Cp1252ByteOf(one->codePoint));
+        text += static_cast<char>(stored.byte);
         at += one->length;
     }
     return {{}, EncodeLine(text).value_or(std::string())};

@@ -58,6 +58,30 @@ TEST(ModuleBuilderTest, RefusesEachFieldTagInTheQuestionText)
               (std::vector<std::string>{"0|a ~ b~|+~M;~"}));
 }
 
+TEST(ModuleBuilderTest, RefusesWhatTheEncoderRefuses)
+{
+    const struct
+    {
+        std::string text;
+        std::string refusal;
+    } cases[] = {
+        {"tab\there", "the control character U+0009 in the question text cannot be stored in a "
+                      "module"},
+        {"bell\a", "the control character U+0007 in the question text cannot be stored in a "
+                   "module"},
+        {"c1 \xC2\x85", "the control character U+0085 in the question text cannot be stored in "
+                        "a module"},
+        {"\xC3\xBD", "\"\xC3\xBD\" (U+00FD) in the question text cannot be stored in a module"},
+        {"\xE2\x86\x92", "\"\xE2\x86\x92\" (U+2192) in the question text is not a windows-1252 "
+                         "character"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ImportBank(Bank({Question(c.text, {{"x", true}, {"y", false}})})).skipped,
+                  std::vector<std::string>{"line 1: " + c.refusal})
+            << c.text;
+    }
+}
+
 TEST(ModuleBuilderTest, RefusesAnExamNameAModuleCannotHold)
 {
     const BankReading bank = Bank({Question("q", {{"a", true}, {"b", false}})});

@@ -4,6 +4,7 @@
 #include "core/ExamState.h"
 #include "core/ModuleLines.h"
 #include "core/ModuleLoader.h"
+#include "tools/StoredCharacters.h"
 #include "tools/import/BankText.h"
 
 #include <algorithm>
@@ -14,23 +15,6 @@ namespace {
 
 constexpr std::string_view FieldTags[] = {"~Q", "~M", "~E", "~W", "~A", "~C"};
 constexpr std::string_view PictureExtensions[] = {".bmp", ".gif", ".jpeg", ".jpg", ".png"};
-
-std::string CodePointName(char32_t codePoint)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
-    return name;
-}
-
-// A character as a message names it: itself in quotes when it can be seen, and its number.
-std::string Describe(std::string_view utf8, char32_t codePoint)
-{
-    const bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
-    if (control) {
-        return "the control character " + CodePointName(codePoint);
-    }
-    return "\"" + std::string(utf8) + "\" (" + CodePointName(codePoint) + ")";
-}
 
 std::string WithLineBreakTags(std::string_view text)
 {
@@ -81,18 +65,13 @@ StoredText StoreText(std::string_view utf8, const std::string& where, bool quest
             return {{}, where + " holds the byte " + byte + ", which is not UTF-8 text"};
         }
         const std::string_view character = std::string_view(tagged).substr(at, one->length);
-        const std::optional<std::string> code = Utf8ToCp1252(character);
-        if (!code) {
+        const StoredCharacter code = StoreCharacter(one->codePoint);
+        if (code.fault != StorageFault::None) {
             return {{},
-                    Describe(character, one->codePoint) + " in " + where +
-                        " is not a windows-1252 character"};
+                    DescribeCharacter(character, one->codePoint) + " in " + where +
+                        std::string(StorageFaultText(code.fault))};
         }
-        if (!EncodeLine(*code)) {
-            return {{},
-                    Describe(character, one->codePoint) + " in " + where +
-                        " cannot be stored in a module"};
-        }
-        stored.bytes += *code;
+        stored.bytes += static_cast<char>(code.byte);
         at += one->length;
     }
     return stored;
