@@ -2,16 +2,17 @@
 
 #include "shell/Assets.h"
 #include "shell/DesignLabel.h"
+#include "shell/DialogKeys.h"
 #include "shell/HoverGroup.h"
 #include "shell/LabelButton.h"
 #include "shell/Theme.h"
+#include "shell/ThinFrame.h"
 #include "shell/Twips.h"
 #include "shell/WidgetColours.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 
@@ -83,22 +84,13 @@ void frmCredit::setComments(const QString& comments)
 
 void frmCredit::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (IsCloseKey(*event)) {
         accept();
-        return;
-    default:
-        break;
     }
 }
 
 void frmCredit::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
-    // Without a title bar the window manager draws no frame; a thin one keeps white on white apart.
-    QPainter painter(this);
-    painter.setPen(palette().color(QPalette::Dark));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    PaintThinFrame(*this);
 }

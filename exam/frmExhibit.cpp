@@ -1,5 +1,6 @@
 #include "exam/frmExhibit.h"
 
+#include "shell/DialogKeys.h"
 #include "shell/Theme.h"
 #include "shell/Twips.h"
 #include "shell/WidgetColours.h"
@@ -74,13 +75,9 @@ void frmExhibit::showEvent(QShowEvent* event)
 
 void frmExhibit::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (IsCloseKey(*event)) {
         accept();
         return;
-    default:
-        QDialog::keyPressEvent(event);
     }
+    QDialog::keyPressEvent(event);
 }

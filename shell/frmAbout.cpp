@@ -4,10 +4,12 @@
 #include "shell/Assets.h"
 #include "shell/CodePageText.h"
 #include "shell/DesignLabel.h"
+#include "shell/DialogKeys.h"
 #include "shell/HoverGroup.h"
 #include "shell/LabelButton.h"
 #include "shell/MousePointer.h"
 #include "shell/Theme.h"
+#include "shell/ThinFrame.h"
 #include "shell/Twips.h"
 #include "shell/WebLinks.h"
 #include "shell/WidgetColours.h"
@@ -16,7 +18,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 
@@ -126,14 +127,8 @@ void frmAbout::backgroundMove()
 
 void frmAbout::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (IsCloseKey(*event)) {
         ok();
-        return;
-    default:
-        break;
     }
 }
 
@@ -150,8 +145,5 @@ void frmAbout::closeEvent(QCloseEvent* event)
 void frmAbout::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
-    // Without a title bar the window manager draws no frame; a thin one keeps white on white apart.
-    QPainter painter(this);
-    painter.setPen(palette().color(QPalette::Dark));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    PaintThinFrame(*this);
 }

@@ -6,13 +6,13 @@
 #include "shell/LabelButton.h"
 #include "shell/MessageLayout.h"
 #include "shell/Theme.h"
+#include "shell/ThinFrame.h"
 #include "shell/Twips.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QScreen>
 
 frmMessage::frmMessage(ExamState& state, const QString& text, MessageButtons buttons,
@@ -129,8 +129,5 @@ void frmMessage::closeEvent(QCloseEvent* event)
 void frmMessage::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
-    // Without a title bar the window manager draws no frame; a thin one keeps white on white apart.
-    QPainter painter(this);
-    painter.setPen(palette().color(QPalette::Dark));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    PaintThinFrame(*this);
 }

@@ -87,14 +87,14 @@ void Finish(const QString& reportFile, const QStringList& lines, int exitCode)
 
 } // namespace
 
-QObject* ProgramProbe::create(const QString& key, const QString& specification)
+QObject* ProgramProbe::create(const QString& key, const QString& parameters)
 {
-    const qsizetype colon = specification.indexOf(u':');
+    const qsizetype colon = parameters.indexOf(u':');
     if (key.compare(QStringLiteral("proctora-probe"), Qt::CaseInsensitive) != 0 || colon < 0) {
         return nullptr;
     }
-    const QString mode = specification.left(colon);
-    const QString reportFile = specification.mid(colon + 1);
+    const QString mode = parameters.left(colon);
+    const QString reportFile = parameters.mid(colon + 1);
 
     auto* tick = new QTimer();
     tick->setInterval(20);
