@@ -122,7 +122,7 @@ FileBytes ReadFileBytes(const std::string& path, size_t maxBytes)
     FileBytes file;
     // Page faults of a large module's buffer dominate a whole run of the module tool.
     file.bytes.reserve(static_cast<size_t>(info.st_size) + 1);
-    AdviseLargePages(file.bytes.data(), file.bytes.capacity());
+    PrepareLargeBuffer(file.bytes.data(), file.bytes.capacity());
     file.bytes.resize(static_cast<size_t>(info.st_size) + 1);
     size_t done = 0;
     for (;;) {

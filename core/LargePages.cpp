@@ -2,14 +2,36 @@
 
 #include <cstdint>
 #include <sys/mman.h>
+#include <unistd.h>
 
-void AdviseLargePages(const void* data, std::size_t size)
+namespace {
+
+// [start, end) of the whole pages of `size` bytes inside [data, data + size).
+struct Pages
 {
-    constexpr auto LargePage = std::uintptr_t{2} << 20;
+    std::uintptr_t start;
+    std::uintptr_t end;
+};
+
+Pages WholePages(const void* data, std::size_t size, std::uintptr_t pageSize)
+{
     const auto first = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t start = (first + LargePage - 1) & ~(LargePage - 1);
-    const std::uintptr_t end = (first + size) & ~(LargePage - 1);
-    if (start < end) {
-        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    return {(first + pageSize - 1) & ~(pageSize - 1), (first + size) & ~(pageSize - 1)};
+}
+
+void Advise(Pages pages, int advice)
+{
+    if (pages.start < pages.end) {
+        ::madvise(reinterpret_cast<void*>(pages.start), pages.end - pages.start, advice);
     }
+}
+
+} // namespace
+
+void PrepareLargeBuffer(const void* data, std::size_t size)
+{
+    // Large pages first, so that mapping the pages takes them where it can.
+    Advise(WholePages(data, size, std::uintptr_t{2} << 20), MADV_HUGEPAGE);
+    static const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    Advise(WholePages(data, size, pageSize), MADV_POPULATE_WRITE);
 }

@@ -2,7 +2,8 @@
 
 #include <cstddef>
 
-// Asks for the whole 2 MiB pages inside [data, data + size) to be backed by large pages where
-// the system offers them, before anything there is touched: a large buffer then costs a handful
-// of page faults instead of one per 4 KiB. Only advice: where it is refused nothing changes.
-void AdviseLargePages(const void* data, std::size_t size);
+// Readies fresh memory in [data, data + size) before anything there is touched: backed by
+// 2 MiB pages where the system offers them, and every page mapped by one call. A large buffer
+// then costs a single system call instead of a page fault per 4 KiB, which under virtualisation
+// is most of a large load's time. Only advice: where it is refused nothing changes.
+void PrepareLargeBuffer(const void* data, std::size_t size);

@@ -1,5 +1,7 @@
 #include "core/ModuleLines.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -7,21 +9,40 @@ namespace {
 constexpr char CR = '\r';
 constexpr char LF = '\n';
 
-// Eight characters at a time: a word of one character repeated, and tests that are nonzero
-// exactly when some character of a word is below the offset, or is a CR.
-constexpr std::uint64_t Ones = 0x0101010101010101;
-constexpr std::uint64_t Offsets = Ones * ModuleScrambleOffset;
-constexpr std::uint64_t HighBits = Ones * 0x80;
+// Sixteen characters at a time, as one vector register holds them on every common processor;
+// comparisons give a mask with a lane of all ones where they hold.
+using Chunk = unsigned char __attribute__((vector_size(16)));
+using Mask = signed char __attribute__((vector_size(16)));
+constexpr size_t ChunkSize = sizeof(Chunk);
+constexpr Chunk Lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
-std::uint64_t BelowOffset(std::uint64_t word)
+Chunk LoadChunk(const char* bytes)
 {
-    return (word - Offsets) & ~word & HighBits;
+    Chunk chunk;
+    std::memcpy(&chunk, bytes, ChunkSize);
+    return chunk;
 }
 
-std::uint64_t HoldsCr(std::uint64_t word)
+void StoreChunk(char* bytes, Chunk chunk)
 {
-    const std::uint64_t crsAreZero = word ^ (Ones * static_cast<unsigned char>(CR));
-    return (crsAreZero - Ones) & ~crsAreZero & HighBits;
+    std::memcpy(bytes, &chunk, ChunkSize);
+}
+
+Chunk Broadcast(unsigned char c)
+{
+    return Chunk{} + c;
+}
+
+// The first lane that holds, or ChunkSize when none does.
+size_t FirstLane(Mask mask)
+{
+    const auto halves = std::bit_cast<std::array<std::uint64_t, 2>>(mask);
+    static_assert(std::endian::native == std::endian::little,
+                  "lanes are counted from the low byte");
+    if (halves[0] != 0) {
+        return static_cast<size_t>(std::countr_zero(halves[0])) / 8;
+    }
+    return halves[1] != 0 ? 8 + static_cast<size_t>(std::countr_zero(halves[1])) / 8 : ChunkSize;
 }
 
 // 1-based position of the first `tag` in `line`, 0 when absent.
@@ -45,17 +66,14 @@ std::string_view Mid(std::string_view line, std::int64_t start, std::int64_t len
 
 bool DecodeInPlace(std::span<char> bytes)
 {
+    const Chunk offsets = Broadcast(ModuleScrambleOffset);
     size_t i = 0;
-    // When no character of a word is below the offset, lowering the whole word borrows nothing
-    // from a neighbour.
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        if (BelowOffset(word) != 0) {
+    for (; i + ChunkSize <= bytes.size(); i += ChunkSize) {
+        const Chunk chunk = LoadChunk(bytes.data() + i);
+        if (FirstLane(chunk < offsets) != ChunkSize) {
             return false;
         }
-        word -= Offsets;
-        std::memcpy(bytes.data() + i, &word, 8);
+        StoreChunk(bytes.data() + i, chunk - offsets);
     }
     for (; i < bytes.size(); ++i) {
         const auto code = static_cast<unsigned char>(bytes[i]);
@@ -67,31 +85,42 @@ bool DecodeInPlace(std::span<char> bytes)
     return true;
 }
 
-std::optional<size_t> DecodeLineInPlace(std::span<char> bytes)
+std::optional<DecodedLine> DecodeLineInPlace(std::span<char> bytes)
 {
-    // Finding the line end and decoding in one pass reads each character once. The word that
-    // holds the CR, or a character that cannot be decoded, is finished one character at a time.
+    // Finding the line end, decoding and looking for "~" in one pass reads each character once.
+    const Chunk offsets = Broadcast(ModuleScrambleOffset);
+    const Chunk crs = Broadcast(CR);
+    const Chunk tildes = Broadcast('~');
+    Mask tildesSeen{};
     size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        if ((BelowOffset(word) | HoldsCr(word)) != 0) {
-            break;
+    for (; i + ChunkSize <= bytes.size(); i += ChunkSize) {
+        const Chunk chunk = LoadChunk(bytes.data() + i);
+        const size_t stop = FirstLane((chunk == crs) | (chunk < offsets));
+        // The lanes from the stop on are written back as they were.
+        const Mask before = Lanes < Broadcast(static_cast<unsigned char>(stop));
+        const Chunk decoded = chunk - (offsets & std::bit_cast<Chunk>(before));
+        StoreChunk(bytes.data() + i, decoded);
+        tildesSeen |= (decoded == tildes) & before;
+        if (stop != ChunkSize) {
+            if (static_cast<unsigned char>(bytes[i + stop]) != CR) {
+                return std::nullopt;
+            }
+            return DecodedLine{i + stop, FirstLane(tildesSeen) != ChunkSize};
         }
-        word -= Offsets;
-        std::memcpy(bytes.data() + i, &word, 8);
     }
+    bool tildeSeen = FirstLane(tildesSeen) != ChunkSize;
     for (; i < bytes.size(); ++i) {
         const auto code = static_cast<unsigned char>(bytes[i]);
         if (code == CR) {
-            return i;
+            return DecodedLine{i, tildeSeen};
         }
         if (code < ModuleScrambleOffset) {
             return std::nullopt;
         }
         bytes[i] = static_cast<char>(code - ModuleScrambleOffset);
+        tildeSeen = tildeSeen || bytes[i] == '~';
     }
-    return bytes.size();
+    return DecodedLine{bytes.size(), tildeSeen};
 }
 
 std::optional<std::string> DecodeLine(std::string_view raw)

@@ -23,10 +23,17 @@ std::optional<std::string> DecodeLine(std::string_view raw);
 // code is below the offset (the buffer is then partly decoded).
 bool DecodeInPlace(std::span<char> bytes);
 
-// Decodes in place the characters before the first line end (a raw CR) of `bytes` and says where
-// that CR stands: bytes.size() when there is none. nullopt when a character before it cannot be
-// decoded.
-std::optional<std::size_t> DecodeLineInPlace(std::span<char> bytes);
+// A line decoded in place: where its line end (a raw CR) stands, bytes.size() when there is none,
+// and whether the line holds a "~", so that a line without tags is never searched for one.
+struct DecodedLine
+{
+    std::size_t end = 0;
+    bool holdsTilde = false;
+};
+
+// Decodes in place the characters before the first line end of `bytes`; nullopt when a
+// character before it cannot be decoded.
+std::optional<DecodedLine> DecodeLineInPlace(std::span<char> bytes);
 
 // The reverse of DecodeLine; nullopt when a character cannot be stored (its raised code would
 // pass 255 or become a CR or LF).

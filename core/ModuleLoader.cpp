@@ -1,6 +1,7 @@
 #include "core/ModuleLoader.h"
 
 #include "core/FileBytes.h"
+#include "core/LargePages.h"
 #include "core/ModuleLines.h"
 
 #include <algorithm>
@@ -87,6 +88,7 @@ std::vector<Row> RowsInKeyOrder(const std::vector<View>& views,
     const std::vector<std::uint32_t> records = RecordsByKey(keys);
     std::vector<Row> rows;
     rows.reserve(records.size());
+    PrepareLargeBuffer(rows.data(), rows.capacity() * sizeof(Row));
     for (std::size_t place = 0; place < records.size(); ++place) {
         if (place + 2 * Ahead < records.size()) {
             __builtin_prefetch(&views[records[place + 2 * Ahead]]);

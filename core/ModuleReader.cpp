@@ -110,8 +110,8 @@ ModuleViews ReadModuleViews(std::span<char> bytes)
     // growing the lists step by step would copy them and touch fresh memory again and again.
     views.questions.reserve(std::min<size_t>(MaxQuestions, raw.size() / 256));
     views.answers.reserve(std::min<size_t>(MaxAnswerLines, raw.size() / 64));
-    AdviseLargePages(views.questions.data(), views.questions.capacity() * sizeof(QuestionFields));
-    AdviseLargePages(views.answers.data(), views.answers.capacity() * sizeof(AnswerView));
+    PrepareLargeBuffer(views.questions.data(), views.questions.capacity() * sizeof(QuestionFields));
+    PrepareLargeBuffer(views.answers.data(), views.answers.capacity() * sizeof(AnswerView));
     std::uint32_t question = 0;
     size_t questionLine = 0;
     int answersOfQuestion = 0;
@@ -120,19 +120,21 @@ ModuleViews ReadModuleViews(std::span<char> bytes)
     while (next < raw.size()) {
         ++lineNumber;
         const std::span<char> rest = bytes.subspan(next);
-        const std::optional<size_t> end = DecodeLineInPlace(rest);
-        if (!end) {
+        const std::optional<DecodedLine> decoded = DecodeLineInPlace(rest);
+        if (!decoded) {
             return Failed(Failure(LoadFailure::UndecodableCharacter, lineNumber,
                                   "the line holds a character that cannot be decoded"));
         }
-        const std::span<char> rawLine = rest.first(*end);
+        const std::span<char> rawLine = rest.first(decoded->end);
         // The line end is still raw: a CR, and a LF right after it that belongs to it.
-        const bool ended = *end < rest.size();
-        next += *end + (ended ? 1 : 0);
+        const bool ended = decoded->end < rest.size();
+        next += decoded->end + (ended ? 1 : 0);
         if (ended && next < raw.size() && raw[next] == '\n') {
             ++next;
         }
-        const std::string_view line = ReplaceLineBreakTags(rawLine);
+        const std::string_view line = decoded->holdsTilde
+                                          ? ReplaceLineBreakTags(rawLine)
+                                          : std::string_view(rawLine.data(), rawLine.size());
         const LineKind kind = ClassifyLine(line);
         if (kind == LineKind::End) {
             break;

@@ -70,6 +70,10 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view word)
 
 std::optional<double> ReadNumber(std::string_view text)
 {
+    // Nearly every ~M of a module is one digit: a load reads tens of thousands of them.
+    if (text.size() == 1 && IsDigit(text[0])) {
+        return text[0] - '0';
+    }
     while (!text.empty() && IsBlank(text.front())) {
         text.remove_prefix(1);
     }

@@ -48,6 +48,39 @@ TEST(DecodeInPlace, DecodesEveryLengthOrRefusesAnyPlace)
                          char('\n' - ModuleScrambleOffset) + "two");
 }
 
+TEST(DecodeLineInPlace, StopsAtTheLineEndWhereverItFalls)
+{
+    // Lines are decoded sixteen characters at a time: a line end, a "~" and a faulty character
+    // at every place of two such chunks and the rest after them.
+    const std::string plain = "0123456789 abcdefghijklmnopqrstuvwxyz\xFC";
+    for (size_t length = 0; length <= plain.size(); ++length) {
+        for (size_t cr = 0; cr <= length; ++cr) {
+            std::string bytes = *EncodeLine(plain.substr(0, length));
+            bytes.insert(cr, "\r");
+            const std::string after = bytes.substr(cr);
+            const std::optional<DecodedLine> line = DecodeLineInPlace(bytes);
+            ASSERT_TRUE(line) << length << " " << cr;
+            EXPECT_EQ(line->end, cr);
+            EXPECT_FALSE(line->holdsTilde);
+            EXPECT_EQ(bytes.substr(0, cr), plain.substr(0, cr));
+            EXPECT_EQ(bytes.substr(cr), after) << "the next line is left as it was";
+        }
+        for (size_t at = 0; at < length; ++at) {
+            std::string tilde = *EncodeLine(plain.substr(0, length));
+            tilde[at] = static_cast<char>('~' + ModuleScrambleOffset);
+            EXPECT_TRUE(DecodeLineInPlace(tilde)->holdsTilde) << length << " " << at;
+            std::string tildeAfterEnd =
+                *EncodeLine(plain.substr(0, length)) + "\r" + *EncodeLine("~");
+            EXPECT_FALSE(DecodeLineInPlace(tildeAfterEnd)->holdsTilde) << length;
+            std::string faulty = *EncodeLine(plain.substr(0, length));
+            faulty[at] = static_cast<char>(ModuleScrambleOffset - 1);
+            EXPECT_FALSE(DecodeLineInPlace(faulty)) << length << " " << at;
+            faulty.insert(at, "\r");
+            EXPECT_EQ(DecodeLineInPlace(faulty)->end, at) << "a fault after the line end";
+        }
+    }
+}
+
 TEST(EncodeLine, RefusesWhatCannotBeStored)
 {
     EXPECT_FALSE(EncodeLine(std::string(1, static_cast<char>(256 - ModuleScrambleOffset))));
