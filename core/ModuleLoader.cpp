@@ -2,6 +2,7 @@
 
 #include "core/FileBytes.h"
 #include "core/LargePages.h"
+#include "core/MersenneTwister64.h"
 #include "core/ModuleLines.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <chrono>
 #include <cstdint>
 #include <numeric>
-#include <random>
 
 namespace {
 
@@ -17,7 +17,7 @@ namespace {
 class KeyDrawer
 {
 public:
-    explicit KeyDrawer(std::mt19937_64& generator) : generator_(generator) { Mark(0); }
+    explicit KeyDrawer(MersenneTwister64& generator) : generator_(generator) { Mark(0); }
 
     std::int32_t Draw()
     {
@@ -40,7 +40,7 @@ private:
     bool IsUsed(std::int32_t key) const { return (used_[key / 64] >> (key % 64) & 1) != 0; }
     void Mark(std::int32_t key) { used_[key / 64] |= std::uint64_t{1} << (key % 64); }
 
-    std::mt19937_64& generator_;
+    MersenneTwister64& generator_;
     // One bit per key: small enough to stay in the fastest cache.
     std::array<std::uint64_t, MaxKey / 64 + 1> used_{};
 };
@@ -105,7 +105,7 @@ std::vector<Row> RowsInKeyOrder(const std::vector<View>& views,
 // question q followed by its answersOf[q] answers.
 ModuleKeys DrawKeys(const std::vector<std::uint32_t>& answersOf, std::uint64_t seed)
 {
-    std::mt19937_64 generator(seed);
+    MersenneTwister64 generator(seed);
     KeyDrawer questionKeys(generator);
     KeyDrawer answerKeys(generator);
     ModuleKeys keys;

@@ -1,5 +1,6 @@
 #include "core/ModuleLoader.h"
 
+#include "core/MersenneTwister64.h"
 #include "core/ModuleLines.h"
 #include "tests/core/ModuleFixture.h"
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -36,6 +38,19 @@ std::string ModuleOfSize(int questions, int answersEach)
 }
 
 } // namespace
+
+TEST(MersenneTwister64, GivesTheNumbersOfTheStandardEngine)
+{
+    // Seeded loads keep their order only while every number is the same, across many twists.
+    for (const std::uint64_t seed : {0ULL, 1ULL, 5489ULL, 20261215ULL, ~0ULL}) {
+        std::mt19937_64 standard(seed);
+        MersenneTwister64 ours(seed);
+        for (int i = 0; i < 5000; ++i) {
+            ASSERT_EQ(ours(), standard()) << "seed " << seed << ", number " << i;
+        }
+    }
+}
+
 TEST(DrawModuleKeys, UniqueKeysFromOneToTheLimit)
 {
     // Every key of the range in use: the last draws must still end.
