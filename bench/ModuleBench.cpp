@@ -2,6 +2,7 @@
 #include "bench/ModuleFiles.h"
 #include "bench/RatioReporter.h"
 #include "core/ExamState.h"
+#include "core/FileBytes.h"
 #include "core/ModuleLines.h"
 #include "core/ModuleLoader.h"
 #include "core/ModuleReader.h"
@@ -54,22 +55,29 @@ void BM_Load(benchmark::State& st, const ModuleFiles::Size& size)
     SetLineCounters(st, size);
 }
 
-// A hostile file refused by the answer-line limit: its cost, and the most memory it holds per
-// byte read, against a load of a module of the same size.
+// A hostile file refused by the answer-line limit: its cost, how much of it was read, and the
+// most memory the refusal holds (the file's buffer is reserved whole, but only the part read is
+// ever touched), against a load of a module of the same size.
 void BM_RefuseCrFlood(benchmark::State& st)
 {
     const std::string& path = ModuleFiles::CrFloodPath(
         std::filesystem::file_size(ModuleFiles::Path(ModuleFiles::Sizes[3])));
     ExamState state;
     AllocationCounter::Start();
-    const LoadResult refused = LoadModuleFile(path, state, 1);
+    ModuleFile module = OpenModuleFile(path);
+    const LoadResult refused = LoadModuleFile(module, state, 1);
     const auto peak = static_cast<double>(AllocationCounter::Stop());
     if (refused.failure != LoadFailure::TooManyAnswerLines) {
         st.SkipWithError("the flood is not refused by the answer-line limit");
         return;
     }
+    const auto read = static_cast<double>(module.file.Arrived().size());
+    const auto size = static_cast<double>(std::filesystem::file_size(path));
+    st.counters["read_MiB"] = read / MiB;
     st.counters["peak_MiB"] = peak / MiB;
-    st.counters["peak_per_byte"] = peak / static_cast<double>(std::filesystem::file_size(path));
+    // The memory actually used, per byte read: the buffer's room past what was read is never
+    // touched.
+    st.counters["held_per_read_byte"] = (peak - (size - read)) / read;
     for (auto _ : st) {
         benchmark::DoNotOptimize(LoadModuleFile(path, state, 1));
     }
@@ -79,7 +87,7 @@ void BM_RefuseCrFlood(benchmark::State& st)
 // and every byte decoded in place, with no per-line objects.
 void ReadAndDecode(const std::string& path)
 {
-    ModuleFile file = ReadModuleFile(path);
+    FileBytes file = ReadFileBytes(path, MaxModuleBytes);
     benchmark::DoNotOptimize(DecodeInPlace(file.bytes));
     benchmark::DoNotOptimize(file.bytes.data());
 }
@@ -97,7 +105,7 @@ enum class Stage
 
 void RunStage(Stage stage, const std::string& path)
 {
-    ModuleFile file = ReadModuleFile(path);
+    FileBytes file = ReadFileBytes(path, MaxModuleBytes);
     switch (stage) {
     case Stage::Read:
         break;

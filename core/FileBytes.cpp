@@ -10,27 +10,9 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
-
-// Closes the file however the read ends.
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Reads until `bytes` is full or the file ends; the count read, or -1 with errno set.
 ssize_t ReadFully(int fd, char* bytes, size_t size)
@@ -93,54 +75,126 @@ std::optional<FileBytes> Refusal(const struct stat& info, size_t maxBytes)
 
 FileBytes ReadFileBytes(const std::string& path, size_t maxBytes)
 {
+    FileReader file(path, maxBytes);
+    file.ReadRest();
+    if (file.fault() != FileFault::None) {
+        return Fault(file.fault(), file.reason());
+    }
+    return {FileFault::None, {}, file.TakeBytes()};
+}
+
+FileReader::FileReader(const std::string& path, size_t maxBytes)
+{
     // The kind and size are known before the file is opened: opening a FIFO waits for a writer,
     // and opening a device may already do something.
     struct stat info
     {
     };
     if (::stat(path.c_str(), &info) != 0) {
-        return Fault(FileFault::CannotOpen, std::strerror(errno));
+        fault_ = FileFault::CannotOpen;
+        reason_ = std::strerror(errno);
+        return;
     }
     if (std::optional<FileBytes> refused = Refusal(info, maxBytes)) {
-        return std::move(*refused);
+        fault_ = refused->fault;
+        reason_ = std::move(refused->reason);
+        return;
     }
     // Should the path have been swapped meanwhile, opening never waits, and the file opened is
     // checked again.
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0) {
-        return Fault(FileFault::CannotOpen, std::strerror(errno));
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd_ < 0) {
+        fault_ = FileFault::CannotOpen;
+        reason_ = std::strerror(errno);
+        return;
     }
-    if (::fstat(fd.get(), &info) != 0) {
-        return Fault(FileFault::CannotRead, std::strerror(errno));
+    if (::fstat(fd_, &info) != 0) {
+        fault_ = FileFault::CannotRead;
+        reason_ = std::strerror(errno);
+    } else if (std::optional<FileBytes> refused = Refusal(info, maxBytes)) {
+        fault_ = refused->fault;
+        reason_ = std::move(refused->reason);
     }
-    if (std::optional<FileBytes> refused = Refusal(info, maxBytes)) {
-        return std::move(*refused);
+    if (fault_ != FileFault::None) {
+        Close();
+        return;
     }
-    // The size is only a hint: a file that grows meanwhile is read on in steps, up to one byte
-    // past the bound.
-    constexpr size_t Step = 64 * 1024;
-    FileBytes file;
+    size_ = static_cast<size_t>(info.st_size);
+    // Room for the whole file at once, so that the bytes never move; only what is read is
+    // touched. Never inside the string itself, so that moving the reader moves no byte either.
+    bytes_.reserve(std::max<size_t>(size_, sizeof(std::string)));
+}
+
+FileReader::FileReader(FileReader&& other) noexcept
+    : fault_(other.fault_), reason_(std::move(other.reason_)), fd_(std::exchange(other.fd_, -1)),
+      size_(other.size_), step_(other.step_), bytes_(std::move(other.bytes_))
+{
+}
+
+FileReader& FileReader::operator=(FileReader&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        fault_ = other.fault_;
+        reason_ = std::move(other.reason_);
+        fd_ = std::exchange(other.fd_, -1);
+        size_ = other.size_;
+        step_ = other.step_;
+        bytes_ = std::move(other.bytes_);
+    }
+    return *this;
+}
+
+FileReader::~FileReader()
+{
+    Close();
+}
+
+void FileReader::Close()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+bool FileReader::ReadMore()
+{
+    const bool read = Read(step_);
+    step_ *= 2;
+    return read;
+}
+
+void FileReader::ReadRest()
+{
+    Read(size_ - bytes_.size());
+}
+
+bool FileReader::Read(size_t count)
+{
+    count = std::min(count, size_ - bytes_.size());
+    if (fd_ < 0 || count == 0) {
+        Close();
+        return false;
+    }
+    const size_t done = bytes_.size();
     // Page faults of a large module's buffer dominate a whole run of the module tool.
-    file.bytes.reserve(static_cast<size_t>(info.st_size) + 1);
-    PrepareLargeBuffer(file.bytes.data(), file.bytes.capacity());
-    file.bytes.resize(static_cast<size_t>(info.st_size) + 1);
-    size_t done = 0;
-    for (;;) {
-        const ssize_t got = ReadFully(fd.get(), file.bytes.data() + done, file.bytes.size() - done);
-        if (got < 0) {
-            return Fault(FileFault::CannotRead, std::strerror(errno));
-        }
-        done += static_cast<size_t>(got);
-        if (done > maxBytes) {
-            return TooLarge(maxBytes);
-        }
-        if (done < file.bytes.size()) {
-            break;
-        }
-        file.bytes.resize(std::min(file.bytes.size() + Step, maxBytes + 1));
+    PrepareLargeBuffer(bytes_.data() + done, count);
+    bytes_.resize(done + count);
+    const ssize_t got = ReadFully(fd_, bytes_.data() + done, count);
+    if (got < 0) {
+        fault_ = FileFault::CannotRead;
+        reason_ = std::strerror(errno);
+        bytes_.clear();
+        Close();
+        return false;
     }
-    file.bytes.resize(done);
-    return file;
+    bytes_.resize(done + static_cast<size_t>(got));
+    // A file cut short meanwhile ends where it now ends.
+    if (static_cast<size_t>(got) < count) {
+        Close();
+    }
+    return got > 0;
 }
 
 FileBytes ReadStreamBytes(std::istream& in, size_t maxBytes)

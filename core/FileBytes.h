@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <span>
 #include <string>
 
 enum class FileFault
@@ -24,6 +25,43 @@ struct FileBytes
 
 // Reads a regular file of at most `maxBytes` bytes.
 FileBytes ReadFileBytes(const std::string& path, std::size_t maxBytes);
+
+// A regular file read into one buffer of its size in steps, as its reader asks: a reader that
+// stops early leaves the rest of the file unread and its part of the buffer untouched. The file
+// is read up to the size it had when opened.
+class FileReader
+{
+public:
+    // Opens `path`, refusing what ReadFileBytes refuses; reads nothing yet.
+    FileReader(const std::string& path, std::size_t maxBytes);
+    FileReader(FileReader&& other) noexcept;
+    FileReader& operator=(FileReader&& other) noexcept;
+    ~FileReader();
+
+    FileFault fault() const { return fault_; }
+    const std::string& reason() const { return reason_; }
+    // The file's size when it was opened.
+    std::size_t size() const { return size_; }
+
+    // Every byte read so far. They never move as more arrive, so views into them stay valid.
+    std::span<char> Arrived() { return {bytes_.data(), bytes_.size()}; }
+    // Reads the next step, larger each time; false once the file has ended or a read failed.
+    bool ReadMore();
+    // Reads the rest with one call.
+    void ReadRest();
+    std::string TakeBytes() { return std::move(bytes_); }
+
+private:
+    bool Read(std::size_t count);
+    void Close();
+
+    FileFault fault_ = FileFault::None;
+    std::string reason_;
+    int fd_ = -1;
+    std::size_t size_ = 0;
+    std::size_t step_ = 64 * 1024;
+    std::string bytes_;
+};
 
 // Reads a stream to its end, refusing it once it passes `maxBytes` bytes.
 FileBytes ReadStreamBytes(std::istream& in, std::size_t maxBytes);

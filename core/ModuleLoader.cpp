@@ -122,30 +122,41 @@ ModuleKeys DrawKeys(const std::vector<std::uint32_t>& answersOf, std::uint64_t s
     return keys;
 }
 
+// Why an opened module file could not be read on.
+LoadResult ReadFailure(const ModuleFile& module)
+{
+    return {LoadOutcome::Failed, LoadFailure::CannotOpen,
+            "The file " + module.path + " cannot be read: " + module.file.reason()};
+}
+
 } // namespace
 
-ModuleFile ReadModuleFile(const std::string& path)
+ModuleFile OpenModuleFile(const std::string& path)
 {
-    FileBytes file = ReadFileBytes(path, MaxModuleBytes);
-    switch (file.fault) {
+    ModuleFile module{
+        {LoadOutcome::Loaded, LoadFailure::None, {}}, path, FileReader(path, MaxModuleBytes)};
+    switch (module.file.fault()) {
     case FileFault::None:
-        return {{LoadOutcome::Loaded, LoadFailure::None, {}}, std::move(file.bytes)};
+        break;
     case FileFault::TooLarge:
-        return {{LoadOutcome::Failed, LoadFailure::FileTooLarge,
-                 "The file " + path + " cannot be opened: " + file.reason +
-                     ", more than a module may hold"},
-                {}};
+        module.result = {LoadOutcome::Failed, LoadFailure::FileTooLarge,
+                         "The file " + path + " cannot be opened: " + module.file.reason() +
+                             ", more than a module may hold"};
+        return module;
     case FileFault::CannotRead:
-        return {{LoadOutcome::Failed, LoadFailure::CannotOpen,
-                 "The file " + path + " cannot be read: " + file.reason},
-                {}};
+        module.result = ReadFailure(module);
+        return module;
     case FileFault::CannotOpen:
     case FileFault::NotRegular:
-        break;
+        module.result = {LoadOutcome::Failed, LoadFailure::CannotOpen,
+                         "The file " + path + " cannot be opened: " + module.file.reason()};
+        return module;
     }
-    return {{LoadOutcome::Failed, LoadFailure::CannotOpen,
-             "The file " + path + " cannot be opened: " + file.reason},
-            {}};
+    ReadFirstLine(module.file);
+    if (module.file.fault() != FileFault::None) {
+        module.result = ReadFailure(module);
+    }
+    return module;
 }
 
 LoadResult CheckModuleStart(std::string_view bytes)
@@ -203,12 +214,11 @@ ModuleKeys DrawModuleKeys(const ModuleViews& views, std::uint64_t seed)
     return DrawKeys(answersOf, seed);
 }
 
-LoadResult LoadModuleBuffer(std::string bytes, ExamState& state, std::optional<std::uint64_t> seed)
+namespace {
+
+// Orders the records of a module read whole and puts them into the state.
+LoadResult FillState(const ModuleViews& views, ExamState& state, std::optional<std::uint64_t> seed)
 {
-    const ModuleViews views = ReadModuleViews(bytes);
-    if (views.result.outcome != LoadOutcome::Loaded) {
-        return views.result;
-    }
     const ModuleKeys keys = DrawModuleKeys(
         views, seed.value_or(static_cast<std::uint64_t>(
                    std::chrono::high_resolution_clock::now().time_since_epoch().count())));
@@ -231,18 +241,38 @@ LoadResult LoadModuleBuffer(std::string bytes, ExamState& state, std::optional<s
     return views.result;
 }
 
+} // namespace
+
 LoadResult LoadModuleBytes(std::string_view bytes, ExamState& state,
                            std::optional<std::uint64_t> seed)
 {
-    return LoadModuleBuffer(std::string(bytes), state, seed);
+    // Decoded in place: a copy of the caller's bytes.
+    std::string decoded(bytes);
+    const ModuleViews views = ReadModuleViews(decoded);
+    if (views.result.outcome != LoadOutcome::Loaded) {
+        return views.result;
+    }
+    return FillState(views, state, seed);
+}
+
+LoadResult LoadModuleFile(ModuleFile& module, ExamState& state, std::optional<std::uint64_t> seed)
+{
+    if (module.result.outcome != LoadOutcome::Loaded) {
+        return module.result;
+    }
+    const ModuleViews views = ReadModuleViews(module.file);
+    if (module.file.fault() != FileFault::None) {
+        return ReadFailure(module);
+    }
+    if (views.result.outcome != LoadOutcome::Loaded) {
+        return views.result;
+    }
+    return FillState(views, state, seed);
 }
 
 LoadResult LoadModuleFile(const std::string& path, ExamState& state,
                           std::optional<std::uint64_t> seed)
 {
-    ModuleFile file = ReadModuleFile(path);
-    if (file.result.outcome != LoadOutcome::Loaded) {
-        return file.result;
-    }
-    return LoadModuleBuffer(std::move(file.bytes), state, seed);
+    ModuleFile module = OpenModuleFile(path);
+    return LoadModuleFile(module, state, seed);
 }

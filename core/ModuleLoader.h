@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ExamState.h"
+#include "core/FileBytes.h"
 #include "core/LoadResult.h"
 #include "core/ModuleReader.h"
 
@@ -13,15 +14,17 @@
 // Keys run from 1 to this.
 constexpr int MaxKey = 100000;
 
-// The bytes of a module file, or why they could not be read: CannotOpen, also for anything that is
-// no regular file (never opened), or FileTooLarge past MaxModuleBytes (never read).
+// A module file opened and read as far as its first line, or why it could not be: CannotOpen,
+// also for anything that is no regular file (never opened), or FileTooLarge past MaxModuleBytes
+// (never read). The rest is read as a load needs it.
 struct ModuleFile
 {
     LoadResult result;
-    std::string bytes;
+    std::string path;
+    FileReader file;
 };
 
-ModuleFile ReadModuleFile(const std::string& path);
+ModuleFile OpenModuleFile(const std::string& path);
 
 // Decides every failure that needs no line beyond the header: an empty file (EmptyFile), a
 // header whose first two decoded characters are not "**" (Corrupt), a header character that
@@ -46,11 +49,10 @@ ModuleKeys DrawModuleKeys(const ModuleViews& views, std::uint64_t seed);
 LoadResult LoadModuleBytes(std::string_view bytes, ExamState& state,
                            std::optional<std::uint64_t> seed = std::nullopt);
 
-// LoadModuleBytes for bytes the caller hands over: they are decoded in place, so a large module
-// is never copied.
-LoadResult LoadModuleBuffer(std::string bytes, ExamState& state,
-                            std::optional<std::uint64_t> seed = std::nullopt);
+// LoadModuleBytes on an opened module file, read as the load goes and no further than it needs.
+LoadResult LoadModuleFile(ModuleFile& module, ExamState& state,
+                          std::optional<std::uint64_t> seed = std::nullopt);
 
-// ReadModuleFile, then LoadModuleBuffer.
+// OpenModuleFile, then LoadModuleFile.
 LoadResult LoadModuleFile(const std::string& path, ExamState& state,
                           std::optional<std::uint64_t> seed = std::nullopt);

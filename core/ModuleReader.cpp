@@ -91,25 +91,58 @@ size_t CountLines(std::string_view bytes, size_t start)
     return lines;
 }
 
-} // namespace
+// A module's bytes all at hand.
+struct WholeBytes
+{
+    std::span<char> bytes;
 
-ModuleViews ReadModuleViews(std::span<char> bytes)
+    std::span<char> Arrived() const { return bytes; }
+    static bool ReadMore() { return false; }
+    std::size_t size() const { return bytes.size(); }
+};
+
+std::string_view Raw(std::span<const char> bytes)
+{
+    return {bytes.data(), bytes.size()};
+}
+
+// Reads until the line from `start` has arrived whole with the byte after its line end, which
+// may be the LF that belongs to it, or until the bytes end.
+template <typename Source> void ReadLine(Source& source, size_t start)
+{
+    for (size_t scanned = start;;) {
+        const std::string_view raw = Raw(source.Arrived());
+        const size_t end = raw.find('\r', scanned);
+        if (end != std::string_view::npos && end + 1 < raw.size()) {
+            return;
+        }
+        scanned = std::min(end, raw.size());
+        if (!source.ReadMore()) {
+            return;
+        }
+    }
+}
+
+// Every rule of a load, on bytes that may arrive as they are needed: `Source` gives those
+// arrived so far, which never move, and reads more on request.
+template <typename Source> ModuleViews ReadViews(Source& source)
 {
     // Line ends are found in the bytes not decoded yet: a decoded character may read as CR.
-    const std::string_view raw(bytes.data(), bytes.size());
-    LoadResult start = CheckModuleStart(raw);
+    ReadLine(source, 0);
+    LoadResult start = CheckModuleStart(Raw(source.Arrived()));
     if (start.outcome != LoadOutcome::Loaded) {
         return Failed(std::move(start));
     }
-    const LineSpan header = LineFrom(raw, 0);
+    const LineSpan header = LineFrom(Raw(source.Arrived()), 0);
     // The start check has found every header character decodable; "~BR" stays on the header.
-    DecodeInPlace(bytes.first(header.end));
+    DecodeInPlace(source.Arrived().first(header.end));
 
-    ModuleViews views{std::move(start), HeaderExamName(raw.substr(0, header.end)), {}, {}};
+    ModuleViews views{
+        std::move(start), HeaderExamName(Raw(source.Arrived().first(header.end))), {}, {}};
     // Room for the records of a module of lines of usual length, no more than the limits allow:
     // growing the lists step by step would copy them and touch fresh memory again and again.
-    views.questions.reserve(std::min<size_t>(MaxQuestions, raw.size() / 256));
-    views.answers.reserve(std::min<size_t>(MaxAnswerLines, raw.size() / 64));
+    views.questions.reserve(std::min<size_t>(MaxQuestions, source.size() / 256));
+    views.answers.reserve(std::min<size_t>(MaxAnswerLines, source.size() / 64));
     PrepareLargeBuffer(views.questions.data(), views.questions.capacity() * sizeof(QuestionFields));
     PrepareLargeBuffer(views.answers.data(), views.answers.capacity() * sizeof(AnswerView));
     std::uint32_t question = 0;
@@ -117,24 +150,36 @@ ModuleViews ReadModuleViews(std::span<char> bytes)
     int answersOfQuestion = 0;
     size_t lineNumber = 1;
     size_t next = header.next;
-    while (next < raw.size()) {
+    while (next < source.Arrived().size() || source.ReadMore()) {
         ++lineNumber;
-        const std::span<char> rest = bytes.subspan(next);
-        const std::optional<DecodedLine> decoded = DecodeLineInPlace(rest);
-        if (!decoded) {
-            return Failed(Failure(LoadFailure::UndecodableCharacter, lineNumber,
-                                  "the line holds a character that cannot be decoded"));
+        // The line is decoded as its bytes arrive: the decoded part is never looked at again.
+        size_t end = next;
+        bool holdsTilde = false;
+        bool ended = false;
+        for (;;) {
+            const std::span<char> rest = source.Arrived().subspan(end);
+            const std::optional<DecodedLine> decoded = DecodeLineInPlace(rest);
+            if (!decoded) {
+                return Failed(Failure(LoadFailure::UndecodableCharacter, lineNumber,
+                                      "the line holds a character that cannot be decoded"));
+            }
+            holdsTilde = holdsTilde || decoded->holdsTilde;
+            end += decoded->end;
+            ended = decoded->end < rest.size();
+            if (ended || !source.ReadMore()) {
+                break;
+            }
         }
-        const std::span<char> rawLine = rest.first(decoded->end);
+        const std::span<char> rawLine = source.Arrived().subspan(next, end - next);
         // The line end is still raw: a CR, and a LF right after it that belongs to it.
-        const bool ended = decoded->end < rest.size();
-        next += decoded->end + (ended ? 1 : 0);
-        if (ended && next < raw.size() && raw[next] == '\n') {
+        next = end + (ended ? 1 : 0);
+        if (ended && next == source.Arrived().size()) {
+            source.ReadMore();
+        }
+        if (ended && next < source.Arrived().size() && source.Arrived()[next] == '\n') {
             ++next;
         }
-        const std::string_view line = decoded->holdsTilde
-                                          ? ReplaceLineBreakTags(rawLine)
-                                          : std::string_view(rawLine.data(), rawLine.size());
+        const std::string_view line = holdsTilde ? ReplaceLineBreakTags(rawLine) : Raw(rawLine);
         const LineKind kind = ClassifyLine(line);
         if (kind == LineKind::End) {
             break;
@@ -165,16 +210,38 @@ ModuleViews ReadModuleViews(std::span<char> bytes)
         views.answers.push_back({answer.text, question, answer.correct});
     }
 
-    // These name the file's last line, after the end line too.
-    if (views.questions.empty()) {
-        return Failed(Failure(LoadFailure::NoQuestionLine, lineNumber + CountLines(raw, next),
-                              "the module has no question line (a line beginning with \"!!\")"));
-    }
-    if (views.answers.empty()) {
-        return Failed(Failure(LoadFailure::NoAnswerLine, lineNumber + CountLines(raw, next),
-                              "the module has no answer line"));
+    if (views.questions.empty() || views.answers.empty()) {
+        // These name the file's last line, after the end line too.
+        while (source.ReadMore()) {
+        }
+        const size_t lastLine = lineNumber + CountLines(Raw(source.Arrived()), next);
+        if (views.questions.empty()) {
+            return Failed(
+                Failure(LoadFailure::NoQuestionLine, lastLine,
+                        "the module has no question line (a line beginning with \"!!\")"));
+        }
+        return Failed(
+            Failure(LoadFailure::NoAnswerLine, lastLine, "the module has no answer line"));
     }
     return views;
+}
+
+} // namespace
+
+ModuleViews ReadModuleViews(std::span<char> bytes)
+{
+    WholeBytes whole{bytes};
+    return ReadViews(whole);
+}
+
+ModuleViews ReadModuleViews(FileReader& file)
+{
+    return ReadViews(file);
+}
+
+void ReadFirstLine(FileReader& file)
+{
+    ReadLine(file, 0);
 }
 
 QuestionRow MakeQuestionRow(const QuestionFields& fields, std::size_t number)

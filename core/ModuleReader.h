@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ExamState.h"
+#include "core/FileBytes.h"
 #include "core/LoadResult.h"
 #include "core/ModuleLines.h"
 
@@ -42,6 +43,15 @@ struct ModuleViews
 // Reads module file bytes by every rule of the format, from the header to the end line,
 // decoding them in place. The views point into `bytes`; empty unless Loaded.
 ModuleViews ReadModuleViews(std::span<char> bytes);
+
+// The same on a file read as the lines are needed: every limit is checked as its line is
+// found, so a refused file is read no further than its refusal, and nothing after the end line
+// is read. A failed read ends the bytes early: the caller asks the reader for its fault.
+ModuleViews ReadModuleViews(FileReader& file);
+
+// Reads on until the file's first line has arrived whole: the faults of its start are decided
+// there.
+void ReadFirstLine(FileReader& file);
 
 // A record's strings, made from its views.
 QuestionRow MakeQuestionRow(const QuestionFields& fields, std::size_t number);

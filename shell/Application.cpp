@@ -261,9 +261,11 @@ void Application::LoadExamModule()
     SetBusyPointer();
     // Faults found without reading past the header are told before the status window shows:
     // for a file that is no module the Active Menu is never switched off and on again.
-    ModuleFile file = ReadModuleFile(state_.ModulePath);
-    const LoadResult start =
-        file.result.outcome == LoadOutcome::Loaded ? CheckModuleStart(file.bytes) : file.result;
+    ModuleFile module = ::OpenModuleFile(state_.ModulePath);
+    const std::span<const char> header = module.file.Arrived();
+    const LoadResult start = module.result.outcome == LoadOutcome::Loaded
+                                 ? CheckModuleStart({header.data(), header.size()})
+                                 : module.result;
     if (start.outcome == LoadOutcome::Corrupt) {
         ShowMessage(state_, FromCodePage(FileCorruptMessage(state_.SiteUrl)));
         SetDefaultPointer();
@@ -280,7 +282,7 @@ void Application::LoadExamModule()
     // Once, so the status window is drawn before the work that it stands for.
     QCoreApplication::processEvents();
 
-    const LoadResult result = LoadModuleBuffer(std::move(file.bytes), state_);
+    const LoadResult result = LoadModuleFile(module, state_);
     if (result.outcome != LoadOutcome::Loaded) {
         reportLoadFailure(result, status);
         return;

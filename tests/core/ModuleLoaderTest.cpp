@@ -191,7 +191,7 @@ TEST(CheckModuleStart, DecidesWhatTheHeaderAloneDecides)
     }
 }
 
-TEST(ReadModuleFile, ReadsEveryByteOrSaysWhyNot)
+TEST(OpenModuleFile, ReadsTheFirstLineOrSaysWhyNot)
 {
     // A folder name outside windows-1252 stays as the file system's UTF-8 bytes.
     const std::string folder = ::testing::TempDir() + "Pr\xC3\xBC"
@@ -201,18 +201,19 @@ TEST(ReadModuleFile, ReadsEveryByteOrSaysWhyNot)
     std::ofstream(folder + "module.prx", std::ios::binary) << bytes;
     std::ofstream(folder + "empty.prx", std::ios::binary);
 
-    const ModuleFile read = ReadModuleFile(folder + "module.prx");
+    ModuleFile read = OpenModuleFile(folder + "module.prx");
     EXPECT_EQ(read.result.outcome, LoadOutcome::Loaded);
-    EXPECT_TRUE(read.bytes == bytes);
-    const ModuleFile empty = ReadModuleFile(folder + "empty.prx");
+    const std::string_view arrived(read.file.Arrived().data(), read.file.Arrived().size());
+    EXPECT_TRUE(arrived.starts_with(NetworkingEssentials().substr(0, 30)));
+    ModuleFile empty = OpenModuleFile(folder + "empty.prx");
     EXPECT_EQ(empty.result.outcome, LoadOutcome::Loaded);
-    EXPECT_EQ(empty.bytes, "");
+    EXPECT_TRUE(empty.file.Arrived().empty());
 
-    const ModuleFile missing = ReadModuleFile(folder + "missing.prx");
+    const ModuleFile missing = OpenModuleFile(folder + "missing.prx");
     EXPECT_EQ(missing.result.failure, LoadFailure::CannotOpen);
     EXPECT_EQ(missing.result.description,
               "The file " + folder + "missing.prx cannot be opened: No such file or directory");
-    const ModuleFile directory = ReadModuleFile(folder);
+    const ModuleFile directory = OpenModuleFile(folder);
     EXPECT_EQ(directory.result.failure, LoadFailure::CannotOpen);
     EXPECT_EQ(directory.result.description,
               "The file " + folder + " cannot be opened: it is a folder, not a regular file");
@@ -220,12 +221,120 @@ TEST(ReadModuleFile, ReadsEveryByteOrSaysWhyNot)
     // Sparse, so the test takes no room on the disk.
     std::ofstream(folder + "huge.prx");
     std::filesystem::resize_file(folder + "huge.prx", MaxModuleBytes + 1);
-    const ModuleFile huge = ReadModuleFile(folder + "huge.prx");
+    const ModuleFile huge = OpenModuleFile(folder + "huge.prx");
     EXPECT_EQ(huge.result.failure, LoadFailure::FileTooLarge);
     EXPECT_EQ(huge.result.description,
               "The file " + folder + "huge.prx cannot be opened: it is larger than " +
                   std::to_string(MaxModuleBytes) + " bytes, more than a module may hold");
     std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// The load of a module file read in steps, beside the load of the same bytes at once.
+struct FileLoad
+{
+    LoadResult result;
+    ExamState state;
+    std::size_t bytesRead = 0;
+};
+
+FileLoad LoadFromFile(const std::string& bytes)
+{
+    const std::string path = ::testing::TempDir() + "stepwise.prx";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    FileLoad load;
+    ModuleFile module = OpenModuleFile(path);
+    load.result = LoadModuleFile(module, load.state, 9);
+    load.bytesRead = module.file.Arrived().size();
+    std::filesystem::remove(path);
+    return load;
+}
+
+std::string Padded(std::string_view line, std::size_t length)
+{
+    std::string padded(line);
+    padded.resize(length, 'x');
+    return padded;
+}
+
+} // namespace
+
+TEST(LoadModuleFile, LinesAcrossReadStepsLoadAsFromMemory)
+{
+    // The file arrives in steps of 64 KiB, 128 KiB, 256 KiB: lines that straddle them, and a
+    // CR LF split between two steps, in the header and in a later line.
+    constexpr std::size_t FirstStep = 64 * 1024;
+    constexpr std::size_t SecondStepEnd = 3 * FirstStep;
+    const std::string question = "!!~QLong~BRquestion~M0~E~W~A~C";
+    std::string module = Scramble({Padded("**~NSteps ", FirstStep - 1), question, "+right"});
+    module += Scramble({Padded("wrong", SecondStepEnd - 1 - module.size())});
+    module += Scramble({Padded(question, 3 * FirstStep), Padded("+a long answer", FirstStep),
+                        "b~BRc", "/**"}) +
+              "after the end line";
+    ASSERT_EQ(module.substr(SecondStepEnd - 1, 2), "\r\n");
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"CR LF between the first two steps", module},
+        {"lone CRs",
+         [&] {
+             std::string crs = module;
+             std::erase(crs, '\n');
+             return crs;
+         }()},
+        {"an undecodable character in the third step",
+         module.substr(0, 3 * FirstStep + 5) + '\x01' + module.substr(3 * FirstStep + 6)},
+        {"too many answers past a step", Scramble({Padded("**~NSteps ", FirstStep - 3), question}) +
+                                             [] {
+                                                 std::string answers;
+                                                 for (int i = 0; i <= AnswerSlots; ++i) {
+                                                     answers += Scramble({Padded("answer", 8000)});
+                                                 }
+                                                 return answers;
+                                             }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExamState fromMemory;
+        const LoadResult expected = LoadModuleBytes(c.bytes, fromMemory, 9);
+        const FileLoad fromFile = LoadFromFile(c.bytes);
+        EXPECT_EQ(fromFile.result.outcome, expected.outcome);
+        EXPECT_EQ(fromFile.result.description, expected.description);
+        EXPECT_EQ(fromFile.state.ExamName, fromMemory.ExamName);
+        EXPECT_EQ(AnswerTexts(fromFile.state.AnswerTable), AnswerTexts(fromMemory.AnswerTable));
+        ASSERT_EQ(fromFile.state.QuestionTable.size(), fromMemory.QuestionTable.size());
+        for (std::size_t i = 0; i < fromMemory.QuestionTable.size(); ++i) {
+            EXPECT_EQ(fromFile.state.QuestionTable[i].text, fromMemory.QuestionTable[i].text);
+            EXPECT_EQ(fromFile.state.QuestionTable[i].comment, fromMemory.QuestionTable[i].comment);
+        }
+    }
+}
+
+TEST(LoadModuleFile, ReadsNoFurtherThanTheLoadNeeds)
+{
+    constexpr std::size_t Tail = 8 << 20;
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        LoadOutcome outcome;
+    } cases[] = {
+        {"a flood of empty lines, refused at the limit",
+         *EncodeLine("**") + std::string(MaxAnswerLines + Tail, '\r'), LoadOutcome::Failed},
+        {"a module and then anything after its end line",
+         NetworkingEssentials() + std::string(Tail, '\x01'), LoadOutcome::Loaded},
+        {"an undecodable character early on",
+         Scramble({"**~NX", "!!~Q~M~E~W~A~C"}) + std::string(Tail, '\x01'), LoadOutcome::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileLoad load = LoadFromFile(c.bytes);
+        EXPECT_EQ(load.result.outcome, c.outcome) << load.result.description;
+        EXPECT_LT(load.bytesRead, Tail / 16);
+    }
 }
 
 TEST(LoadModule, ACarriageReturnFloodIsRefusedAtTheFirstLineOverTheLimit)
