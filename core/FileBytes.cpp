@@ -123,6 +123,7 @@ FileReader::FileReader(const std::string& path, size_t maxBytes)
     // Room for the whole file at once, so that the bytes never move; only what is read is
     // touched. Never inside the string itself, so that moving the reader moves no byte either.
     bytes_.reserve(std::max<size_t>(size_, sizeof(std::string)));
+    AdviseLargePages(bytes_.data(), bytes_.capacity());
 }
 
 FileReader::FileReader(FileReader&& other) noexcept

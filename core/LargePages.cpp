@@ -28,10 +28,15 @@ void Advise(Pages pages, int advice)
 
 } // namespace
 
+void AdviseLargePages(const void* data, std::size_t size)
+{
+    Advise(WholePages(data, size, std::uintptr_t{2} << 20), MADV_HUGEPAGE);
+}
+
 void PrepareLargeBuffer(const void* data, std::size_t size)
 {
     // Large pages first, so that mapping the pages takes them where it can.
-    Advise(WholePages(data, size, std::uintptr_t{2} << 20), MADV_HUGEPAGE);
+    AdviseLargePages(data, size);
     static const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     Advise(WholePages(data, size, pageSize), MADV_POPULATE_WRITE);
 }

@@ -7,3 +7,7 @@
 // then costs a single system call instead of a page fault per 4 KiB, which under virtualisation
 // is most of a large load's time. Only advice: where it is refused nothing changes.
 void PrepareLargeBuffer(const void* data, std::size_t size);
+
+// Only the first half of that, for a buffer whose pages are mapped later, part by part: the
+// large pages are asked for the whole buffer, which no part of it may be able to hold alone.
+void AdviseLargePages(const void* data, std::size_t size);

@@ -320,9 +320,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
 
 // "exam ..., questions ..." for a module that loads. Reading applies every rule of a load;
 // drawing keys and ordering cannot fail, so the counts need no tables.
-Step Check(const std::string& path, std::string bytes)
+Step Check(const std::string& path, const ModuleViews& views)
 {
-    const ModuleViews views = ReadModuleViews(bytes);
     const std::string refusal = RefusalOf(views.result, path);
     if (!refusal.empty()) {
         return {refusal, {}};
@@ -335,6 +334,18 @@ Step Check(const std::string& path, std::string bytes)
                 std::to_string(views.questions.size()) + ", answer lines " +
                 std::to_string(views.answers.size()) + ", multiple-answer questions " +
                 std::to_string(multiple) + "\n"};
+}
+
+// Check on a file read only as far as the load needs, as the program reads it.
+Step CheckFile(const std::string& path)
+{
+    FileReader file(path, MaxModuleBytes);
+    const ModuleViews views =
+        file.fault() == FileFault::None ? ReadModuleViews(file) : ModuleViews{};
+    if (file.fault() != FileFault::None) {
+        return {path + ": " + file.reason(), {}};
+    }
+    return Check(path, views);
 }
 
 // The records as JSON: in file order, or in the order a load with `seed` gives them.
@@ -364,6 +375,10 @@ std::string Run(const CommandLine& line, std::istream& in, std::ostream& out)
     if (line.command == "largest") {
         return WriteOutput(file, LargestModule(), out);
     }
+    if (line.command == "check" && file != "-") {
+        const Step result = CheckFile(file);
+        return result.error.empty() ? WriteOutput("-", result.bytes, out) : result.error;
+    }
     Step input = ReadInput(file, in, line.command == "encode" ? MaxPlainTextBytes : MaxModuleBytes);
     if (!input.error.empty()) {
         return input.error;
@@ -374,7 +389,7 @@ std::string Run(const CommandLine& line, std::istream& in, std::ostream& out)
     } else if (line.command == "decode") {
         result = ModuleToPlain(input.bytes);
     } else if (line.command == "check") {
-        result = Check(file, std::move(input.bytes));
+        result = Check(file, ReadModuleViews(input.bytes));
     } else {
         result = Dump(file, input.bytes, line.seed);
     }
