@@ -1,8 +1,10 @@
 #include "core/TextRules.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -70,9 +72,14 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view word)
 
 std::optional<double> ReadNumber(std::string_view text)
 {
-    // Nearly every ~M of a module is one digit: a load reads tens of thousands of them.
-    if (text.size() == 1 && IsDigit(text[0])) {
-        return text[0] - '0';
+    // Nearly every ~M of a module is one digit, and every number column a few: a load or a
+    // report reads tens of thousands of them. Up to 15 digits a whole number is exact.
+    if (!text.empty() && text.size() <= 15 && std::all_of(text.begin(), text.end(), IsDigit)) {
+        std::int64_t value = 0;
+        for (const char digit : text) {
+            value = value * 10 + (digit - '0');
+        }
+        return static_cast<double>(value);
     }
     while (!text.empty() && IsBlank(text.front())) {
         text.remove_prefix(1);
