@@ -83,7 +83,8 @@ FileBytes ReadFileBytes(const std::string& path, size_t maxBytes)
     return {FileFault::None, {}, file.TakeBytes()};
 }
 
-FileReader::FileReader(const std::string& path, size_t maxBytes)
+FileReader::FileReader(const std::string& path, size_t maxBytes, size_t firstStep)
+    : step_(std::max<size_t>(firstStep, 1))
 {
     // The kind and size are known before the file is opened: opening a FIFO waits for a writer,
     // and opening a device may already do something.

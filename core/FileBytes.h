@@ -32,8 +32,9 @@ FileBytes ReadFileBytes(const std::string& path, std::size_t maxBytes);
 class FileReader
 {
 public:
-    // Opens `path`, refusing what ReadFileBytes refuses; reads nothing yet.
-    FileReader(const std::string& path, std::size_t maxBytes);
+    // Opens `path`, refusing what ReadFileBytes refuses; reads nothing yet. Each step reads
+    // twice as much as the one before, the first `firstStep` bytes.
+    FileReader(const std::string& path, std::size_t maxBytes, std::size_t firstStep = 64 * 1024);
     FileReader(FileReader&& other) noexcept;
     FileReader& operator=(FileReader&& other) noexcept;
     ~FileReader();
@@ -59,7 +60,7 @@ private:
     std::string reason_;
     int fd_ = -1;
     std::size_t size_ = 0;
-    std::size_t step_ = 64 * 1024;
+    std::size_t step_;
     std::string bytes_;
 };
 

@@ -220,46 +220,64 @@ std::string BuildHiddenFields(const ExamState& state, std::int16_t number)
 
 namespace {
 
-// The answer table's rows grouped by question number, each group in table order: one counting
-// pass instead of a scan of all answers for every question.
-class AnswerIndex
+// The answer table's rows grouped by the question number they read as, each group in table
+// order: one counting pass instead of a scan of all answers for every question. The question
+// page's AnswerIndex matches the number's text exactly instead.
+class AnswerRowsByNumber
 {
 public:
-    explicit AnswerIndex(const ExamState& state) : start_(Numbers + 1, 0)
+    explicit AnswerRowsByNumber(const ExamState& state)
     {
         const std::size_t answers = AnswerRowCount(state);
         std::vector<std::optional<std::int16_t>> numbers(answers);
         for (std::size_t a = 0; a < answers; ++a) {
             numbers[a] = ExactNumber(state.AnswerTable[a].question);
             if (numbers[a]) {
-                ++start_[Bucket(*numbers[a]) + 1];
+                lowest_ = std::min(lowest_, *numbers[a]);
+                highest_ = std::max(highest_, *numbers[a]);
             }
         }
-        for (std::size_t b = 1; b <= Numbers; ++b) {
-            start_[b] += start_[b - 1];
+        if (lowest_ > highest_) {
+            return;
         }
-        rows_.resize(start_[Numbers]);
+        // A group for each number from the lowest to the highest that occurs, no more: a small
+        // exam gets a small table.
+        const std::size_t groups = Group(highest_) + 1;
+        start_.assign(groups + 1, 0);
+        for (const std::optional<std::int16_t>& number : numbers) {
+            if (number) {
+                ++start_[Group(*number) + 1];
+            }
+        }
+        for (std::size_t g = 1; g <= groups; ++g) {
+            start_[g] += start_[g - 1];
+        }
+        rows_.resize(start_[groups]);
         std::vector<std::size_t> next(start_.begin(), start_.end() - 1);
         for (std::size_t a = 0; a < answers; ++a) {
             if (numbers[a]) {
-                rows_[next[Bucket(*numbers[a])]++] = a;
+                rows_[next[Group(*numbers[a])]++] = a;
             }
         }
     }
 
     std::span<const std::size_t> rowsOf(std::int16_t number) const
     {
-        const std::size_t b = Bucket(number);
-        return std::span<const std::size_t>(rows_).subspan(start_[b], start_[b + 1] - start_[b]);
+        if (number < lowest_ || number > highest_) {
+            return {};
+        }
+        const std::size_t g = Group(number);
+        return std::span<const std::size_t>(rows_).subspan(start_[g], start_[g + 1] - start_[g]);
     }
 
 private:
-    static constexpr std::size_t Numbers = 65536;
-    static std::size_t Bucket(std::int16_t number)
+    std::size_t Group(std::int16_t number) const
     {
-        return static_cast<std::size_t>(number + 32768);
+        return static_cast<std::size_t>(number - lowest_);
     }
 
+    std::int16_t lowest_ = std::numeric_limits<std::int16_t>::max();
+    std::int16_t highest_ = std::numeric_limits<std::int16_t>::min();
     std::vector<std::size_t> start_; // first entry of each number's group in rows_
     std::vector<std::size_t> rows_;
 };
@@ -276,7 +294,7 @@ void AppendQuestionRows(std::string& rows, const ExamState& state, std::size_t t
             firstRowOf.try_emplace(*number, r);
         }
     }
-    const AnswerIndex answerRowsOf(state);
+    const AnswerRowsByNumber answerRowsOf(state);
 
     // Each form's answers and question row, looked up once.
     struct Form

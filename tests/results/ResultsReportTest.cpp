@@ -297,6 +297,7 @@ TEST(ResultsReport, QuestionRowsAgreeWithThePerQuestionLookup)
     state.AnswerTable.push_back({"0", "orphan", "0"});
     state.AnswerTable.push_back({"x", "no number", "0"});
     state.AnswerTable.push_back({" 9 ", "blanks", "0"});
+    state.AnswerTable.push_back({"-2", "below every question", "0"});
     std::shuffle(state.QuestionTable.begin(), state.QuestionTable.end(), random);
     std::shuffle(state.AnswerTable.begin(), state.AnswerTable.end(), random);
     state.QuestionCount = questions - 10;
