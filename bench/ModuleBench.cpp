@@ -3,6 +3,7 @@
 #include "bench/RatioReporter.h"
 #include "core/ExamState.h"
 #include "core/FileBytes.h"
+#include "core/LargePages.h"
 #include "core/ModuleLines.h"
 #include "core/ModuleLoader.h"
 #include "core/ModuleReader.h"
@@ -103,6 +104,26 @@ enum class Stage
     Lines    // read, then split into decoded lines, one string each: the floor until now
 };
 
+// Every record's strings, made as the load makes them but in file order, into tables readied
+// as the load readies them: what ordering by key adds is the load's time beyond this.
+std::pair<std::vector<QuestionRow>, std::vector<AnswerRow>>
+RowsInFileOrder(const ModuleViews& views)
+{
+    std::vector<QuestionRow> questions;
+    questions.reserve(views.questions.size());
+    PrepareLargeBuffer(questions.data(), questions.capacity() * sizeof(QuestionRow));
+    for (std::size_t i = 0; i < views.questions.size(); ++i) {
+        questions.push_back(MakeQuestionRow(views.questions[i], i + 1));
+    }
+    std::vector<AnswerRow> answers;
+    answers.reserve(views.answers.size());
+    PrepareLargeBuffer(answers.data(), answers.capacity() * sizeof(AnswerRow));
+    for (const AnswerView& answer : views.answers) {
+        answers.push_back(MakeAnswerRow(answer));
+    }
+    return {std::move(questions), std::move(answers)};
+}
+
 void RunStage(Stage stage, const std::string& path)
 {
     FileBytes file = ReadFileBytes(path, MaxModuleBytes);
@@ -119,7 +140,7 @@ void RunStage(Stage stage, const std::string& path)
         benchmark::DoNotOptimize(DrawModuleKeys(ReadModuleViews(file.bytes), 1));
         break;
     case Stage::Records:
-        benchmark::DoNotOptimize(ReadModule(file.bytes));
+        benchmark::DoNotOptimize(RowsInFileOrder(ReadModuleViews(file.bytes)));
         break;
     case Stage::Lines:
         for (const std::string_view line : SplitModuleLines(file.bytes)) {
