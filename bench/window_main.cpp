@@ -1,5 +1,5 @@
 #include "bench/PageMoveReporter.h"
-#include "shell/Theme.h"
+#include "widgets/Theme.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

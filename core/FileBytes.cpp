@@ -34,14 +34,9 @@ ssize_t ReadFully(int fd, char* bytes, size_t size)
     return static_cast<ssize_t>(done);
 }
 
-FileBytes Fault(FileFault fault, std::string reason)
+FileResult TooLarge(size_t maxBytes)
 {
-    return {fault, std::move(reason), {}};
-}
-
-FileBytes TooLarge(size_t maxBytes)
-{
-    return Fault(FileFault::TooLarge, "it is larger than " + std::to_string(maxBytes) + " bytes");
+    return {FileFault::TooLarge, "it is larger than " + std::to_string(maxBytes) + " bytes"};
 }
 
 // Why a file of this kind is not read; empty for a regular file.
@@ -59,11 +54,11 @@ std::string NotRegularReason(mode_t mode)
 }
 
 // The refusal of what is no regular file or is larger than the bound, from its status alone.
-std::optional<FileBytes> Refusal(const struct stat& info, size_t maxBytes)
+std::optional<FileResult> Refusal(const struct stat& info, size_t maxBytes)
 {
     std::string reason = NotRegularReason(info.st_mode);
     if (!reason.empty()) {
-        return Fault(FileFault::NotRegular, std::move(reason));
+        return FileResult{FileFault::NotRegular, std::move(reason)};
     }
     if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
         return TooLarge(maxBytes);
@@ -77,10 +72,10 @@ FileBytes ReadFileBytes(const std::string& path, size_t maxBytes)
 {
     FileReader file(path, maxBytes);
     file.ReadRest();
-    if (file.fault() != FileFault::None) {
-        return Fault(file.fault(), file.reason());
+    if (!file.result().ok()) {
+        return {file.result(), {}};
     }
-    return {FileFault::None, {}, file.TakeBytes()};
+    return {{}, file.TakeBytes()};
 }
 
 FileReader::FileReader(const std::string& path, size_t maxBytes, size_t firstStep)
@@ -92,31 +87,26 @@ FileReader::FileReader(const std::string& path, size_t maxBytes, size_t firstSte
     {
     };
     if (::stat(path.c_str(), &info) != 0) {
-        fault_ = FileFault::CannotOpen;
-        reason_ = std::strerror(errno);
+        result_ = {FileFault::CannotOpen, std::strerror(errno)};
         return;
     }
-    if (std::optional<FileBytes> refused = Refusal(info, maxBytes)) {
-        fault_ = refused->fault;
-        reason_ = std::move(refused->reason);
+    if (std::optional<FileResult> refused = Refusal(info, maxBytes)) {
+        result_ = std::move(*refused);
         return;
     }
     // Should the path have been swapped meanwhile, opening never waits, and the file opened is
     // checked again.
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd_ < 0) {
-        fault_ = FileFault::CannotOpen;
-        reason_ = std::strerror(errno);
+        result_ = {FileFault::CannotOpen, std::strerror(errno)};
         return;
     }
     if (::fstat(fd_, &info) != 0) {
-        fault_ = FileFault::CannotRead;
-        reason_ = std::strerror(errno);
-    } else if (std::optional<FileBytes> refused = Refusal(info, maxBytes)) {
-        fault_ = refused->fault;
-        reason_ = std::move(refused->reason);
+        result_ = {FileFault::CannotRead, std::strerror(errno)};
+    } else if (std::optional<FileResult> refused = Refusal(info, maxBytes)) {
+        result_ = std::move(*refused);
     }
-    if (fault_ != FileFault::None) {
+    if (!result_.ok()) {
         Close();
         return;
     }
@@ -128,8 +118,8 @@ FileReader::FileReader(const std::string& path, size_t maxBytes, size_t firstSte
 }
 
 FileReader::FileReader(FileReader&& other) noexcept
-    : fault_(other.fault_), reason_(std::move(other.reason_)), fd_(std::exchange(other.fd_, -1)),
-      size_(other.size_), step_(other.step_), bytes_(std::move(other.bytes_))
+    : result_(std::move(other.result_)), fd_(std::exchange(other.fd_, -1)), size_(other.size_),
+      step_(other.step_), bytes_(std::move(other.bytes_))
 {
 }
 
@@ -137,8 +127,7 @@ FileReader& FileReader::operator=(FileReader&& other) noexcept
 {
     if (this != &other) {
         Close();
-        fault_ = other.fault_;
-        reason_ = std::move(other.reason_);
+        result_ = std::move(other.result_);
         fd_ = std::exchange(other.fd_, -1);
         size_ = other.size_;
         step_ = other.step_;
@@ -185,8 +174,7 @@ bool FileReader::Read(size_t count)
     bytes_.resize(done + count);
     const ssize_t got = ReadFully(fd_, bytes_.data() + done, count);
     if (got < 0) {
-        fault_ = FileFault::CannotRead;
-        reason_ = std::strerror(errno);
+        result_ = {FileFault::CannotRead, std::strerror(errno)};
         bytes_.clear();
         Close();
         return false;
@@ -210,11 +198,11 @@ FileBytes ReadStreamBytes(std::istream& in, size_t maxBytes)
                 static_cast<std::streamsize>(stream.bytes.size() - done));
         done += static_cast<size_t>(in.gcount());
         if (done > maxBytes) {
-            return TooLarge(maxBytes);
+            return {TooLarge(maxBytes), {}};
         }
     }
     if (in.bad()) {
-        return Fault(FileFault::CannotRead, "read error");
+        return {{FileFault::CannotRead, "read error"}, {}};
     }
     stream.bytes.resize(done);
     return stream;

@@ -11,15 +11,25 @@ enum class FileFault
     CannotOpen,
     CannotRead,
     NotRegular, // a folder, FIFO, device or socket: refused before it is opened
-    TooLarge    // more bytes than the caller's bound: refused before it is read, or as soon as
+    TooLarge,   // more bytes than the caller's bound: refused before it is read, or as soon as
                 // a stream passes the bound
+    CannotWrite
 };
 
-// A whole file, read with one call of its size rather than a character at a time.
-struct FileBytes
+// How a file operation went: the logic layer's result value for files.
+struct FileResult
 {
     FileFault fault = FileFault::None;
     std::string reason; // why, in a few words, unless fault is None
+
+    bool ok() const { return fault == FileFault::None; }
+};
+
+// A whole file, read with one call of its size rather than a character at a time; bytes are
+// empty unless the result is ok.
+struct FileBytes
+{
+    FileResult result;
     std::string bytes;
 };
 
@@ -39,8 +49,7 @@ public:
     FileReader& operator=(FileReader&& other) noexcept;
     ~FileReader();
 
-    FileFault fault() const { return fault_; }
-    const std::string& reason() const { return reason_; }
+    const FileResult& result() const { return result_; }
     // The file's size when it was opened.
     std::size_t size() const { return size_; }
 
@@ -56,8 +65,7 @@ private:
     bool Read(std::size_t count);
     void Close();
 
-    FileFault fault_ = FileFault::None;
-    std::string reason_;
+    FileResult result_;
     int fd_ = -1;
     std::size_t size_ = 0;
     std::size_t step_;

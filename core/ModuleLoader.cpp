@@ -126,7 +126,7 @@ ModuleKeys DrawKeys(const std::vector<std::uint32_t>& answersOf, std::uint64_t s
 LoadResult ReadFailure(const ModuleFile& module)
 {
     return {LoadOutcome::Failed, LoadFailure::CannotOpen,
-            "The file " + module.path + " cannot be read: " + module.file.reason()};
+            "The file " + module.path + " cannot be read: " + module.file.result().reason};
 }
 
 } // namespace
@@ -135,55 +135,29 @@ ModuleFile OpenModuleFile(const std::string& path)
 {
     ModuleFile module{
         {LoadOutcome::Loaded, LoadFailure::None, {}}, path, FileReader(path, MaxModuleBytes)};
-    switch (module.file.fault()) {
+    switch (module.file.result().fault) {
     case FileFault::None:
         break;
     case FileFault::TooLarge:
         module.result = {LoadOutcome::Failed, LoadFailure::FileTooLarge,
-                         "The file " + path + " cannot be opened: " + module.file.reason() +
+                         "The file " + path + " cannot be opened: " + module.file.result().reason +
                              ", more than a module may hold"};
         return module;
     case FileFault::CannotRead:
+    case FileFault::CannotWrite: // a reader never writes
         module.result = ReadFailure(module);
         return module;
     case FileFault::CannotOpen:
     case FileFault::NotRegular:
         module.result = {LoadOutcome::Failed, LoadFailure::CannotOpen,
-                         "The file " + path + " cannot be opened: " + module.file.reason()};
+                         "The file " + path + " cannot be opened: " + module.file.result().reason};
         return module;
     }
     ReadFirstLine(module.file);
-    if (module.file.fault() != FileFault::None) {
+    if (!module.file.result().ok()) {
         module.result = ReadFailure(module);
     }
     return module;
-}
-
-LoadResult CheckModuleStart(std::string_view bytes)
-{
-    if (bytes.empty()) {
-        return {LoadOutcome::Failed, LoadFailure::EmptyFile, "Line 1: the file is empty"};
-    }
-    const std::string_view header = bytes.substr(0, bytes.find('\r'));
-    // Only the first two characters decide "corrupt"; a fault further along the header is a
-    // failure with a number, as for any other line.
-    const std::optional<std::string> start = DecodeLine(header.substr(0, 2));
-    const LoadResult undecodable{LoadOutcome::Failed, LoadFailure::UndecodableCharacter,
-                                 "Line 1: the header holds a character that cannot be decoded"};
-    if (!start) {
-        return undecodable;
-    }
-    if (*start != "**") {
-        return {LoadOutcome::Corrupt, LoadFailure::None,
-                "Line 1: the header does not begin with \"**\""};
-    }
-    const bool decodable = std::all_of(header.begin(), header.end(), [](char c) {
-        return static_cast<unsigned char>(c) >= ModuleScrambleOffset;
-    });
-    if (!decodable) {
-        return undecodable;
-    }
-    return {LoadOutcome::Loaded, LoadFailure::None, {}};
 }
 
 ModuleKeys DrawModuleKeys(const ModuleContents& contents, std::uint64_t seed)
@@ -261,7 +235,7 @@ LoadResult LoadModuleFile(ModuleFile& module, ExamState& state, std::optional<st
         return module.result;
     }
     const ModuleViews views = ReadModuleViews(module.file);
-    if (module.file.fault() != FileFault::None) {
+    if (!module.file.result().ok()) {
         return ReadFailure(module);
     }
     if (views.result.outcome != LoadOutcome::Loaded) {

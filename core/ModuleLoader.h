@@ -26,11 +26,6 @@ struct ModuleFile
 
 ModuleFile OpenModuleFile(const std::string& path);
 
-// Decides every failure that needs no line beyond the header: an empty file (EmptyFile), a
-// header whose first two decoded characters are not "**" (Corrupt), a header character that
-// cannot be decoded (UndecodableCharacter). Loaded when the start is sound.
-LoadResult CheckModuleStart(std::string_view bytes);
-
 // Unique random keys from 1 to MaxKey, one per question and, drawn independently, one per
 // answer line, for records in file order, as a load with `seed` draws them.
 struct ModuleKeys

@@ -1,7 +1,6 @@
 #include "core/ModuleReader.h"
 
 #include "core/LargePages.h"
-#include "core/ModuleLoader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -227,6 +226,33 @@ template <typename Source> ModuleViews ReadViews(Source& source)
 }
 
 } // namespace
+
+LoadResult CheckModuleStart(std::string_view bytes)
+{
+    if (bytes.empty()) {
+        return {LoadOutcome::Failed, LoadFailure::EmptyFile, "Line 1: the file is empty"};
+    }
+    const std::string_view header = bytes.substr(0, bytes.find('\r'));
+    // Only the first two characters decide "corrupt"; a fault further along the header is a
+    // failure with a number, as for any other line.
+    const std::optional<std::string> start = DecodeLine(header.substr(0, 2));
+    const LoadResult undecodable{LoadOutcome::Failed, LoadFailure::UndecodableCharacter,
+                                 "Line 1: the header holds a character that cannot be decoded"};
+    if (!start) {
+        return undecodable;
+    }
+    if (*start != "**") {
+        return {LoadOutcome::Corrupt, LoadFailure::None,
+                "Line 1: the header does not begin with \"**\""};
+    }
+    const bool decodable = std::all_of(header.begin(), header.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= ModuleScrambleOffset;
+    });
+    if (!decodable) {
+        return undecodable;
+    }
+    return {LoadOutcome::Loaded, LoadFailure::None, {}};
+}
 
 ModuleViews ReadModuleViews(std::span<char> bytes)
 {

@@ -40,6 +40,11 @@ struct ModuleViews
     std::vector<AnswerView> answers;
 };
 
+// Decides every failure that needs no line beyond the header: an empty file (EmptyFile), a
+// header whose first two decoded characters are not "**" (Corrupt), a header character that
+// cannot be decoded (UndecodableCharacter). Loaded when the start is sound.
+LoadResult CheckModuleStart(std::string_view bytes);
+
 // Reads module file bytes by every rule of the format, from the header to the end line,
 // decoding them in place. The views point into `bytes`; empty unless Loaded.
 ModuleViews ReadModuleViews(std::span<char> bytes);

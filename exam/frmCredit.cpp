@@ -1,14 +1,14 @@
 #include "exam/frmCredit.h"
 
-#include "shell/Assets.h"
-#include "shell/DesignLabel.h"
-#include "shell/DialogKeys.h"
-#include "shell/HoverGroup.h"
-#include "shell/LabelButton.h"
-#include "shell/Theme.h"
-#include "shell/ThinFrame.h"
-#include "shell/Twips.h"
-#include "shell/WidgetColours.h"
+#include "widgets/Assets.h"
+#include "widgets/DesignLabel.h"
+#include "widgets/DialogKeys.h"
+#include "widgets/HoverGroup.h"
+#include "widgets/LabelButton.h"
+#include "widgets/Theme.h"
+#include "widgets/ThinFrame.h"
+#include "widgets/Twips.h"
+#include "widgets/WidgetColours.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 #include "exam/frmExhibit.h"
 
-#include "shell/DialogKeys.h"
-#include "shell/Theme.h"
-#include "shell/Twips.h"
-#include "shell/WidgetColours.h"
+#include "widgets/DialogKeys.h"
+#include "widgets/Theme.h"
+#include "widgets/Twips.h"
+#include "widgets/WidgetColours.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -2,15 +2,15 @@
 
 #include "core/ExamState.h"
 #include "core/TextRules.h"
-#include "shell/Assets.h"
-#include "shell/DesignLabel.h"
-#include "shell/HoverGroup.h"
-#include "shell/LabelButton.h"
-#include "shell/ShowMessage.h"
-#include "shell/Theme.h"
-#include "shell/Twips.h"
-#include "shell/WebLinks.h"
-#include "shell/WidgetColours.h"
+#include "widgets/Assets.h"
+#include "widgets/DesignLabel.h"
+#include "widgets/HoverGroup.h"
+#include "widgets/LabelButton.h"
+#include "widgets/ShowMessage.h"
+#include "widgets/Theme.h"
+#include "widgets/Twips.h"
+#include "widgets/WebLinks.h"
+#include "widgets/WidgetColours.h"
 
 #include <QEvent>
 #include <QLabel>

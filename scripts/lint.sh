@@ -1,9 +1,32 @@
 #!/usr/bin/env bash
-# The house style the compiler does not check: clang-format's layout and the .clang-tidy checks
-# (braces on every body, member names). Needs a configured build folder for the compile commands.
+# The house style the compiler does not check: the layers' include order, clang-format's layout
+# and the .clang-tidy checks (braces on every body, member names). Needs a configured build
+# folder for the compile commands.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
+
+# The layers, lowest first. A folder includes its own files and those of lower layers, never
+# those of a folder beside it or above it. Tests, benchmarks and the tour stand outside.
+layers=("core" "tools widgets" "exam results" "shell")
+declare -A rank
+for i in "${!layers[@]}"; do
+    for folder in ${layers[$i]}; do
+        rank[$folder]=$i
+    done
+done
+order=$(printf ' < %s' "${layers[@]}")
+upward=0
+while IFS=: read -r file line text; do
+    own=${file%%/*}
+    [[ $text =~ ^#include\ \"([^/\"]+)/ ]] && target=${BASH_REMATCH[1]} || continue
+    [ -n "${rank[$own]:-}" ] && [ -n "${rank[$target]:-}" ] && [ "$target" != "$own" ] || continue
+    if [ "${rank[$target]}" -ge "${rank[$own]}" ]; then
+        echo "$file:$line: $own/ may not include $target/ (layers: ${order:3})" >&2
+        upward=1
+    fi
+done < <(git grep -n '^#include "[^/"]*/' -- '*.cpp' '*.h')
+[ "$upward" -eq 0 ] || exit 1
 
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run --Werror "${sources[@]}"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/MenuControlsLock.h"
+#include "widgets/MenuControlsLock.h"
 
 #include <QObject>
 #include <QPointer>

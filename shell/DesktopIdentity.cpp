@@ -1,7 +1,7 @@
 #include "shell/DesktopIdentity.h"
 
 #include "ProgramInfo.h"
-#include "shell/Assets.h"
+#include "widgets/Assets.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "shell/frmChooser.h"
 
-#include "shell/Theme.h"
-#include "shell/Twips.h"
-#include "shell/WidgetColours.h"
+#include "widgets/Theme.h"
+#include "widgets/Twips.h"
+#include "widgets/WidgetColours.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>

@@ -1,13 +1,13 @@
 #include "shell/frmMenu.h"
 
-#include "shell/Assets.h"
-#include "shell/HoverGroup.h"
-#include "shell/LabelButton.h"
-#include "shell/MousePointer.h"
-#include "shell/Theme.h"
-#include "shell/Twips.h"
-#include "shell/WebLinks.h"
-#include "shell/WidgetColours.h"
+#include "widgets/Assets.h"
+#include "widgets/HoverGroup.h"
+#include "widgets/LabelButton.h"
+#include "widgets/MousePointer.h"
+#include "widgets/Theme.h"
+#include "widgets/Twips.h"
+#include "widgets/WebLinks.h"
+#include "widgets/WidgetColours.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>

@@ -1,11 +1,11 @@
 #include "shell/frmSplash.h"
 
-#include "shell/Assets.h"
-#include "shell/DesignLabel.h"
-#include "shell/MousePointer.h"
-#include "shell/Theme.h"
-#include "shell/Twips.h"
-#include "shell/WidgetColours.h"
+#include "widgets/Assets.h"
+#include "widgets/DesignLabel.h"
+#include "widgets/MousePointer.h"
+#include "widgets/Theme.h"
+#include "widgets/Twips.h"
+#include "widgets/WidgetColours.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

@@ -2,9 +2,9 @@
 #include "shell/Application.h"
 #include "shell/CommandLine.h"
 #include "shell/DesktopIdentity.h"
-#include "shell/QtFileDialog.h"
-#include "shell/Theme.h"
 #include "shell/frmSplash.h"
+#include "widgets/QtFileDialog.h"
+#include "widgets/Theme.h"
 
 #include <QApplication>
 

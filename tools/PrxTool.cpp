@@ -64,8 +64,9 @@ Step ReadInput(const std::string& path, std::istream& in, std::size_t maxBytes)
 {
     const bool standardInput = path == "-";
     FileBytes input = standardInput ? ReadStreamBytes(in, maxBytes) : ReadFileBytes(path, maxBytes);
-    if (input.fault != FileFault::None) {
-        return {(standardInput ? std::string("standard input") : path) + ": " + input.reason, {}};
+    if (!input.result.ok()) {
+        return {(standardInput ? std::string("standard input") : path) + ": " + input.result.reason,
+                {}};
     }
     return {{}, std::move(input.bytes)};
 }
@@ -340,10 +341,9 @@ Step Check(const std::string& path, const ModuleViews& views)
 Step CheckFile(const std::string& path)
 {
     FileReader file(path, MaxModuleBytes);
-    const ModuleViews views =
-        file.fault() == FileFault::None ? ReadModuleViews(file) : ModuleViews{};
-    if (file.fault() != FileFault::None) {
-        return {path + ": " + file.reason(), {}};
+    const ModuleViews views = file.result().ok() ? ReadModuleViews(file) : ModuleViews{};
+    if (!file.result().ok()) {
+        return {path + ": " + file.result().reason, {}};
     }
     return Check(path, views);
 }

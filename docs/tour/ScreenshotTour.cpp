@@ -6,12 +6,12 @@
 #include "results/frmGraph.h"
 #include "shell/Application.h"
 #include "shell/DesktopIdentity.h"
-#include "shell/FileDialog.h"
-#include "shell/LabelButton.h"
-#include "shell/Theme.h"
 #include "shell/frmChooser.h"
-#include "shell/frmMessage.h"
 #include "shell/frmSplash.h"
+#include "widgets/FileDialog.h"
+#include "widgets/LabelButton.h"
+#include "widgets/Theme.h"
+#include "widgets/frmMessage.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -62,8 +62,8 @@ TEST_F(FileBytesTest, RefusesWhatIsNoRegularFileOrTooLargeBeforeReading)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         const FileBytes file = ReadFileBytes(c.path, 1'000'000);
-        EXPECT_EQ(file.fault, c.fault);
-        EXPECT_EQ(file.reason, c.reason);
+        EXPECT_EQ(file.result.fault, c.fault);
+        EXPECT_EQ(file.result.reason, c.reason);
         EXPECT_EQ(file.bytes.size(), c.fault == FileFault::None ? 1'000'000u : 0u);
     }
     ::close(listener);
@@ -76,12 +76,12 @@ TEST_F(FileBytesTest, AStreamIsReadUpToTheBound)
         SCOPED_TRACE(size);
         std::istringstream within(std::string(size, 'x'));
         const FileBytes read = ReadStreamBytes(within, 200000);
-        EXPECT_EQ(read.fault, FileFault::None);
+        EXPECT_EQ(read.result.fault, FileFault::None);
         EXPECT_EQ(read.bytes, std::string(size, 'x'));
     }
     std::istringstream over(std::string(200001, 'x'));
     const FileBytes refused = ReadStreamBytes(over, 200000);
-    EXPECT_EQ(refused.fault, FileFault::TooLarge);
-    EXPECT_EQ(refused.reason, "it is larger than 200000 bytes");
+    EXPECT_EQ(refused.result.fault, FileFault::TooLarge);
+    EXPECT_EQ(refused.result.reason, "it is larger than 200000 bytes");
     EXPECT_TRUE(refused.bytes.empty());
 }

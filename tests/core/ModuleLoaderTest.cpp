@@ -157,40 +157,6 @@ TEST(LoadModule, ReadsAFileAndReportsOneThatCannotBeOpened)
     EXPECT_NE(missing.description.find(path), std::string::npos);
 }
 
-TEST(CheckModuleStart, DecidesWhatTheHeaderAloneDecides)
-{
-    const char undecodable = static_cast<char>(ModuleScrambleOffset - 1);
-    const std::string header = *EncodeLine("**~NX");
-    const struct
-    {
-        const char* name;
-        std::string bytes;
-        LoadOutcome outcome;
-        LoadFailure failure;
-    } cases[] = {
-        {"empty file", "", LoadOutcome::Failed, LoadFailure::EmptyFile},
-        {"one star", Scramble({"*~NX", "!!~Q~M~E~W~A~C", "A"}), LoadOutcome::Corrupt,
-         LoadFailure::None},
-        {"plain text", "**~NPlain\r\n", LoadOutcome::Corrupt, LoadFailure::None},
-        {"empty first line", "\r\n" + header, LoadOutcome::Corrupt, LoadFailure::None},
-        {"undecodable start", std::string(1, undecodable) + header, LoadOutcome::Failed,
-         LoadFailure::UndecodableCharacter},
-        {"undecodable later in the header", header + undecodable + "\r\n", LoadOutcome::Failed,
-         LoadFailure::UndecodableCharacter},
-        {"sound header alone", header, LoadOutcome::Loaded, LoadFailure::None},
-        // Later lines are the reader's: even an undecodable one passes here.
-        {"fault after the header", header + "\r\n" + undecodable, LoadOutcome::Loaded,
-         LoadFailure::None},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const LoadResult result = CheckModuleStart(c.bytes);
-        EXPECT_EQ(result.outcome, c.outcome);
-        EXPECT_EQ(result.failure, c.failure);
-        EXPECT_EQ(result.outcome == LoadOutcome::Loaded, result.description.empty());
-    }
-}
-
 TEST(OpenModuleFile, ReadsTheFirstLineOrSaysWhyNot)
 {
     // A folder name outside windows-1252 stays as the file system's UTF-8 bytes.

@@ -1,11 +1,11 @@
 #include "exam/frmStartTest.h"
 #include "shell/Application.h"
-#include "shell/LabelButton.h"
-#include "shell/Theme.h"
 #include "shell/frmChooser.h"
 #include "shell/frmMenu.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/ProgramTest.h"
+#include "widgets/LabelButton.h"
+#include "widgets/Theme.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,15 +2,15 @@
 #include "exam/frmCredit.h"
 #include "exam/frmExhibit.h"
 #include "exam/frmQuestions.h"
-#include "shell/LabelButton.h"
-#include "shell/Theme.h"
-#include "shell/Twips.h"
 #include "shell/frmChooser.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/ProgramTest.h"
 #include "tests/support/RecordingBrowser.h"
 #include "tests/support/WhenModal.h"
+#include "widgets/LabelButton.h"
+#include "widgets/Theme.h"
+#include "widgets/Twips.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -48,7 +48,7 @@ ModuleViews ReadInSteps(std::string_view bytes, std::string& arrived)
     FileReader reader("/proc/self/fd/" + std::to_string(file), MaxModuleBytes,
                       1 + bytes.size() % 13);
     ModuleViews views = ReadModuleViews(reader);
-    if (reader.fault() != FileFault::None) {
+    if (!reader.result().ok()) {
         std::abort();
     }
     arrived = reader.TakeBytes();

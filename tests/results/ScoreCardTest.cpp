@@ -3,16 +3,16 @@
 #include "results/ReportFile.h"
 #include "results/ResultsReport.h"
 #include "results/frmGraph.h"
-#include "shell/CodePageText.h"
-#include "shell/LabelButton.h"
-#include "shell/MenuControlsLock.h"
-#include "shell/SettingsStore.h"
-#include "shell/Twips.h"
-#include "shell/frmMessage.h"
-#include "shell/frmStatus.h"
 #include "tests/core/ModuleFixture.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/ProgramTest.h"
+#include "widgets/CodePageText.h"
+#include "widgets/LabelButton.h"
+#include "widgets/MenuControlsLock.h"
+#include "widgets/SettingsStore.h"
+#include "widgets/Twips.h"
+#include "widgets/frmMessage.h"
+#include "widgets/frmStatus.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,13 +1,13 @@
 #include "core/ExamState.h"
-#include "shell/CodePageText.h"
-#include "shell/LabelButton.h"
-#include "shell/MousePointer.h"
-#include "shell/Twips.h"
 #include "shell/frmAbout.h"
-#include "shell/frmMessage.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/RecordingBrowser.h"
+#include "widgets/CodePageText.h"
+#include "widgets/LabelButton.h"
+#include "widgets/MousePointer.h"
+#include "widgets/Twips.h"
+#include "widgets/frmMessage.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "shell/Application.h"
-#include "shell/LabelButton.h"
-#include "shell/SettingsStore.h"
-#include "shell/Theme.h"
 #include "shell/frmChooser.h"
 #include "shell/frmMenu.h"
-#include "shell/frmStatus.h"
 #include "tests/support/ProgramTest.h"
+#include "widgets/LabelButton.h"
+#include "widgets/SettingsStore.h"
+#include "widgets/Theme.h"
+#include "widgets/frmStatus.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

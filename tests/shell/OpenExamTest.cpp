@@ -1,13 +1,13 @@
 #include "exam/frmStartTest.h"
 #include "shell/Application.h"
-#include "shell/LabelButton.h"
-#include "shell/MenuControlsLock.h"
-#include "shell/SettingsStore.h"
 #include "shell/frmChooser.h"
 #include "shell/frmMenu.h"
-#include "shell/frmMessage.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/ProgramTest.h"
+#include "widgets/LabelButton.h"
+#include "widgets/MenuControlsLock.h"
+#include "widgets/SettingsStore.h"
+#include "widgets/frmMessage.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "exam/frmStartTest.h"
 #include "shell/Application.h"
-#include "shell/SettingsStore.h"
 #include "shell/frmChooser.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/ProgramTest.h"
+#include "widgets/SettingsStore.h"
 
 #include <QApplication>
 #include <QDir>

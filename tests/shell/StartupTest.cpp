@@ -1,12 +1,12 @@
 #include "exam/frmStartTest.h"
 #include "shell/Application.h"
-#include "shell/LabelButton.h"
-#include "shell/Theme.h"
-#include "shell/Twips.h"
 #include "shell/frmChooser.h"
 #include "shell/frmMenu.h"
 #include "shell/frmSplash.h"
 #include "tests/support/ProgramTest.h"
+#include "widgets/LabelButton.h"
+#include "widgets/Theme.h"
+#include "widgets/Twips.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,14 +3,14 @@
 #include "results/ResultsReport.h"
 #include "results/frmGraph.h"
 #include "shell/Application.h"
-#include "shell/LabelButton.h"
-#include "shell/SettingsStore.h"
 #include "shell/frmAbout.h"
 #include "shell/frmChooser.h"
 #include "shell/frmMenu.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/ProgramTest.h"
 #include "tests/support/WhenModal.h"
+#include "widgets/LabelButton.h"
+#include "widgets/SettingsStore.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "tests/support/GuiTest.h"
 
-#include "shell/SettingsStore.h"
+#include "widgets/SettingsStore.h"
 
 #include <QApplication>
 #include <QSettings>

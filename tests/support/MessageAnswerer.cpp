@@ -1,7 +1,7 @@
 #include "tests/support/MessageAnswerer.h"
 
-#include "shell/LabelButton.h"
-#include "shell/frmMessage.h"
+#include "widgets/LabelButton.h"
+#include "widgets/frmMessage.h"
 
 #include <QApplication>
 #include <QLabel>

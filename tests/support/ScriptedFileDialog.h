@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/FileDialog.h"
+#include "widgets/FileDialog.h"
 
 #include <QList>
 #include <queue>

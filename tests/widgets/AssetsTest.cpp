@@ -1,6 +1,6 @@
-#include "shell/Assets.h"
+#include "widgets/Assets.h"
 
-#include "shell/LabelButton.h"
+#include "widgets/LabelButton.h"
 
 #include <QCoreApplication>
 #include <QImage>

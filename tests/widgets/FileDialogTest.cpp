@@ -1,8 +1,8 @@
-#include "shell/FileDialog.h"
+#include "widgets/FileDialog.h"
 
-#include "shell/QtFileDialog.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/ScriptedFileDialog.h"
+#include "widgets/QtFileDialog.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "shell/CodePageText.h"
-#include "shell/Twips.h"
+#include "widgets/CodePageText.h"
+#include "widgets/Twips.h"
 
 #include <gtest/gtest.h>
 

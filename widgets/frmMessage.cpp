@@ -1,13 +1,13 @@
-#include "shell/frmMessage.h"
+#include "widgets/frmMessage.h"
 
 #include "core/ExamState.h"
-#include "shell/Assets.h"
-#include "shell/HoverGroup.h"
-#include "shell/LabelButton.h"
-#include "shell/MessageLayout.h"
-#include "shell/Theme.h"
-#include "shell/ThinFrame.h"
-#include "shell/Twips.h"
+#include "widgets/Assets.h"
+#include "widgets/HoverGroup.h"
+#include "widgets/LabelButton.h"
+#include "widgets/MessageLayout.h"
+#include "widgets/Theme.h"
+#include "widgets/ThinFrame.h"
+#include "widgets/Twips.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

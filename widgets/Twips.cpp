@@ -1,4 +1,4 @@
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "shell/MousePointer.h"
+#include "widgets/MousePointer.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,4 +1,4 @@
-#include "shell/QtFileDialog.h"
+#include "widgets/QtFileDialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

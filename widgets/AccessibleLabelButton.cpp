@@ -1,6 +1,6 @@
-#include "shell/AccessibleLabelButton.h"
+#include "widgets/AccessibleLabelButton.h"
 
-#include "shell/LabelButton.h"
+#include "widgets/LabelButton.h"
 
 namespace {
 

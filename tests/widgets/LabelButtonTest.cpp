@@ -1,8 +1,8 @@
-#include "shell/LabelButton.h"
+#include "widgets/LabelButton.h"
 
-#include "shell/HoverGroup.h"
-#include "shell/Theme.h"
 #include "tests/support/GuiTest.h"
+#include "widgets/HoverGroup.h"
+#include "widgets/Theme.h"
 
 #include <QAccessible>
 #include <QLabel>

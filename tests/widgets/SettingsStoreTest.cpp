@@ -1,4 +1,4 @@
-#include "shell/SettingsStore.h"
+#include "widgets/SettingsStore.h"
 
 #include "core/ExamState.h"
 #include "tests/support/GuiTest.h"

@@ -1,7 +1,7 @@
-#include "shell/ShowMessage.h"
+#include "widgets/ShowMessage.h"
 
 #include "core/ExamState.h"
-#include "shell/frmMessage.h"
+#include "widgets/frmMessage.h"
 
 #include <QApplication>
 #include <QPointer>

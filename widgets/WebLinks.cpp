@@ -1,8 +1,8 @@
-#include "shell/WebLinks.h"
+#include "widgets/WebLinks.h"
 
 #include "core/ExamState.h"
-#include "shell/CodePageText.h"
-#include "shell/ShowMessage.h"
+#include "widgets/CodePageText.h"
+#include "widgets/ShowMessage.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "shell/MenuControlsLock.h"
+#include "widgets/MenuControlsLock.h"
 
 void MenuControlsLock::acquire()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/FileDialog.h"
+#include "widgets/FileDialog.h"
 
 // The real dialog: QFileDialog; open insists on an existing file, save confirms overwriting.
 class QtFileDialog : public FileDialog

@@ -1,4 +1,4 @@
-#include "shell/ThinFrame.h"
+#include "widgets/ThinFrame.h"
 
 #include <QPainter>
 #include <QWidget>

@@ -1,9 +1,9 @@
-#include "shell/LabelButton.h"
+#include "widgets/LabelButton.h"
 
-#include "shell/AccessibleLabelButton.h"
-#include "shell/Assets.h"
-#include "shell/Theme.h"
-#include "shell/Twips.h"
+#include "widgets/AccessibleLabelButton.h"
+#include "widgets/Assets.h"
+#include "widgets/Theme.h"
+#include "widgets/Twips.h"
 
 #include <QAccessible>
 #include <QMouseEvent>

@@ -1,10 +1,10 @@
-#include "shell/WebLinks.h"
+#include "widgets/WebLinks.h"
 
 #include "core/ExamState.h"
-#include "shell/CodePageText.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/RecordingBrowser.h"
+#include "widgets/CodePageText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "shell/SettingsStore.h"
+#include "widgets/SettingsStore.h"
 
 #include "core/ExamState.h"
 #include "core/WebAddresses.h"
-#include "shell/CodePageText.h"
+#include "widgets/CodePageText.h"
 
 #include <QSettings>
 

@@ -1,6 +1,6 @@
-#include "shell/DesignLabel.h"
+#include "widgets/DesignLabel.h"
 
-#include "shell/WidgetColours.h"
+#include "widgets/WidgetColours.h"
 
 #include <QLabel>
 

@@ -1,4 +1,4 @@
-#include "shell/WidgetColours.h"
+#include "widgets/WidgetColours.h"
 
 #include <QPalette>
 #include <QWidget>

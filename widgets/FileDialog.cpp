@@ -1,4 +1,4 @@
-#include "shell/FileDialog.h"
+#include "widgets/FileDialog.h"
 
 #include <QStringList>
 

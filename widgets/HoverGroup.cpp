@@ -1,6 +1,6 @@
-#include "shell/HoverGroup.h"
+#include "widgets/HoverGroup.h"
 
-#include "shell/LabelButton.h"
+#include "widgets/LabelButton.h"
 
 #include <QMouseEvent>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ShowMessage.h"
+#include "widgets/ShowMessage.h"
 
 #include <QDialog>
 

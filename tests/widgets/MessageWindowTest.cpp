@@ -1,11 +1,11 @@
 #include "core/ExamState.h"
-#include "shell/LabelButton.h"
-#include "shell/MessageLayout.h"
-#include "shell/ShowMessage.h"
-#include "shell/Twips.h"
-#include "shell/frmMessage.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/MessageAnswerer.h"
+#include "widgets/LabelButton.h"
+#include "widgets/MessageLayout.h"
+#include "widgets/ShowMessage.h"
+#include "widgets/Twips.h"
+#include "widgets/frmMessage.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "shell/MessageLayout.h"
+#include "widgets/MessageLayout.h"
 
-#include "shell/Theme.h"
-#include "shell/Twips.h"
+#include "widgets/Theme.h"
+#include "widgets/Twips.h"
 
 #include <QLabel>
 

@@ -1,8 +1,8 @@
-#include "shell/MenuControlsLock.h"
-#include "shell/Theme.h"
-#include "shell/Twips.h"
-#include "shell/frmStatus.h"
 #include "tests/support/GuiTest.h"
+#include "widgets/MenuControlsLock.h"
+#include "widgets/Theme.h"
+#include "widgets/Twips.h"
+#include "widgets/frmStatus.h"
 
 #include <QApplication>
 #include <QCloseEvent>

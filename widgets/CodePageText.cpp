@@ -1,4 +1,4 @@
-#include "shell/CodePageText.h"
+#include "widgets/CodePageText.h"
 
 #include <QFile>
 #include <QList>

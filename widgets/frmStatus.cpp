@@ -1,9 +1,9 @@
-#include "shell/frmStatus.h"
+#include "widgets/frmStatus.h"
 
-#include "shell/Assets.h"
-#include "shell/MenuControlsLock.h"
-#include "shell/Theme.h"
-#include "shell/Twips.h"
+#include "widgets/Assets.h"
+#include "widgets/MenuControlsLock.h"
+#include "widgets/Theme.h"
+#include "widgets/Twips.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
