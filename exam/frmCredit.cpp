@@ -20,7 +20,7 @@ namespace {
 
 const QColor AuthorBlue{0, 0, 192};
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place,
                   double pointSize, const QColor& colour)
 {
     QLabel* label = WrappedDesignLabel(parent, name, text, VerdanaFont(pointSize), colour);
@@ -40,22 +40,25 @@ frmCredit::frmCredit(const QString& siteUrl, QWidget* parent)
     imgSmall = new QLabel(this);
     imgSmall->setObjectName("imgSmall");
     imgSmall->setGeometry(TwipsRect(893, 0, 3945, 1050));
-    imgSmall->setPixmap(QPixmap(Assets::Logo));
+    imgSmall->setPixmap(QPixmap(QString::fromLatin1(Assets::Logo)));
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName("Picture1");
     Picture1->setGeometry(TwipsRect(0, 1065, 5730, 2910));
     SetBackColour(Picture1, WindowWhite);
 
-    Label1 = MakeLabel(Picture1, "Label1", "This question was written by...",
+    Label1 = MakeLabel(Picture1, QStringLiteral("Label1"),
+                       QStringLiteral("This question was written by..."),
                        TwipsRect(210, 180, 2655, 255), 8.25, NavyText);
-    lblAuthor = MakeLabel(Picture1, "lblAuthor", "Corvanta", TwipsRect(210, 690, 4860, 405), 13.5,
-                          AuthorBlue);
-    lblComments =
-        MakeLabel(Picture1, "lblComments", "Please visit " + siteUrl + " for FREE IT Training!",
-                  TwipsRect(195, 1320, 4860, 915), 12, NavyText);
+    lblAuthor = MakeLabel(Picture1, QStringLiteral("lblAuthor"), QStringLiteral("Corvanta"),
+                          TwipsRect(210, 690, 4860, 405), 13.5, AuthorBlue);
+    lblComments = MakeLabel(Picture1, QStringLiteral("lblComments"),
+                            QStringLiteral("Please visit ") + siteUrl +
+                                QStringLiteral(" for FREE IT Training!"),
+                            TwipsRect(195, 1320, 4860, 915), 12, NavyText);
 
-    Command1 = new LabelButton(LabelButtonKind::DialogButton, "&Close", Picture1, "Command1");
+    Command1 = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("&Close"), Picture1,
+                               QStringLiteral("Command1"));
     Command1->setGeometry(TwipsRect(4335, 2190, 1200, 285));
     connect(Command1, &LabelButton::clicked, this, &QDialog::accept);
 

@@ -25,7 +25,7 @@ frmExhibit::frmExhibit(QWidget* parent)
       outerTwips_(DesignWidth, DesignHeight)
 {
     setObjectName("frmExhibit");
-    setWindowTitle("Exhibit");
+    setWindowTitle(QStringLiteral("Exhibit"));
     SetBackColour(this, WindowWhite);
 
     imgExhibit = new QLabel(this);

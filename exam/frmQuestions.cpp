@@ -108,8 +108,9 @@ frmQuestions::frmQuestions(ExamState& state, QWidget* parent)
                    {"Exhibit", 5079}, {"Credits", 6822}, {"End", 8265}};
     for (const auto& entry : entries) {
         const int index = static_cast<int>(Clicker.size());
-        auto* button = new LabelButton(LabelButtonKind::ToolbarEntry, entry.caption, tbBack,
-                                       QString("Clicker%1").arg(index));
+        auto* button =
+            new LabelButton(LabelButtonKind::ToolbarEntry, QString::fromLatin1(entry.caption),
+                            tbBack, QStringLiteral("Clicker%1").arg(index));
         button->move(Twips(entry.left), Twips(45));
         button->setAutoSize(true);
         connect(button, &LabelButton::clicked, this, [this, index] { ClickerClick(index); });
@@ -123,14 +124,15 @@ frmQuestions::frmQuestions(ExamState& state, QWidget* parent)
     VScroll1->resize(style()->pixelMetric(QStyle::PM_ScrollBarExtent), height());
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmQuestions::scrollChanged);
 
-    const auto makeLabel = [this](const char* name, int left, int top, int widthTwips) {
+    const auto makeLabel = [this](const QString& name, int left, int top, int widthTwips) {
         QLabel* label =
             WrappedDesignLabel(Picture1, name, QString(), VerdanaFont(9.75, true), NavyText);
         label->setGeometry(TwipsRect(left, top, widthTwips, 0));
         return label;
     };
-    lblDirection = makeLabel("lblDirection", DirectionLeft, DirectionTop, DirectionWidth);
-    txtQuestion = makeLabel("txtQuestion", QuestionLeft, QuestionTop, 0);
+    lblDirection =
+        makeLabel(QStringLiteral("lblDirection"), DirectionLeft, DirectionTop, DirectionWidth);
+    txtQuestion = makeLabel(QStringLiteral("txtQuestion"), QuestionLeft, QuestionTop, 0);
 
     chkAnswers.push_back(makeCheckBox(0));
     optAnswers.push_back(makeOptionButton(0));
@@ -147,7 +149,7 @@ frmQuestions::frmQuestions(ExamState& state, QWidget* parent)
 QCheckBox* frmQuestions::makeCheckBox(int index)
 {
     auto* box = new QCheckBox(Picture1);
-    box->setObjectName(QString("chkAnswers%1").arg(index));
+    box->setObjectName(QStringLiteral("chkAnswers%1").arg(index));
     box->setGeometry(TwipsRect(BoxLeft, 0, BoxWidth, BoxHeight));
     box->setCursor(HandCursor());
     SetBackColour(box, WindowWhite);
@@ -160,7 +162,7 @@ QCheckBox* frmQuestions::makeCheckBox(int index)
 QRadioButton* frmQuestions::makeOptionButton(int index)
 {
     auto* box = new QRadioButton(Picture1);
-    box->setObjectName(QString("optAnswers%1").arg(index));
+    box->setObjectName(QStringLiteral("optAnswers%1").arg(index));
     box->setGeometry(TwipsRect(BoxLeft, 0, BoxWidth, BoxHeight));
     box->setCursor(HandCursor());
     SetBackColour(box, WindowWhite);
@@ -177,8 +179,8 @@ QRadioButton* frmQuestions::makeOptionButton(int index)
 
 QLabel* frmQuestions::makeAnswerLabel(int index)
 {
-    QLabel* label = WrappedDesignLabel(Picture1, QString("txtAnswer%1").arg(index), QString(),
-                                       VerdanaFont(9.75, true), NavyText);
+    QLabel* label = WrappedDesignLabel(Picture1, QStringLiteral("txtAnswer%1").arg(index),
+                                       QString(), VerdanaFont(9.75, true), NavyText);
     label->setCursor(HandCursor());
     label->move(Twips(AnswerLeft), 0);
     label->installEventFilter(this);
@@ -252,11 +254,12 @@ void frmQuestions::FillFields()
         return ModuleText(state_.AnswerTable[static_cast<size_t>(rows[k])].text);
     };
 
-    setWindowTitle(QString("Question %1 of %2").arg(q + 1).arg(state_.QuestionCount));
+    setWindowTitle(QStringLiteral("Question %1 of %2").arg(q + 1).arg(state_.QuestionCount));
 
     const bool multiple = IsMultipleAnswer(question->mode);
     lblDirection->setText(
-        QString(multiple ? "Choose ALL that apply.  " : "Choose the best answer.  ") + Help);
+        QString::fromLatin1(multiple ? "Choose ALL that apply.  " : "Choose the best answer.  ") +
+        QString::fromLatin1(Help));
     lblDirection->resize(lblDirection->width(),
                          Pixels(LabelHeight(*lblDirection, lblDirection->width())));
 
@@ -641,8 +644,8 @@ void frmQuestions::exhibit()
     QPointer<frmExhibit> window = new frmExhibit(this);
     if (!window->LoadPicture(path)) {
         delete window.data();
-        ShowMessage(state_, "Picture not found:\r\n" + path, MessageButtons::ffOKOnly,
-                    MessageIcon::ffInformation);
+        ShowMessage(state_, QStringLiteral("Picture not found:\r\n") + path,
+                    MessageButtons::ffOKOnly, MessageIcon::ffInformation);
         return;
     }
     window->exec();
@@ -666,9 +669,9 @@ void frmQuestions::credits()
 
 void frmQuestions::end()
 {
-    const int answer =
-        ShowMessage(state_, "Do you want to finish this exam module and see your score?",
-                    MessageButtons::ffYesNo, MessageIcon::ffQuestion);
+    const int answer = ShowMessage(
+        state_, QStringLiteral("Do you want to finish this exam module and see your score?"),
+        MessageButtons::ffYesNo, MessageIcon::ffQuestion);
     RestoreSelections();
     if (answer == MessageNo) {
         return;

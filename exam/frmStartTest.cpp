@@ -22,7 +22,7 @@
 
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place,
                   const QFont& font, const QColor& color)
 {
     QLabel* label = DesignLabel(parent, name, text, font, color);
@@ -35,7 +35,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
 frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent), state_(state)
 {
     setObjectName("frmStartTest");
-    setWindowTitle("Information & Options");
+    setWindowTitle(QStringLiteral("Information & Options"));
     SetBackColour(this, WindowWhite);
 
     tbBack = new QWidget(this);
@@ -55,8 +55,9 @@ frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent),
         {"End", 5595, 915},
     };
     for (const Entry& entry : entries) {
-        const QString name = QString("Clicker%1").arg(Clicker.size());
-        auto* button = new LabelButton(LabelButtonKind::ToolbarEntry, entry.caption, tbBack, name);
+        const QString name = QStringLiteral("Clicker%1").arg(Clicker.size());
+        auto* button = new LabelButton(LabelButtonKind::ToolbarEntry,
+                                       QString::fromLatin1(entry.caption), tbBack, name);
         button->setGeometry(TwipsRect(entry.left, 45, entry.width, 255));
         Clicker.push_back(button);
     }
@@ -64,38 +65,42 @@ frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent),
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
     Image1->setGeometry(TwipsRect(390, 480, 3945, 1050));
-    Image1->setPixmap(QPixmap(Assets::Logo));
+    Image1->setPixmap(QPixmap(QString::fromLatin1(Assets::Logo)));
 
     const QFont text = VerdanaFont(9.75);
-    Label2 = MakeLabel(this, "Label2", "The exam contains:", TwipsRect(390, 2340, 2100, 300), text,
-                       NavyText);
+    Label2 = MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("The exam contains:"),
+                       TwipsRect(390, 2340, 2100, 300), text, NavyText);
     txtNumberOfQuestions =
-        MakeLabel(this, "txtNumberOfQuestions", "888 questions", TwipsRect(2460, 2340, 2610, 300),
-                  VerdanaFont(9.75, true), ThemeBlue);
-    Label1 = MakeLabel(this, "Label1",
-                       "These questions (and related training material) are the best way to "
-                       "prepare for the",
-                       TwipsRect(390, 2715, 9105, 435), text, NavyText);
-    txtExamName = MakeLabel(this, "txtExamName", "Exam", TwipsRect(390, 3060, 0, 0),
-                            VerdanaFont(12, true), ThemeBlue);
+        MakeLabel(this, QStringLiteral("txtNumberOfQuestions"), QStringLiteral("888 questions"),
+                  TwipsRect(2460, 2340, 2610, 300), VerdanaFont(9.75, true), ThemeBlue);
+    Label1 = MakeLabel(
+        this, QStringLiteral("Label1"),
+        QStringLiteral("These questions (and related training material) are the best way to "
+                       "prepare for the"),
+        TwipsRect(390, 2715, 9105, 435), text, NavyText);
+    txtExamName = MakeLabel(this, QStringLiteral("txtExamName"), QStringLiteral("Exam"),
+                            TwipsRect(390, 3060, 0, 0), VerdanaFont(12, true), ThemeBlue);
     txtExamName->adjustSize();
-    Label4 = MakeLabel(this, "Label4",
-                       "You can choose a subset of questions - Proctora 2000 will pick questions "
+    Label4 = MakeLabel(
+        this, QStringLiteral("Label4"),
+        QStringLiteral("You can choose a subset of questions - Proctora 2000 will pick questions "
                        "at random, so that you will never see exactly the same exam twice. The "
                        "order of the answers for each question are also randomized, to avoid you "
-                       "learning by rote",
-                       TwipsRect(390, 3495, 9105, 765), text, NavyText);
+                       "learning by rote"),
+        TwipsRect(390, 3495, 9105, 765), text, NavyText);
     Label4->setWordWrap(true);
     Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label3 = MakeLabel(this, "Label3", "How many questions would you like to attempt?",
+    Label3 = MakeLabel(this, QStringLiteral("Label3"),
+                       QStringLiteral("How many questions would you like to attempt?"),
                        TwipsRect(390, 4290, 4770, 240), text, NavyText);
     Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label3->adjustSize();
-    lblEnterNum = MakeLabel(this, "lblEnterNum", "(Choose a number between 1 and N)",
+    lblEnterNum = MakeLabel(this, QStringLiteral("lblEnterNum"),
+                            QStringLiteral("(Choose a number between 1 and N)"),
                             TwipsRect(3630, 4710, 720, 240), text, NavyText);
     lblEnterNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    txtNum = new QLineEdit("20", this);
+    txtNum = new QLineEdit(QStringLiteral("20"), this);
     txtNum->setObjectName("txtNum");
     txtNum->setGeometry(TwipsRect(4680, 4650, 555, 345));
     txtNum->setAlignment(Qt::AlignRight);
@@ -138,15 +143,16 @@ frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent),
 void frmStartTest::FillOptions(const QString& examName, int n)
 {
     const QString count = QString::number(n);
-    txtExamName->setText(examName + " exam.");
+    txtExamName->setText(examName + QStringLiteral(" exam."));
     txtExamName->adjustSize();
-    txtNumberOfQuestions->setText(count + " questions");
+    txtNumberOfQuestions->setText(count + QStringLiteral(" questions"));
     VScroll1->setMinimum(-n);
     setSpinValue(n);
     txtNum->setText(count);
     // Sized to its text, it grows to the left so that it stays beside the number box.
     const int right = lblEnterNum->geometry().right();
-    lblEnterNum->setText("(Choose a number between 1 and " + count + ")");
+    lblEnterNum->setText(QStringLiteral("(Choose a number between 1 and ") + count +
+                         QStringLiteral(")"));
     lblEnterNum->adjustSize();
     lblEnterNum->move(right - lblEnterNum->width() + 1, lblEnterNum->y());
 }
@@ -182,7 +188,8 @@ void frmStartTest::txtNumChanged()
             return;
         }
     }
-    ShowMessage(state_, "You must choose a number between 1 and " + QString::number(n));
+    ShowMessage(state_,
+                QStringLiteral("You must choose a number between 1 and ") + QString::number(n));
     txtNum->setText(QString::number(n));
     txtNum->selectAll();
 }
@@ -197,8 +204,8 @@ void frmStartTest::next()
     const int n = moduleCount();
     const auto number = ReadNumber(txtNum->text().toStdString());
     if (!number || *number < 1 || *number > n) {
-        ShowMessage(state_, "You must enter a number between 1 and " + QString::number(n) +
-                                " before continuing");
+        ShowMessage(state_, QStringLiteral("You must enter a number between 1 and ") +
+                                QString::number(n) + QStringLiteral(" before continuing"));
         txtNum->setText(QString());
         return;
     }

@@ -31,7 +31,7 @@ namespace {
 const QColor DarkBlueText{0, 0, 64};
 
 // Bold Verdana 9.75, plain text, transparent.
-QLabel* CardLabel(QWidget* parent, const char* name, const QColor& colour, int left, int top)
+QLabel* CardLabel(QWidget* parent, const QString& name, const QColor& colour, int left, int top)
 {
     QLabel* label = DesignLabel(parent, name, QString(), VerdanaFont(9.75, true), colour);
     label->move(Twips(left), Twips(top));
@@ -40,8 +40,8 @@ QLabel* CardLabel(QWidget* parent, const char* name, const QColor& colour, int l
 
 // A wrapped caption that names a button: its "&" underlines the button's letter, "&&" is one
 // "&". It keeps its width and grows downwards to fit.
-QLabel* CaptionFor(LabelButton* button, QWidget* parent, const char* name, const QString& caption,
-                   int left, int top, int width)
+QLabel* CaptionFor(LabelButton* button, QWidget* parent, const QString& name,
+                   const QString& caption, int left, int top, int width)
 {
     QLabel* label = CardLabel(parent, name, NavyText, left, top);
     label->setWordWrap(true);
@@ -71,8 +71,8 @@ frmGraph::frmGraph(ExamState& state, FileDialog& dialog, MenuControlsLock& menuL
     imgSmall->setPixmap(QPixmap(QString::fromLatin1(Assets::Logo)));
     imgSmall->setGeometry(TwipsRect(1598, 0, 3945, 1050));
 
-    lblTellEm = CardLabel(this, "lblTellEm", DarkBlueText, 165, 1170);
-    lblpercent = CardLabel(this, "lblpercent", DarkBlueText, 165, 1695);
+    lblTellEm = CardLabel(this, QStringLiteral("lblTellEm"), DarkBlueText, 165, 1170);
+    lblpercent = CardLabel(this, QStringLiteral("lblpercent"), DarkBlueText, 165, 1695);
 
     cmdAnalyze = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("&Analyze"), this,
                                  QStringLiteral("cmdAnalyze"));
@@ -81,13 +81,13 @@ frmGraph::frmGraph(ExamState& state, FileDialog& dialog, MenuControlsLock& menuL
                               QStringLiteral("cmdSave"));
     cmdSave->setGeometry(TwipsRect(3690, 3915, 1740, 285));
 
-    Label2 = CaptionFor(cmdAnalyze, this, "Label2",
+    Label2 = CaptionFor(cmdAnalyze, this, QStringLiteral("Label2"),
                         QStringLiteral("Click '&Analyze Now' to access FREE personalised training "
                                        "material that reviews your answers and provides "
                                        "explanations for this exam! (Requires Internet "
                                        "Connection)"),
                         165, 2055, 6870);
-    Label1 = CaptionFor(cmdSave, this, "Label1",
+    Label1 = CaptionFor(cmdSave, this, QStringLiteral("Label1"),
                         QStringLiteral("If you do not currently have an Internet Connection, "
                                        "click '&Save && Close' to retain your current results "
                                        "for later analysis."),
@@ -203,8 +203,7 @@ void frmGraph::saveAndClose()
         return;
     }
     const QString path = chosen.fullPath;
-    WriteSetting(QString::fromLatin1(SettingsSection), QString::fromLatin1(ResultsFolderKey),
-                 path.left(path.size() - chosen.fileTitle.size()));
+    RememberFolder(ResultsFolderKey, path.left(path.size() - chosen.fileTitle.size()));
     SetBusyPointer();
     QPointer<frmStatus> status = showStatus(QStringLiteral("Generating and Saving Analysis..."));
     if (!writeReport(path, status)) {

@@ -42,7 +42,7 @@ const QWidget* Content(const QWidget* window)
 bool IsKeepOpen(const QWidget* window)
 {
     const QWidget* content = Content(window);
-    return content && content->property("Tag").toString() == "KeepOpen";
+    return content && content->property("Tag").toString() == QStringLiteral("KeepOpen");
 }
 
 // Shows the file dialog as an open dialog with an empty file name.
@@ -229,16 +229,17 @@ void Application::OpenExam()
 {
     if (state_.ExamLoaded != 0 &&
         ShowMessage(state_,
-                    "This action will close the current exam module.\r\nAre you sure you want "
-                    "to continue?",
+                    QStringLiteral(
+                        "This action will close the current exam module.\r\nAre you sure you want "
+                        "to continue?"),
                     MessageButtons::ffYesNo, MessageIcon::ffQuestion) == MessageNo) {
         return;
     }
     CloseExamWindows();
 
-    const FileDialogResult chosen =
-        AskToOpen(dialog_, chooser_, "Proctora Gold Modules (*.prx)|*.prx",
-                  "Choose an Proctora Gold exam module (*.prx)", ModuleFolderSetting(state_));
+    const FileDialogResult chosen = AskToOpen(
+        dialog_, chooser_, QStringLiteral("Proctora Gold Modules (*.prx)|*.prx"),
+        QStringLiteral("Choose an Proctora Gold exam module (*.prx)"), ModuleFolderSetting(state_));
     if (!chosen.accepted) {
         return;
     }
@@ -252,7 +253,7 @@ void Application::OpenModuleFile(const QString& path)
     const QString folder = fullPath.left(fullPath.size() - file.fileName().size());
     state_.ModulePath = ToFileSystem(fullPath);
     state_.ModuleFolder = ToFileSystem(folder);
-    WriteSetting(SettingsSection, ModuleFolderKey, folder);
+    RememberFolder(ModuleFolderKey, folder);
     LoadExamModule();
 }
 
@@ -277,7 +278,7 @@ void Application::LoadExamModule()
     }
 
     QPointer<frmStatus> status = new frmStatus(menuLock_, chooser_);
-    status->Label1->setText("Opening Exam...");
+    status->Label1->setText(QStringLiteral("Opening Exam..."));
     status->show();
     // Once, so the status window is drawn before the work that it stands for.
     QCoreApplication::processEvents();
@@ -385,13 +386,13 @@ void Application::EndExam()
 
 void Application::Analysis()
 {
-    const FileDialogResult chosen =
-        AskToOpen(dialog_, chooser_, "Proctora Gold Results (*.htm)|*.htm",
-                  "Analyze Proctora Gold results (*.htm)", ResultsFolderSetting(state_));
+    const FileDialogResult chosen = AskToOpen(
+        dialog_, chooser_, QStringLiteral("Proctora Gold Results (*.htm)|*.htm"),
+        QStringLiteral("Analyze Proctora Gold results (*.htm)"), ResultsFolderSetting(state_));
     if (!chosen.accepted) {
         return;
     }
-    WriteSetting(SettingsSection, ResultsFolderKey, ChosenFolder(chosen));
+    RememberFolder(ResultsFolderKey, ChosenFolder(chosen));
     OpenLocalPage(state_, ToFileSystem(chosen.fullPath));
 }
 

@@ -7,10 +7,10 @@
 QString ProgramDataFolder(const QString& executableFolder)
 {
     const QString installed =
-        QDir::cleanPath(executableFolder + '/' + QString::fromUtf8(DataFolderFromBin));
+        QDir::cleanPath(executableFolder + u'/' + QString::fromUtf8(DataFolderFromBin));
     QString folder = QDir(installed).exists() ? installed : QDir::cleanPath(executableFolder);
     // The root folder: appending "/Modules" must still give a valid path.
-    if (folder.endsWith('/')) {
+    if (folder.endsWith(u'/')) {
         folder.chop(1);
     }
     return folder;

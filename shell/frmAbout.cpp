@@ -24,7 +24,7 @@
 namespace {
 
 // A notice: navy Verdana 8.25, wrapped within its place.
-QLabel* Notice(QWidget* parent, const char* name, const QString& text, const QRect& place)
+QLabel* Notice(QWidget* parent, const QString& name, const QString& text, const QRect& place)
 {
     QLabel* label = WrappedDesignLabel(parent, name, text, VerdanaFont(8.25), NavyText);
     label->setGeometry(place);
@@ -54,9 +54,14 @@ frmAbout::frmAbout(ExamState& state, QWidget* parent)
     };
     // Link 3 names the downloads page; its click opens the software page.
     const Link links[] = {
-        {0, "For help in using this product, please visit " + site + "/proctora/guide.asp", 1230},
-        {2, "For FREE online IT Training and Testing, please visit " + site, 2640},
-        {3, "To download more courses and exams, please visit " + site + "/proctora/downloads.asp",
+        {0,
+         QStringLiteral("For help in using this product, please visit ") + site +
+             QStringLiteral("/proctora/guide.asp"),
+         1230},
+        {2, QStringLiteral("For FREE online IT Training and Testing, please visit ") + site, 2640},
+        {3,
+         QStringLiteral("To download more courses and exams, please visit ") + site +
+             QStringLiteral("/proctora/downloads.asp"),
          3345},
     };
     links_ = new HoverGroup(this);
@@ -77,11 +82,11 @@ frmAbout::frmAbout(ExamState& state, QWidget* parent)
     Picture1->setGeometry(TwipsRect(263, 3975, 5655, 58));
     SetBackColour(Picture1, ThemeBlue);
 
-    lblDisclaimer = Notice(this, "lblDisclaimer",
+    lblDisclaimer = Notice(this, QStringLiteral("lblDisclaimer"),
                            QString::fromUtf8("Proctora Gold is copyright \u00a9 2000-2026 "
                                              "Corvanta. All rights reserved."),
                            TwipsRect(263, 4170, 4005, 525));
-    Label1 = Notice(this, "Label1",
+    Label1 = Notice(this, QStringLiteral("Label1"),
                     QStringLiteral("Exams are licensed for your own study only and may not be "
                                    "copied, shared or sold."),
                     TwipsRect(263, 4800, 3630, 600));

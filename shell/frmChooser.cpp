@@ -12,7 +12,7 @@
 
 namespace {
 
-QAction* AddEntry(QMenu* menu, const char* name, const QString& caption)
+QAction* AddEntry(QMenu* menu, const QString& name, const QString& caption)
 {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
@@ -24,8 +24,8 @@ QAction* AddEntry(QMenu* menu, const char* name, const QString& caption)
 frmChooser::frmChooser(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("frmChooser");
-    setProperty("Tag", "KeepOpen");
-    setWindowTitle("Proctora Gold");
+    setProperty("Tag", QStringLiteral("KeepOpen"));
+    setWindowTitle(QStringLiteral("Proctora Gold"));
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -42,36 +42,41 @@ frmChooser::frmChooser(QWidget* parent) : QMainWindow(parent)
     layout->addWidget(mdiArea);
     setCentralWidget(central);
 
-    mnuProctora = menuBar()->addMenu("&Proctora Gold");
+    mnuProctora = menuBar()->addMenu(QStringLiteral("&Proctora Gold"));
     mnuProctora->setObjectName("mnuProctora");
-    mnuExams = mnuProctora->addMenu("&Exams");
+    mnuExams = mnuProctora->addMenu(QStringLiteral("&Exams"));
     mnuExams->setObjectName("mnuExams");
-    mnuStartExam = AddEntry(mnuExams, "mnuStartExam", "&Open exam...");
-    mnuCloseExam = AddEntry(mnuExams, "mnuCloseExam", "&End exam");
+    mnuStartExam =
+        AddEntry(mnuExams, QStringLiteral("mnuStartExam"), QStringLiteral("&Open exam..."));
+    mnuCloseExam = AddEntry(mnuExams, QStringLiteral("mnuCloseExam"), QStringLiteral("&End exam"));
     mnuCloseExam->setEnabled(false);
     mnuProctora->addSeparator();
-    mnuAnalysis = AddEntry(mnuProctora, "mnuAnalysis", "&Analysis");
+    mnuAnalysis = AddEntry(mnuProctora, QStringLiteral("mnuAnalysis"), QStringLiteral("&Analysis"));
     mnuProctora->addSeparator();
-    mnuSponsor0 = AddEntry(mnuProctora, "mnuSponsor0", "&Trellisweb");
-    mnuMCT = AddEntry(mnuProctora, "mnuMCT", "&MCTs && CTECs");
-    mnuWeb = AddEntry(mnuProctora, "mnuWeb", "&Web");
+    mnuSponsor0 =
+        AddEntry(mnuProctora, QStringLiteral("mnuSponsor0"), QStringLiteral("&Trellisweb"));
+    mnuMCT = AddEntry(mnuProctora, QStringLiteral("mnuMCT"), QStringLiteral("&MCTs && CTECs"));
+    mnuWeb = AddEntry(mnuProctora, QStringLiteral("mnuWeb"), QStringLiteral("&Web"));
     mnuProctora->addSeparator();
-    mnuExit = AddEntry(mnuProctora, "mnuExit", "E&xit");
+    mnuExit = AddEntry(mnuProctora, QStringLiteral("mnuExit"), QStringLiteral("E&xit"));
 
-    mnuRes = menuBar()->addMenu("&Training Resources");
+    mnuRes = menuBar()->addMenu(QStringLiteral("&Training Resources"));
     mnuRes->setObjectName("mnuRes");
-    mnuDownLoadExam = AddEntry(mnuRes, "mnuDownLoadExam", "Download Proctora &exams");
+    mnuDownLoadExam = AddEntry(mnuRes, QStringLiteral("mnuDownLoadExam"),
+                               QStringLiteral("Download Proctora &exams"));
     mnuRes->addSeparator();
-    mnuSponsor1 = AddEntry(mnuRes, "mnuSponsor1", "&Trellisweb");
+    mnuSponsor1 = AddEntry(mnuRes, QStringLiteral("mnuSponsor1"), QStringLiteral("&Trellisweb"));
     mnuRes->addSeparator();
-    mnuBB = AddEntry(mnuRes, "mnuBB", "&Bulletin Board");
-    mnuTWeb = AddEntry(mnuRes, "mnuTWeb", "Training &Webs");
+    mnuBB = AddEntry(mnuRes, QStringLiteral("mnuBB"), QStringLiteral("&Bulletin Board"));
+    mnuTWeb = AddEntry(mnuRes, QStringLiteral("mnuTWeb"), QStringLiteral("Training &Webs"));
 
-    mnuHelp = menuBar()->addMenu("&Help");
+    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName("mnuHelp");
-    mnuGuide = AddEntry(mnuHelp, "mnuGuide", "Proctora Gold &guide");
+    mnuGuide =
+        AddEntry(mnuHelp, QStringLiteral("mnuGuide"), QStringLiteral("Proctora Gold &guide"));
     mnuHelp->addSeparator();
-    mnuAbout = AddEntry(mnuHelp, "mnuAbout", "&About Proctora Gold");
+    mnuAbout =
+        AddEntry(mnuHelp, QStringLiteral("mnuAbout"), QStringLiteral("&About Proctora Gold"));
 
     const auto page = [this](QAction* entry, WebPage target) {
         connect(entry, &QAction::triggered, this,

@@ -19,7 +19,7 @@ namespace {
 LabelButton* Picture(QWidget* parent, const QString& name, const char* picture, const QRect& place)
 {
     auto* button = new LabelButton(LabelButtonKind::TileCaption, QString(), parent, name);
-    button->setPixmap(QPixmap(picture));
+    button->setPixmap(QPixmap(QString::fromLatin1(picture)));
     button->setScaledContents(true);
     button->setGeometry(place);
     return button;
@@ -30,8 +30,8 @@ LabelButton* Picture(QWidget* parent, const QString& name, const char* picture, 
 frmMenu::frmMenu(ExamState& state, QWidget* parent) : QWidget(parent), state_(state)
 {
     setObjectName("frmMenu");
-    setProperty("Tag", "KeepOpen");
-    setWindowTitle("Active Menu");
+    setProperty("Tag", QStringLiteral("KeepOpen"));
+    setWindowTitle(QStringLiteral("Active Menu"));
     SetBackColour(this, WindowWhite);
 
     picLeft = new QWidget(this);
@@ -42,10 +42,10 @@ frmMenu::frmMenu(ExamState& state, QWidget* parent) : QWidget(parent), state_(st
     const char* links[] = {"Visit Proctora", "About Proctora"};
     for (int i = 0; i < 2; ++i) {
         const int top = i * 525;
-        imgBullet.push_back(Picture(picLeft, QString("imgBullet%1").arg(i), Assets::Bullet,
+        imgBullet.push_back(Picture(picLeft, QStringLiteral("imgBullet%1").arg(i), Assets::Bullet,
                                     TwipsRect(45, 217 + top, 180, 180)));
-        auto* link = new LabelButton(LabelButtonKind::SideBarLink, links[i], picLeft,
-                                     QString("lblLink%1").arg(i));
+        auto* link = new LabelButton(LabelButtonKind::SideBarLink, QString::fromLatin1(links[i]),
+                                     picLeft, QStringLiteral("lblLink%1").arg(i));
         link->setGeometry(TwipsRect(315, 180 + top, 1875, 255));
         lblLink.push_back(link);
     }
@@ -72,14 +72,17 @@ frmMenu::frmMenu(ExamState& state, QWidget* parent) : QWidget(parent), state_(st
     };
     for (const Tile& tile : tiles) {
         const int index = static_cast<int>(picMenu.size());
-        picMenu.push_back(Picture(this, QString("picMenu%1").arg(index), tile.picture, tile.place));
-        auto* caption = new LabelButton(LabelButtonKind::TileCaption, tile.caption, this,
-                                        QString("lblManage%1").arg(index));
+        picMenu.push_back(
+            Picture(this, QStringLiteral("picMenu%1").arg(index), tile.picture, tile.place));
+        auto* caption =
+            new LabelButton(LabelButtonKind::TileCaption, QString::fromLatin1(tile.caption), this,
+                            QStringLiteral("lblManage%1").arg(index));
         caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         // Sized to its text (bold, so a highlight never clips it) and centred where the
         // design centred it, under its icon.
         const QFontMetrics bold(VerdanaFont(8.25, true));
-        const QString shown = QString(tile.caption).replace("&&", "&");
+        const QString shown =
+            QString::fromLatin1(tile.caption).replace(QStringLiteral("&&"), QStringLiteral("&"));
         const int centre = Twips(tile.captionLeft + tile.captionWidth / 2);
         if (index == 1) {
             caption->setWordWrap(true);
@@ -93,7 +96,8 @@ frmMenu::frmMenu(ExamState& state, QWidget* parent) : QWidget(parent), state_(st
         }
         lblManage.push_back(caption);
     }
-    picMenu.push_back(Picture(this, "picMenu7", Assets::Logo, TwipsRect(3484, 3705, 3945, 1050)));
+    picMenu.push_back(
+        Picture(this, QStringLiteral("picMenu7"), Assets::Logo, TwipsRect(3484, 3705, 3945, 1050)));
 
     tiles_ = new HoverGroup(this);
     for (int i = 0; i < 7; ++i) {

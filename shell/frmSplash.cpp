@@ -21,7 +21,7 @@ namespace {
 const QColor LineOlive{192, 192, 0};
 
 // Panel text: right-aligned from the given left edge to the panel's right margin.
-QLabel* PanelText(QWidget* panel, const char* name, const QString& text, int left, int top,
+QLabel* PanelText(QWidget* panel, const QString& name, const QString& text, int left, int top,
                   int height, const QFont& font, const QColor& color, bool wrap)
 {
     QLabel* label = DesignLabel(panel, name, text, font, color);
@@ -37,7 +37,7 @@ QLabel* PanelText(QWidget* panel, const char* name, const QString& text, int lef
     return label;
 }
 
-QWidget* HorizontalLine(QWidget* panel, const char* name, int y)
+QWidget* HorizontalLine(QWidget* panel, const QString& name, int y)
 {
     auto* line = new QWidget(panel);
     line->setObjectName(name);
@@ -58,30 +58,33 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     imgLarge = new QLabel(this);
     imgLarge->setObjectName("imgLarge");
     imgLarge->setGeometry(TwipsRect(0, 0, 3945, 1050));
-    imgLarge->setPixmap(QPixmap(Assets::Logo));
+    imgLarge->setPixmap(QPixmap(QString::fromLatin1(Assets::Logo)));
 
     picBack = new QWidget(this);
     picBack->setObjectName("picBack");
     picBack->setGeometry(TwipsRect(0, 1155, 7100, 2750));
 
-    Line2 = HorizontalLine(picBack, "Line2", 100);
-    Line1 = HorizontalLine(picBack, "Line1", 645);
-    lblVersion = PanelText(picBack, "lblVersion", "Proctora Gold", 4320, 150, 480,
-                           VerdanaFont(18, true), LineOlive, false);
-    lblPlatform = PanelText(picBack, "lblPlatform", "Designed for: Windows 95, 98, NT4.0 & 2000",
-                            300, 825, 315, VerdanaFont(13.5), WhiteText, true);
-    lblCopyright = PanelText(picBack, "lblCopyright",
+    Line2 = HorizontalLine(picBack, QStringLiteral("Line2"), 100);
+    Line1 = HorizontalLine(picBack, QStringLiteral("Line1"), 645);
+    lblVersion = PanelText(picBack, QStringLiteral("lblVersion"), QStringLiteral("Proctora Gold"),
+                           4320, 150, 480, VerdanaFont(18, true), LineOlive, false);
+    lblPlatform = PanelText(picBack, QStringLiteral("lblPlatform"),
+                            QStringLiteral("Designed for: Windows 95, 98, NT4.0 & 2000"), 300, 825,
+                            315, VerdanaFont(13.5), WhiteText, true);
+    lblCopyright = PanelText(picBack, QStringLiteral("lblCopyright"),
                              QString::fromUtf8("Copyright \u00a9 2000-2026 Corvanta. "
                                                "All rights reserved."),
                              2940, 1245, 300, VerdanaFont(8.25, true), WhiteText, false);
-    lblWarning = PanelText(picBack, "lblWarning",
-                           "This software is licensed, not sold: it remains the property of "
-                           "Corvanta and its suppliers.",
-                           2565, 1680, 480, VerdanaFont(8.25), WhiteText, true);
-    Label1 = PanelText(picBack, "Label1",
-                       "Exam modules are for the licensed user's own study and may not be "
-                       "copied or shared.",
-                       3150, 2190, 480, VerdanaFont(8.25), WhiteText, true);
+    lblWarning =
+        PanelText(picBack, QStringLiteral("lblWarning"),
+                  QStringLiteral("This software is licensed, not sold: it remains the property of "
+                                 "Corvanta and its suppliers."),
+                  2565, 1680, 480, VerdanaFont(8.25), WhiteText, true);
+    Label1 = PanelText(
+        picBack, QStringLiteral("Label1"),
+        QStringLiteral("Exam modules are for the licensed user's own study and may not be "
+                       "copied or shared."),
+        3150, 2190, 480, VerdanaFont(8.25), WhiteText, true);
 
     Timer2 = new QTimer(this);
     Timer2->setObjectName("Timer2");

@@ -1,6 +1,5 @@
 #include "widgets/LabelButton.h"
 
-#include "widgets/AccessibleLabelButton.h"
 #include "widgets/Assets.h"
 #include "widgets/Theme.h"
 #include "widgets/Twips.h"
@@ -38,12 +37,6 @@ LabelButton::LabelButton(LabelButtonKind kind, const QString& caption, QWidget* 
                          const QString& objectName)
     : QLabel(parent), kind_(kind)
 {
-    // Screen readers are told of a button with its caption, not of a text.
-    static const bool accessible = [] {
-        QAccessible::installFactory(&AccessibleLabelButton::create);
-        return true;
-    }();
-    Q_UNUSED(accessible);
     setObjectName(objectName);
     setCursor(HandCursor());
     setMouseTracking(true);

@@ -5,12 +5,13 @@
 #include "widgets/CodePageText.h"
 
 #include <QSettings>
+#include <cstdio>
 
 namespace {
 
 QString Application()
 {
-    return QString::fromLatin1(SettingsApplication);
+    return SettingsApplication;
 }
 
 } // namespace
@@ -22,30 +23,44 @@ QString ReadSetting(const QString& section, const QString& key, const QString& d
     return store.value(key, defaultValue).toString();
 }
 
-void WriteSetting(const QString& section, const QString& key, const QString& value)
+bool WriteSetting(const QString& section, const QString& key, const QString& value, QString* error)
 {
     QSettings store(QSettings::IniFormat, QSettings::UserScope, Application(), Application());
     store.beginGroup(section);
     store.setValue(key, value);
     store.endGroup();
     store.sync();
+    if (store.status() == QSettings::NoError) {
+        return true;
+    }
+    if (error) {
+        *error = QStringLiteral("the settings file %1 cannot be written").arg(store.fileName());
+    }
+    return false;
+}
+
+void RememberFolder(const QString& key, const QString& folder)
+{
+    QString error;
+    if (!WriteSetting(SettingsSection, key, folder, &error)) {
+        std::fprintf(stderr, "proctora: %s not remembered: %s\n", qUtf8Printable(key),
+                     qUtf8Printable(error));
+    }
 }
 
 QString ModuleFolderSetting(const ExamState& state)
 {
-    return ReadSetting(QString::fromLatin1(SettingsSection), QString::fromLatin1(ModuleFolderKey),
+    return ReadSetting(SettingsSection, ModuleFolderKey,
                        FromFileSystem(state.AppFolder) + QStringLiteral("/Modules"));
 }
 
 QString ResultsFolderSetting(const ExamState& state)
 {
-    return ReadSetting(QString::fromLatin1(SettingsSection), QString::fromLatin1(ResultsFolderKey),
-                       FromFileSystem(state.AppFolder));
+    return ReadSetting(SettingsSection, ResultsFolderKey, FromFileSystem(state.AppFolder));
 }
 
 QString SiteUrlSetting()
 {
-    const QString stored =
-        ReadSetting(QString::fromLatin1(SettingsSection), QString::fromLatin1(SiteUrlKey), {});
+    const QString stored = ReadSetting(SettingsSection, SiteUrlKey, {});
     return QString::fromStdString(SiteUrlFromSetting(stored.toStdString()));
 }

@@ -8,17 +8,24 @@ struct ExamState;
 
 // The per-user settings store, on QSettings: application "Proctora Gold", INI file under
 // $XDG_CONFIG_HOME (default ~/.config). Values are Unicode text; convert code page text first.
-inline constexpr char SettingsApplication[] = "Proctora Gold";
-inline constexpr char SettingsSection[] = "MRP";
-inline constexpr char ModuleFolderKey[] = "Directory";   // folder of the last module opened
-inline constexpr char ResultsFolderKey[] = "RDirectory"; // folder of the last results file
-inline constexpr char SiteUrlKey[] = "SiteUrl";
+inline constexpr QLatin1StringView SettingsApplication{"Proctora Gold"};
+inline constexpr QLatin1StringView SettingsSection{"MRP"};
+inline constexpr QLatin1StringView ModuleFolderKey{"Directory"};   // folder of the last module
+inline constexpr QLatin1StringView ResultsFolderKey{"RDirectory"}; // folder of the last results
+inline constexpr QLatin1StringView SiteUrlKey{"SiteUrl"};
 
 // The stored value, or defaultValue when there is none.
 QString ReadSetting(const QString& section, const QString& key, const QString& defaultValue);
 
-// Stores value, creating the entry if needed; written to disk at once.
-void WriteSetting(const QString& section, const QString& key, const QString& value);
+// Stores value, creating the entry if needed, and writes the file at once; false, with the
+// reason in `error`, when the file cannot be written.
+bool WriteSetting(const QString& section, const QString& key, const QString& value,
+                  QString* error = nullptr);
+
+// Remembers the folder a file dialog opens in next (ModuleFolderKey or ResultsFolderKey). A
+// folder that cannot be remembered is no reason to interrupt the user: it is reported on
+// standard error, and the dialog opens where it would have anyway.
+void RememberFolder(const QString& key, const QString& folder);
 
 // "Directory" of section "MRP", default AppFolder + "/Modules".
 QString ModuleFolderSetting(const ExamState& state);

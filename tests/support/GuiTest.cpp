@@ -40,7 +40,7 @@ void ClickOn(QWidget* widget)
 
 void ClearSettings()
 {
-    const QString application = QString::fromLatin1(SettingsApplication);
+    const QString application = QString(SettingsApplication);
     QSettings store(QSettings::IniFormat, QSettings::UserScope, application, application);
     store.clear();
     store.sync();

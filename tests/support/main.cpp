@@ -1,5 +1,7 @@
+#include "widgets/AccessibleLabelButton.h"
 #include "widgets/Theme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -27,6 +29,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     InstallFonts();
+    QAccessible::installFactory(&AccessibleLabelButton::create);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,7 @@
 #include "core/ExamState.h"
 #include "tests/support/GuiTest.h"
 
+#include <QDir>
 #include <QFile>
 
 class SettingsStoreTest : public GuiTest
@@ -53,4 +54,27 @@ TEST_F(SettingsStoreTest, StoreIsAnIniFileUnderTheConfigFolder)
     const QByteArray content = file.readAll();
     EXPECT_TRUE(content.contains("[MRP]"));
     EXPECT_TRUE(content.contains("Directory=/srv/modules/"));
+}
+
+TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenSaysSo)
+{
+    // A folder where the file belongs cannot be written over, not even by root.
+    const QString file = qEnvironmentVariable("XDG_CONFIG_HOME") +
+                         QStringLiteral("/Proctora Gold/Proctora Gold.ini");
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+
+    QString error;
+    EXPECT_FALSE(WriteSetting("MRP", "Directory", QStringLiteral("/srv/"), &error));
+    EXPECT_EQ(error, QStringLiteral("the settings file %1 cannot be written").arg(file));
+
+    // Remembering a folder does not interrupt: one line on standard error says why.
+    ::testing::internal::CaptureStderr();
+    RememberFolder(ResultsFolderKey, QStringLiteral("/srv/results/"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "proctora: RDirectory not remembered: " + error.toStdString() + "\n");
+
+    ASSERT_TRUE(QDir().rmdir(file));
+    EXPECT_TRUE(WriteSetting("MRP", "Directory", QStringLiteral("/srv/"), &error));
+    EXPECT_EQ(read("Directory"), QStringLiteral("/srv/"));
 }
