@@ -12,17 +12,17 @@ constexpr std::array<char32_t, 32> HighControls = {
 
 constexpr char32_t Replacement = 0xFFFD;
 
-char32_t CodePointOf(unsigned char byte)
-{
-    return byte >= 0x80 && byte <= 0x9F ? HighControls[byte - 0x80] : byte;
-}
-
 bool IsContinuation(unsigned char byte)
 {
     return (byte & 0xC0) == 0x80;
 }
 
 } // namespace
+
+char32_t Cp1252CodePoint(unsigned char byte)
+{
+    return byte >= 0x80 && byte <= 0x9F ? HighControls[byte - 0x80] : byte;
+}
 
 std::optional<unsigned char> Cp1252ByteOf(char32_t codePoint)
 {
@@ -101,7 +101,7 @@ std::string Cp1252ToUtf8(std::string_view bytes)
     std::string out;
     out.reserve(bytes.size());
     for (const char b : bytes) {
-        AppendUtf8(out, CodePointOf(static_cast<unsigned char>(b)));
+        AppendUtf8(out, Cp1252CodePoint(static_cast<unsigned char>(b)));
     }
     return out;
 }

@@ -16,6 +16,9 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // not well-formed UTF-8.
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
 
+// The code point of a windows-1252 byte; every one is in the Basic Multilingual Plane.
+char32_t Cp1252CodePoint(unsigned char byte);
+
 // The windows-1252 byte of a code point; nullopt when the code page lacks it.
 std::optional<unsigned char> Cp1252ByteOf(char32_t codePoint);
 

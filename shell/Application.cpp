@@ -3,6 +3,7 @@
 #include "core/ExamState.h"
 #include "core/LoadMessages.h"
 #include "core/ModuleLoader.h"
+#include "core/ModuleReader.h"
 #include "exam/frmQuestions.h"
 #include "exam/frmStartTest.h"
 #include "results/frmGraph.h"
@@ -154,7 +155,7 @@ void Application::Main()
     loadActiveMenu();
 
     loadOptionsWindow();
-    state_.BrowserPath = FindBrowser(state_);
+    state_.BrowserPath = FindBrowser(state_.AppFolder);
 }
 
 void Application::splashTimer()
@@ -243,10 +244,10 @@ void Application::OpenExam()
     if (!chosen.accepted) {
         return;
     }
-    OpenModuleFile(chosen.fullPath);
+    OpenChosenModule(chosen.fullPath);
 }
 
-void Application::OpenModuleFile(const QString& path)
+void Application::OpenChosenModule(const QString& path)
 {
     const QFileInfo file(path);
     const QString fullPath = file.absoluteFilePath();
@@ -254,15 +255,15 @@ void Application::OpenModuleFile(const QString& path)
     state_.ModulePath = ToFileSystem(fullPath);
     state_.ModuleFolder = ToFileSystem(folder);
     RememberFolder(ModuleFolderKey, folder);
-    LoadExamModule();
+    LoadExamModule(state_.ModulePath);
 }
 
-void Application::LoadExamModule()
+void Application::LoadExamModule(const std::string& path)
 {
     SetBusyPointer();
     // Faults found without reading past the header are told before the status window shows:
     // for a file that is no module the Active Menu is never switched off and on again.
-    ModuleFile module = ::OpenModuleFile(state_.ModulePath);
+    ModuleFile module = OpenModuleFile(path);
     const std::span<const char> header = module.file.Arrived();
     const LoadResult start = module.result.outcome == LoadOutcome::Loaded
                                  ? CheckModuleStart({header.data(), header.size()})

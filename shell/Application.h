@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <string>
 #include <vector>
 
 class FileDialog;
@@ -51,14 +52,15 @@ public:
     // Open's steps once a file is chosen (also for a file named on the command line):
     // ModulePath, ModuleFolder, the "Directory" setting, LoadExamModule. A relative path is
     // taken from the current folder.
-    void OpenModuleFile(const QString& path);
+    void OpenChosenModule(const QString& path);
     void EndExam();
     void Analysis();
     void About();
     void Exit();
 
-    // Reads the module at ModulePath and, on success, fills and shows the options window.
-    void LoadExamModule();
+    // Reads the module at path (file system bytes) and, on success, fills and shows the options
+    // window.
+    void LoadExamModule(const std::string& path);
     // The options screen hands over to the question page.
     void StartExam();
     // The question page has ended the exam: the score card shows its two sentences.

@@ -32,7 +32,7 @@ int main(int argc, char* argv[])
         // Queued: the module opens once the splash has handed over to the Active Menu.
         QObject::connect(
             program.splashWindow(), &frmSplash::Timer2Fired, &program,
-            [&program, moduleFile] { program.OpenModuleFile(moduleFile); }, Qt::QueuedConnection);
+            [&program, moduleFile] { program.OpenChosenModule(moduleFile); }, Qt::QueuedConnection);
     }
     return QApplication::exec();
 }

@@ -1,27 +1,27 @@
 #include "widgets/CodePageText.h"
 
+#include "core/CodePage.h"
+
 #include <QFile>
 #include <QList>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 QString FromCodePage(const std::string& bytes)
 {
-    QStringDecoder decoder("windows-1252");
-    return decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes) {
+        *out++ = QChar(static_cast<char16_t>(Cp1252CodePoint(static_cast<unsigned char>(byte))));
+    }
+    return text;
 }
 
 std::string ToCodePage(const QString& text)
 {
-    // The encoder substitutes 0x1A for what the code page lacks; we want the usual "?".
-    QStringEncoder encoder("windows-1252");
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (const uint code : text.toUcs4()) {
-        const char32_t codePoint = code;
-        const QByteArray encoded = encoder(QString::fromUcs4(&codePoint, 1));
-        const bool lacking = encoded.size() != 1 || (encoded[0] == '\x1a' && codePoint != 0x1a);
-        bytes += lacking ? '?' : encoded[0];
+    for (const char32_t codePoint : text.toUcs4()) {
+        const std::optional<unsigned char> byte = Cp1252ByteOf(codePoint);
+        bytes += byte ? static_cast<char>(*byte) : '?';
     }
     return bytes;
 }

@@ -25,7 +25,7 @@ constexpr int MessageYes = 6;
 constexpr int MessageNo = 7;
 
 // Shows text in a fresh frmMessage, modally (never the platform's message box), and returns
-// the button chosen: 1 OK, 6 Yes, 7 No; the window's buttons also write state.MessageResult.
+// the button chosen: 1 OK, 6 Yes, 7 No, also kept in state.MessageResult.
 // CR LF (or LF) starts a new line; the text is plain, never markup. The window's parent is
 // the active window, if any.
 int ShowMessage(ExamState& state, const QString& text,

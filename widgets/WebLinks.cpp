@@ -32,11 +32,11 @@ QString HtmlPageProgram()
 
 } // namespace
 
-std::string FindBrowser(const ExamState& state)
+std::string FindBrowser(const std::string& appFolder)
 {
     // The lookup needs no file here; the scratch page is still written and removed, and a
     // program folder that cannot take it does not cost the browser.
-    QFile scratch(FromFileSystem(state.AppFolder) + QStringLiteral("/prgweb.htm"));
+    QFile scratch(FromFileSystem(appFolder) + QStringLiteral("/prgweb.htm"));
     if (scratch.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         scratch.write("\"<HTML><\\HTML>\"\r\n");
         scratch.close();
@@ -48,34 +48,43 @@ std::string FindBrowser(const ExamState& state)
 
 namespace {
 
-void ReportPageNotOpened(ExamState& state, const QString& address)
+QString PageNotOpened(const QString& address)
 {
-    ShowMessage(state, QStringLiteral("Web Page not opened\r\n"
-                                      "Please try again or manually open:\r\n") +
-                           address + QStringLiteral("in your web-browser"));
+    return QStringLiteral("Web Page not opened\r\n"
+                          "Please try again or manually open:\r\n") +
+           address + QStringLiteral("in your web-browser");
 }
 
 void OpenInBrowser(ExamState& state, const QString& address)
 {
-    if (state.BrowserPath == "None") {
-        ShowMessage(state, QStringLiteral("Proctora Gold has not found a\r\n"
-                                          "compatible browser for this operation\r\n"
-                                          "\r\n"
-                                          "You need to install either:\r\n"
-                                          "Microsoft Internet Explorer\r\n"
-                                          "Netscape Navigator\r\n"
-                                          "to use this feature"));
-        return;
-    }
-    // One argument and no shell; an address that looks like an option is never passed on.
-    const bool started = !address.startsWith(u'-') &&
-                         QProcess::startDetached(FromFileSystem(state.BrowserPath), {address});
-    if (!started) {
-        ReportPageNotOpened(state, address);
+    QString error;
+    if (!StartBrowser(state.BrowserPath, address, &error)) {
+        ShowMessage(state, error);
     }
 }
 
 } // namespace
+
+bool StartBrowser(const std::string& browserPath, const QString& address, QString* error)
+{
+    if (browserPath == "None") {
+        *error = QStringLiteral("Proctora Gold has not found a\r\n"
+                                "compatible browser for this operation\r\n"
+                                "\r\n"
+                                "You need to install either:\r\n"
+                                "Microsoft Internet Explorer\r\n"
+                                "Netscape Navigator\r\n"
+                                "to use this feature");
+        return false;
+    }
+    // One argument and no shell; an address that looks like an option is never passed on.
+    if (address.startsWith(u'-') ||
+        !QProcess::startDetached(FromFileSystem(browserPath), {address})) {
+        *error = PageNotOpened(address);
+        return false;
+    }
+    return true;
+}
 
 void OpenWebPage(ExamState& state, const std::string& address)
 {
@@ -88,7 +97,7 @@ void OpenExplanationPage(ExamState& state, const std::string& explanation)
     // The address comes from the module: only a web page may reach the browser, never a local
     // file or another program's URL handler.
     if (!IsWebAddress(address)) {
-        ReportPageNotOpened(state, FromCodePage(address));
+        ShowMessage(state, PageNotOpened(FromCodePage(address)));
         return;
     }
     OpenWebPage(state, address);

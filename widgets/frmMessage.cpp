@@ -1,6 +1,5 @@
 #include "widgets/frmMessage.h"
 
-#include "core/ExamState.h"
 #include "widgets/Assets.h"
 #include "widgets/HoverGroup.h"
 #include "widgets/LabelButton.h"
@@ -15,9 +14,8 @@
 #include <QLabel>
 #include <QScreen>
 
-frmMessage::frmMessage(ExamState& state, const QString& text, MessageButtons buttons,
-                       QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), state_(state)
+frmMessage::frmMessage(const QString& text, MessageButtons buttons, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmMessage"));
     QPalette colours = palette();
@@ -39,9 +37,9 @@ frmMessage::frmMessage(ExamState& state, const QString& text, MessageButtons but
                              QStringLiteral("cmdYes"));
     cmdNo = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("&No"), this,
                             QStringLiteral("cmdNo"));
-    connect(cmdOK, &LabelButton::clicked, this, [this] { answer(MessageOK); });
-    connect(cmdYes, &LabelButton::clicked, this, [this] { answer(MessageYes); });
-    connect(cmdNo, &LabelButton::clicked, this, [this] { answer(MessageNo); });
+    connect(cmdOK, &LabelButton::clicked, this, [this] { done(MessageOK); });
+    connect(cmdYes, &LabelButton::clicked, this, [this] { done(MessageYes); });
+    connect(cmdNo, &LabelButton::clicked, this, [this] { done(MessageNo); });
 
     hover_ = new HoverGroup(this);
     hover_->addButton(cmdOK);
@@ -83,28 +81,22 @@ bool frmMessage::shown(const LabelButton* button)
     return !button->isHidden();
 }
 
-void frmMessage::answer(int result)
-{
-    state_.MessageResult = static_cast<std::int16_t>(result);
-    done(result);
-}
-
 void frmMessage::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
         if (shown(cmdNo)) {
-            answer(MessageNo);
+            done(MessageNo);
         } else if (shown(cmdOK)) {
-            answer(MessageOK);
+            done(MessageOK);
         }
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (shown(cmdYes)) {
-            answer(MessageYes);
+            done(MessageYes);
         } else if (shown(cmdOK)) {
-            answer(MessageOK);
+            done(MessageOK);
         }
         return;
     default:
@@ -112,11 +104,11 @@ void frmMessage::keyPressEvent(QKeyEvent* event)
     }
     const QString typed = event->text().toLower();
     if (typed == u"y" && shown(cmdYes)) {
-        answer(MessageYes);
+        done(MessageYes);
     } else if (typed == u"n" && shown(cmdNo)) {
-        answer(MessageNo);
+        done(MessageNo);
     } else if (typed == u"o" && shown(cmdOK)) {
-        answer(MessageOK);
+        done(MessageOK);
     }
 }
 

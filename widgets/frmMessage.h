@@ -7,7 +7,6 @@
 class HoverGroup;
 class LabelButton;
 class QLabel;
-struct ExamState;
 
 // The message window behind ShowMessage: no title bar, white, centred with its final size.
 // Keys: Escape answers No, else OK; Enter answers Yes, else OK; "y", "n", "o" their buttons
@@ -17,8 +16,8 @@ class frmMessage : public QDialog
     Q_OBJECT
 
 public:
-    frmMessage(ExamState& state, const QString& text, MessageButtons buttons,
-               QWidget* parent = nullptr);
+    // exec() returns the answer: MessageOK, MessageYes or MessageNo.
+    frmMessage(const QString& text, MessageButtons buttons, QWidget* parent = nullptr);
 
     QLabel* imgSmall;
     QLabel* lblMessage;
@@ -35,9 +34,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void answer(int result);
     static bool shown(const LabelButton* button);
 
-    ExamState& state_;
     HoverGroup* hover_;
 };

@@ -32,7 +32,7 @@ TEST_F(OpenModuleFileTest, RelativePathOpensFromTheCurrentFolderOnTheOptionsScre
     startAndSettle();
     writeModule("exam.prx", ModuleLines(4));
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
-    app->OpenModuleFile("exam.prx");
+    app->OpenChosenModule("exam.prx");
 
     const QString moduleFolder = QDir(folder.path()).absolutePath() + "/";
     EXPECT_EQ(state.ModulePath, (moduleFolder + "exam.prx").toStdString());
@@ -52,7 +52,7 @@ TEST_F(OpenModuleFileTest, FileThatIsNoModuleIsReportedAsTheOpenCommandReportsIt
     startAndSettle();
     const QString path = writeFile("notes.prx", "plain notes\r\n");
     MessageAnswerer answers(Qt::Key_Return);
-    app->OpenModuleFile(path);
+    app->OpenChosenModule(path);
     ASSERT_EQ(answers.texts().size(), 1);
     EXPECT_TRUE(answers.texts().at(0).startsWith("File Corrupt - Please download this exam"));
     EXPECT_EQ(state.ExamLoaded, 0);

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(WebLinksTest, EveryPageOpensItsAddressThroughTheBrowser)
 {
-    state_.BrowserPath = FindBrowser(state_);
+    state_.BrowserPath = FindBrowser(state_.AppFolder);
     ASSERT_EQ(FromFileSystem(state_.BrowserPath), browser_.path());
     int opened = 0;
     for (const WebPage page :
@@ -138,12 +138,12 @@ TEST_F(WebLinksTest, FindBrowserUsesBrowserThenXdgOpenAndRemovesItsScratchPage)
     QFile old(scratch);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.close();
-    EXPECT_EQ(FromFileSystem(FindBrowser(state_)), browser_.path());
+    EXPECT_EQ(FromFileSystem(FindBrowser(state_.AppFolder)), browser_.path());
     EXPECT_FALSE(QFile::exists(scratch));
 
     // A $BROWSER list: its first entry counts.
     qputenv("BROWSER", QFile::encodeName(browser_.path()) + ":/usr/bin/other");
-    EXPECT_EQ(FromFileSystem(FindBrowser(state_)), browser_.path());
+    EXPECT_EQ(FromFileSystem(FindBrowser(state_.AppFolder)), browser_.path());
 
     // A $BROWSER that is not there falls back to xdg-open; with neither there is none.
     QTemporaryDir bin;
@@ -155,14 +155,14 @@ TEST_F(WebLinksTest, FindBrowserUsesBrowserThenXdgOpenAndRemovesItsScratchPage)
     const QByteArray path = qgetenv("PATH");
     qputenv("BROWSER", "no-such-browser-here");
     qputenv("PATH", QFile::encodeName(bin.path()));
-    EXPECT_EQ(FromFileSystem(FindBrowser(state_)), xdgOpen.fileName());
+    EXPECT_EQ(FromFileSystem(FindBrowser(state_.AppFolder)), xdgOpen.fileName());
     qputenv("PATH", QFile::encodeName(appFolder_.path()));
-    EXPECT_EQ(FindBrowser(state_), "None");
+    EXPECT_EQ(FindBrowser(state_.AppFolder), "None");
     qputenv("PATH", path);
 }
 
 TEST_F(WebLinksTest, FindBrowserStillFindsOneWhenTheProgramFolderIsReadOnly)
 {
     state_.AppFolder = ToFileSystem(appFolder_.path()) + "/missing";
-    EXPECT_EQ(FromFileSystem(FindBrowser(state_)), browser_.path());
+    EXPECT_EQ(FromFileSystem(FindBrowser(state_.AppFolder)), browser_.path());
 }
