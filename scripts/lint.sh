@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The house style the compiler does not check: the layers' include order, clang-format's layout
-# and the .clang-tidy checks (braces on every body, member names). Needs a configured build
-# folder for the compile commands.
+# The house style the compiler does not check: the layers' include order, clang-format's layout,
+# the .clang-tidy checks (braces on every body, member names) and clazy's Qt checks. Needs a
+# configured build folder for the compile commands.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -37,5 +37,17 @@ run-clang-tidy -quiet -p "$build" -j "$(nproc)" "${units[@]/#/$PWD/}" >"$build/c
 if [ "${status:-0}" -ne 0 ] || grep -q "warning:\|error:" "$build/clang-tidy.log"; then
     grep -A3 "warning:\|error:" "$build/clang-tidy.log" | head -200
     echo "clang-tidy found problems (full log: $build/clang-tidy.log)" >&2
+    exit 1
+fi
+
+# Qt's own pitfalls (detaching copies, wrong connects, slow string use) in the desktop code, at
+# clazy's levels 0 and 1; no check of them is turned off.
+mapfile -t desktop < <(git ls-files 'widgets/*.cpp' 'exam/*.cpp' 'results/*.cpp' 'shell/*.cpp')
+printf '%s\n' "${desktop[@]}" |
+    xargs -P "$(nproc)" -n 4 clazy-standalone -p "$build" -checks=level0,level1 \
+        >"$build/clazy.log" 2>&1 || status=$?
+if [ "${status:-0}" -ne 0 ] || grep -q "warning:\|error:" "$build/clazy.log"; then
+    grep -A3 "warning:\|error:" "$build/clazy.log" | head -200
+    echo "clazy found problems (full log: $build/clazy.log)" >&2
     exit 1
 fi

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-    cmake g++ make pkg-config clang-format clang-tidy
+    cmake g++ make pkg-config clang-format clang-tidy clazy
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl1-mesa-dev
     libpugixml-dev
     libgtest-dev libgmock-dev libbenchmark-dev
