@@ -75,7 +75,7 @@ Step ReadInput(const std::string& path, std::istream& in, std::size_t maxBytes)
 std::string WriteOutput(const std::string& path, std::string_view bytes, std::ostream& out)
 {
     if (path != "-") {
-        return WriteFileAtomically(path, bytes);
+        return WriteFileAtomically(path, bytes).reason;
     }
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
