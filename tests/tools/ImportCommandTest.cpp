@@ -119,7 +119,7 @@ TEST_F(ImportCommandTest, FailuresOfTheWholeBankAreOneLine)
          PathOf("notes.txt") +
              ": not an Aiken, GIFT or Moodle XML bank; name its format with --from"},
         {PathOf("missing.gift"), {}, PathOf("missing.gift") + ": No such file or directory"},
-        {folder_.string(), {}, folder_.string() + ": is a folder, not a file"},
+        {folder_.string(), {}, folder_.string() + ": it is a folder, not a regular file"},
         {PathOf("Bad →.gift"),
          {},
          PathOf("Bad →.gift") + ": \"→\" (U+2192) in the exam name is not a windows-1252 "
