@@ -105,6 +105,9 @@ Written WriteModule(const ModuleBuild& build, const std::string& output)
         }
     }
     files.emplace_back(output, build.module);
+    if (!files.back().result().ok()) {
+        return {files.back().result().reason, {}};
+    }
     for (PendingFile& file : files) {
         const FileResult committed = file.Commit();
         if (!committed.ok()) {
