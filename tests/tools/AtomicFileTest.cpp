@@ -2,7 +2,10 @@
 
 #include "tests/tools/PrxToolFixture.h"
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -88,6 +91,37 @@ TEST_F(AtomicFileTest, RefusesAReadOnlyFileAndWhatIsNoRegularFile)
     EXPECT_EQ(ModeOf(PathOf("locked.prx")), 0440u);
     EXPECT_TRUE(std::filesystem::is_fifo(PathOf("pipe")));
     EXPECT_EQ(EntriesIn(folder_), 4u) << "no temporary file is left behind";
+}
+
+// A write interrupted while its temporary file exists: the file goes, and the program ends of the
+// signal as it would have.
+TEST_F(AtomicFileTest, AnInterruptedWriteLeavesNothingBehind)
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            RemoveTemporaryFilesOnSignals();
+            const PendingFile pending(PathOf("out.prx"), "bytes");
+            const char written = pending.result().ok() ? 'y' : 'n';
+            if (::write(ready[1], &written, 1) == 1) {
+                ::pause();
+            }
+            ::_exit(0);
+        }
+        char written = 0;
+        ASSERT_EQ(::read(ready[0], &written, 1), 1);
+        EXPECT_EQ(written, 'y');
+        EXPECT_EQ(EntriesIn(folder_), 1u) << "the temporary file is there";
+        ::kill(child, signal);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        EXPECT_EQ(EntriesIn(folder_), 0u) << signal;
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
 }
 
 } // namespace
