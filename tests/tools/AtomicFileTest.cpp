@@ -77,8 +77,10 @@ TEST_F(AtomicFileTest, RefusesAReadOnlyFileAndWhatIsNoRegularFile)
         FileFault fault;
         std::string error;
     } cases[] = {
-        {PathOf("locked.prx"), FileFault::CannotWrite, PathOf("locked.prx") + ": the file is read-only"},
-        {PathOf("link.prx"), FileFault::CannotWrite, PathOf("locked.prx") + ": the file is read-only"},
+        {PathOf("locked.prx"), FileFault::CannotWrite,
+         PathOf("locked.prx") + ": the file is read-only"},
+        {PathOf("link.prx"), FileFault::CannotWrite,
+         PathOf("locked.prx") + ": the file is read-only"},
         {PathOf("folder"), FileFault::NotRegular, PathOf("folder") + ": not a regular file"},
         {PathOf("pipe"), FileFault::NotRegular, PathOf("pipe") + ": not a regular file"},
     };

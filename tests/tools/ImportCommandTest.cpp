@@ -156,7 +156,7 @@ std::string PictureQuestion(const std::string& title, const std::string& name,
            "<answer fraction=\"0\"><text>b</text></answer></question>\n";
 }
 
-const std::string Png = "iVBORw0KGgpvaw=="; // the PNG signature and "ok"
+const std::string Png = "iVBORw0KGgpvaw==";    // the PNG signature and "ok"
 const std::string NewGif = "R0lGODlhLW5ldw=="; // "GIF89a-new"
 
 std::vector<std::string> FilesIn(const std::filesystem::path& folder)
@@ -194,13 +194,14 @@ TEST_F(ImportCommandTest, PicturesAreWrittenOnlyAsTheModuleNamesThem)
     EXPECT_EQ(run.code, PrxToolDone) << run.err;
     EXPECT_EQ(run.out, "questions imported: 4, skipped: 2\n"
                        "question 3 \"Long\": skipped: the picture name \"" +
-                           longName + "\" is too long for a file: at most 248 bytes\n"
+                           longName +
+                           "\" is too long for a file: at most 248 bytes\n"
                            "question 4 \"Fake\": skipped: the picture \"fake.png\" is no PNG "
                            "picture: its first bytes are not those of one\n"
                            "question 6 \"There\": note: the picture \"there.gif\" replaces a "
                            "different file of that name beside the module\n");
-    EXPECT_EQ(FilesIn(folder_), (std::vector<std::string>{"bank.xml", "ok.png", "out.prx",
-                                                          "same.gif", "there.gif"}));
+    EXPECT_EQ(FilesIn(folder_),
+              (std::vector<std::string>{"bank.xml", "ok.png", "out.prx", "same.gif", "there.gif"}));
     EXPECT_EQ(ReadFile(PathOf("there.gif")), "GIF89a-new");
     const std::string dump = Run({"dump", PathOf("out.prx")}).out;
     const std::string okPng = "\"exhibit\": \"ok.png\"";

@@ -5,8 +5,8 @@
 #include "tools/LargestModule.h"
 
 #include <algorithm>
-#include <set>
 #include <fcntl.h>
+#include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -373,11 +373,12 @@ TEST_F(PrxToolTest, DecodeOfACarriageReturnFloodIsRefusedWithinABound)
 #endif
     constexpr std::size_t FloodBytes = 64 << 20;
     WriteFile("flood.prx", *EncodeLine("**~NA") + "\r\n" + std::string(FloodBytes, '\r'));
-    const LimitedRun run = RunLimited({"decode", PathOf("flood.prx")}, RLIMIT_AS,
-                                      5 * FloodBytes, PathOf("err.txt"));
+    const LimitedRun run =
+        RunLimited({"decode", PathOf("flood.prx")}, RLIMIT_AS, 5 * FloodBytes, PathOf("err.txt"));
     ASSERT_TRUE(WIFEXITED(run.status)) << run.status;
     EXPECT_EQ(WEXITSTATUS(run.status), PrxToolFailed);
-    EXPECT_EQ(run.err, "prxtool: line 2: ends with a CR alone, which encode would write as CR LF\n");
+    EXPECT_EQ(run.err,
+              "prxtool: line 2: ends with a CR alone, which encode would write as CR LF\n");
 }
 
 // Past the file-size limit the write fails with a message instead of killing the tool.

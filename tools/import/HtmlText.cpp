@@ -207,7 +207,7 @@ public:
             const std::size_t nextPlain = c == '>'    ? i + 1
                                           : c == '"'  ? inDouble
                                           : c == '\'' ? inSingle
-                                                       : plain;
+                                                      : plain;
             inDouble = c == '"' ? plain : inDouble;
             inSingle = c == '\'' ? plain : inSingle;
             plain = nextPlain;

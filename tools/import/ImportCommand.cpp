@@ -177,8 +177,8 @@ int RunImport(const std::vector<std::string>& args, std::istream& in, std::ostre
         WriteLine(out, note.position + ": note: " + note.text);
     }
     if (build.imported == 0) {
-        WriteLine(err, "prxtool: no question could be imported; " + line.output +
-                           " was not written");
+        WriteLine(err,
+                  "prxtool: no question could be imported; " + line.output + " was not written");
         return PrxToolFailed;
     }
     return PrxToolDone;

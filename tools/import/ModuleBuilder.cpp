@@ -308,7 +308,8 @@ ModuleBuild BuildModule(const BankReading& reading, std::string_view examName)
             if (problem.empty()) {
                 exhibit = pictureNames.NameFor(*question.picture);
                 if (exhibit.size() > MaxWritableNameBytes) {
-                    problem = "the picture name \"" + exhibit + "\" is too long for a file: at most " +
+                    problem = "the picture name \"" + exhibit +
+                              "\" is too long for a file: at most " +
                               std::to_string(MaxWritableNameBytes) + " bytes";
                 }
             }

@@ -24,8 +24,8 @@ struct ModulePicture
 // A module made of a question bank.
 struct ModuleBuild
 {
-    std::string failure;               // set when no module can be made at all
-    std::string module;                // the .prx bytes; empty when no question was imported
+    std::string failure;                 // set when no module can be made at all
+    std::string module;                  // the .prx bytes; empty when no question was imported
     std::vector<ModulePicture> pictures; // to write beside the module
     int imported = 0;
     std::vector<ImportRemark> skipped; // in input order
