@@ -29,11 +29,13 @@ fuzz_regression() {
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROCTORA_FUZZ=ON
     cmake --build build-fuzz -j"$jobs" --target fuzzers
     local fuzzer corpus found
-    for fuzzer in LoaderFuzzer PrxToolFuzzer ReportFuzzer; do
+    for fuzzer in ImportFuzzer LoaderFuzzer PrxToolFuzzer ReportFuzzer; do
         corpus=tests/fuzz/corpus/$(echo "${fuzzer%Fuzzer}" | tr '[:upper:]' '[:lower:]')
         # New inputs go to a scratch folder, so the committed corpus stays as it is.
         found=$(mktemp -d)
+        # -len_control=0 tries long inputs from the start, so the format's limits are reached.
         build-fuzz/bin/$fuzzer -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+            -len_control=0 -max_len=1048576 \
             -print_final_stats=1 -artifact_prefix=build-fuzz/ "$found" "$corpus" \
             >"build-fuzz/$fuzzer.log" 2>&1 || {
             tail -50 "build-fuzz/$fuzzer.log"

@@ -2,11 +2,14 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -14,9 +17,46 @@ namespace {
 // As many links as the kernel itself follows before it gives up (ELOOP).
 constexpr int MaxLinks = 40;
 
-std::string Reason(const std::string& path, int error = errno)
+constexpr int CleanedUpSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The temporary files not yet committed or removed. Changed only while the signals that read it
+// are held, so a handler never sees it half changed.
+std::set<std::string> temporaries;
+
+// Holds the cleaned-up signals for its lifetime.
+class SignalsHeld
 {
-    return path + ": " + std::strerror(error);
+public:
+    SignalsHeld()
+    {
+        sigset_t held;
+        ::sigemptyset(&held);
+        for (const int signal : CleanedUpSignals) {
+            ::sigaddset(&held, signal);
+        }
+        ::sigprocmask(SIG_BLOCK, &held, &previous_);
+    }
+    ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t previous_{};
+};
+
+extern "C" void RemoveTemporariesAndEnd(int signal)
+{
+    for (const std::string& temp : temporaries) {
+        ::unlink(temp.c_str());
+    }
+    // Raised again with its default action once this handler returns and unblocks it.
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+FileResult Failure(FileFault fault, const std::string& path, int error = errno)
+{
+    return {fault, path + ": " + std::strerror(error)};
 }
 
 bool WriteAll(int fd, std::string_view bytes)
@@ -38,7 +78,7 @@ bool WriteAll(int fd, std::string_view bytes)
 // not exist yet), or why the chain cannot be followed.
 struct Destination
 {
-    std::string error;
+    FileResult result;
     std::string path;
 };
 
@@ -52,7 +92,7 @@ Destination FollowLinks(std::string path)
             if (errno == EINVAL || errno == ENOENT) {
                 return {{}, path};
             }
-            return {Reason(path), {}};
+            return {Failure(FileFault::CannotOpen, path), {}};
         }
         std::string next(target.data(), static_cast<std::size_t>(length));
         // A relative target is relative to the folder that holds the link.
@@ -62,7 +102,7 @@ Destination FollowLinks(std::string path)
         }
         path = std::move(next);
     }
-    return {Reason(path, ELOOP), {}};
+    return {Failure(FileFault::CannotOpen, path, ELOOP), {}};
 }
 
 // The permission bits the new file gets: the existing file's, or those of a new file. Refuses
@@ -70,7 +110,7 @@ Destination FollowLinks(std::string path)
 // so a file whose mode lets nobody write it counts as read-only for root too.
 struct Permissions
 {
-    std::string error;
+    FileResult result;
     mode_t mode = 0;
 };
 
@@ -81,7 +121,7 @@ Permissions PermissionsFor(const std::string& path)
     };
     if (::stat(path.c_str(), &existing) != 0) {
         if (errno != ENOENT) {
-            return {Reason(path), 0};
+            return {Failure(FileFault::CannotOpen, path), 0};
         }
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -89,52 +129,124 @@ Permissions PermissionsFor(const std::string& path)
     }
     // A rename would replace a folder, a device or a pipe by a file.
     if (!S_ISREG(existing.st_mode)) {
-        return {path + ": not a regular file", 0};
+        return {{FileFault::NotRegular, path + ": not a regular file"}, 0};
     }
     const bool writable = ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
     if (!writable || (existing.st_mode & 0222) == 0) {
-        return {path + ": the file is read-only", 0};
+        return {{FileFault::CannotWrite, path + ": the file is read-only"}, 0};
     }
     return {{}, static_cast<mode_t>(existing.st_mode & 0777)};
 }
 
 } // namespace
 
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
+PendingFile::PendingFile(const std::string& path, std::string_view bytes) : path_(path)
 {
-    const Destination destination = FollowLinks(path);
-    if (!destination.error.empty()) {
-        return destination.error;
+    Destination destination = FollowLinks(path);
+    if (!destination.result.ok()) {
+        result_ = std::move(destination.result);
+        return;
     }
-    const std::string& target = destination.path;
-    const Permissions permissions = PermissionsFor(target);
-    if (!permissions.error.empty()) {
-        return permissions.error;
+    target_ = std::move(destination.path);
+    Permissions permissions = PermissionsFor(target_);
+    if (!permissions.result.ok()) {
+        result_ = std::move(permissions.result);
+        return;
     }
 
-    std::string pattern = target + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        return Reason(path);
+    std::string pattern = target_ + ".XXXXXX";
+    int fd = -1;
+    {
+        // A signal between creating the file and noting it would leave it behind.
+        const SignalsHeld held;
+        fd = ::mkstemp(pattern.data());
+        if (fd < 0) {
+            result_ = Failure(FileFault::CannotWrite, path_);
+            return;
+        }
+        temp_ = pattern;
+        temporaries.insert(temp_);
     }
-    const std::string temp(name.data());
-
-    std::string error;
     // mkstemp makes the file private; fchmod is not limited by the umask.
     if (::fchmod(fd, permissions.mode) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0) {
-        error = Reason(path);
+        result_ = Failure(FileFault::CannotWrite, path_);
     }
     // A failed close can be the first sign of a full disk.
-    if (::close(fd) != 0 && error.empty()) {
-        error = Reason(path);
+    if (::close(fd) != 0 && result_.ok()) {
+        result_ = Failure(FileFault::CannotWrite, path_);
     }
-    if (error.empty() && ::rename(temp.c_str(), target.c_str()) != 0) {
-        error = Reason(path);
+    if (!result_.ok()) {
+        Discard();
     }
-    if (!error.empty()) {
-        ::unlink(temp.c_str());
+}
+
+PendingFile::PendingFile(PendingFile&& other) noexcept
+    : path_(std::move(other.path_)), target_(std::move(other.target_)),
+      temp_(std::exchange(other.temp_, {})), result_(std::move(other.result_))
+{
+}
+
+PendingFile::~PendingFile()
+{
+    Discard();
+}
+
+void PendingFile::Discard()
+{
+    if (temp_.empty()) {
+        return;
     }
-    return error;
+    const SignalsHeld held;
+    ::unlink(temp_.c_str());
+    temporaries.erase(temp_);
+    temp_.clear();
+}
+
+FileResult PendingFile::Commit()
+{
+    if (!result_.ok() || temp_.empty()) {
+        return result_;
+    }
+    int error = 0;
+    {
+        const SignalsHeld held;
+        if (::rename(temp_.c_str(), target_.c_str()) == 0) {
+            temporaries.erase(temp_);
+            temp_.clear();
+            return {};
+        }
+        error = errno;
+    }
+    result_ = Failure(FileFault::CannotWrite, path_, error);
+    Discard();
+    return result_;
+}
+
+FileResult WriteFileAtomically(const std::string& path, std::string_view bytes)
+{
+    PendingFile file(path, bytes);
+    return file.Commit();
+}
+
+void RemoveTemporaryFilesOnSignals()
+{
+    for (const int signal : CleanedUpSignals) {
+        struct sigaction previous
+        {
+        };
+        ::sigaction(signal, nullptr, &previous);
+        if (previous.sa_handler == SIG_IGN) {
+            continue;
+        }
+        struct sigaction cleanup
+        {
+        };
+        cleanup.sa_handler = RemoveTemporariesAndEnd;
+        ::sigemptyset(&cleanup.sa_mask);
+        for (const int other : CleanedUpSignals) {
+            ::sigaddset(&cleanup.sa_mask, other);
+        }
+        ::sigaction(signal, &cleanup, nullptr);
+    }
+    ::signal(SIGXFSZ, SIG_IGN);
 }

@@ -10,7 +10,9 @@
 #include "core/WebAddresses.h"
 #include "tools/AtomicFile.h"
 #include "tools/LargestModule.h"
+#include "tools/ShownText.h"
 #include "tools/StoredCharacters.h"
+#include "tools/ToolInput.h"
 #include "tools/import/ImportCommand.h"
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string_view>
 
 namespace {
@@ -59,23 +62,11 @@ std::string LineError(std::size_t number, const std::string& what)
 // Plain text takes up to three UTF-8 bytes for a character a module stores in one.
 constexpr std::size_t MaxPlainTextBytes = 3 * MaxModuleBytes;
 
-// A file or standard input, bounded as the program bounds a module.
-Step ReadInput(const std::string& path, std::istream& in, std::size_t maxBytes)
-{
-    const bool standardInput = path == "-";
-    FileBytes input = standardInput ? ReadStreamBytes(in, maxBytes) : ReadFileBytes(path, maxBytes);
-    if (!input.result.ok()) {
-        return {(standardInput ? std::string("standard input") : path) + ": " + input.result.reason,
-                {}};
-    }
-    return {{}, std::move(input.bytes)};
-}
-
 // Why the bytes could not be written; empty when they were.
 std::string WriteOutput(const std::string& path, std::string_view bytes, std::ostream& out)
 {
     if (path != "-") {
-        return WriteFileAtomically(path, bytes);
+        return WriteFileAtomically(path, bytes).reason;
     }
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
@@ -115,7 +106,7 @@ Step EncodeTextLine(std::string_view utf8, std::size_t offset)
 Step PlainToModule(std::string_view plain)
 {
     std::string module;
-    module.reserve(plain.size() + plain.size() / 16);
+    module.reserve(std::min(plain.size() + plain.size() / 16, MaxModuleBytes));
     std::size_t number = 0;
     std::size_t start = 0;
     while (start < plain.size()) {
@@ -135,49 +126,79 @@ Step PlainToModule(std::string_view plain)
             return {LineError(number, encoded.error), {}};
         }
         module += encoded.bytes;
+        if (end != plain.npos) {
+            module += "\r\n";
+        }
+        // A module the program would refuse unread is never written.
+        if (module.size() > MaxModuleBytes) {
+            return {LineError(number, "the module grows past " + std::to_string(MaxModuleBytes) +
+                                          " bytes, the largest the program loads"),
+                    {}};
+        }
         if (end == plain.npos) {
             break;
         }
-        module += "\r\n";
         start = end + 1;
     }
     return {{}, std::move(module)};
 }
 
-// The plain text of a module, refused unless encoding it gives the module's bytes again.
-Step ModuleToPlain(std::string_view module)
+// Module bytes all at hand, read as a FileReader is.
+struct WholeBytes
+{
+    std::span<char> bytes;
+
+    std::span<char> Arrived() const { return bytes; }
+    static bool ReadMore() { return false; }
+};
+
+// The plain text of a module, refused unless encoding it gives the module's bytes again. Read a
+// line at a time as the bytes arrive: a byte that cannot be decoded is refused as soon as it is
+// read, and nothing but the text is held besides the module's bytes.
+template <typename Source> Step ModuleToPlain(Source& source)
 {
     std::string plain;
-    plain.reserve(module.size() + module.size() / 8);
-    const std::vector<std::string_view> lines = SplitModuleLines(module);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view raw = lines[i];
-        const auto below = std::find_if(raw.begin(), raw.end(), [](char c) {
-            return static_cast<unsigned char>(c) < ModuleScrambleOffset;
-        });
-        if (below != raw.end()) {
-            return {LineError(i + 1, "the character code " +
-                                         Hex(static_cast<unsigned char>(*below)) +
-                                         " cannot be decoded"),
-                    {}};
+    std::size_t start = 0;
+    for (std::size_t number = 1;; ++number) {
+        if (start == source.Arrived().size() && !source.ReadMore()) {
+            return {{}, std::move(plain)};
         }
+        // The line's end, and the byte after it that tells CR LF from a CR alone.
+        std::size_t end = start;
+        for (;;) {
+            const std::span<const char> bytes = source.Arrived();
+            while (end < bytes.size() && bytes[end] != '\r' &&
+                   static_cast<unsigned char>(bytes[end]) >= ModuleScrambleOffset) {
+                ++end;
+            }
+            if (end < bytes.size() && bytes[end] != '\r') {
+                return {LineError(number, "the character code " +
+                                              Hex(static_cast<unsigned char>(bytes[end])) +
+                                              " cannot be decoded"),
+                        {}};
+            }
+            if (end + 1 < bytes.size() || !source.ReadMore()) {
+                break;
+            }
+        }
+        const std::span<const char> bytes = source.Arrived();
+        const std::string_view raw(bytes.data() + start, end - start);
         const std::string text = Cp1252ToUtf8(DecodeLine(raw).value_or(std::string()));
         const Step again = EncodeTextLine(text, 0);
         if (!again.error.empty()) {
-            return {LineError(i + 1, "decodes to text that encode refuses: " + again.error), {}};
+            return {LineError(number, "decodes to text that encode refuses: " + again.error), {}};
         }
         plain += text;
-        const std::size_t lineEnd =
-            static_cast<std::size_t>(raw.data() - module.data()) + raw.size();
-        if (lineEnd < module.size()) {
-            if (module.substr(lineEnd, 2) != "\r\n") {
-                return {LineError(i + 1, "ends with a CR alone, which encode would write as CR LF"),
-                        {}};
-            }
-            plain += '\n';
+        if (end == bytes.size()) {
+            return {{}, std::move(plain)};
         }
+        if (end + 1 == bytes.size() || bytes[end + 1] != '\n') {
+            return {LineError(number, "ends with a CR alone, which encode would write as CR LF"),
+                    {}};
+        }
+        plain += '\n';
+        start = end + 2;
     }
-    return {{}, std::move(plain)};
 }
 
 // Why the module was refused, in the program's own words on one line; empty when it loaded.
@@ -331,17 +352,30 @@ Step Check(const std::string& path, const ModuleViews& views)
         std::count_if(views.questions.begin(), views.questions.end(),
                       [](const QuestionFields& q) { return IsMultipleAnswer(q.mode); });
     return {{},
-            "exam \"" + Cp1252ToUtf8(views.examName) + "\", questions " +
+            "exam \"" + ShownText(Cp1252ToUtf8(views.examName)) + "\", questions " +
                 std::to_string(views.questions.size()) + ", answer lines " +
                 std::to_string(views.answers.size()) + ", multiple-answer questions " +
                 std::to_string(multiple) + "\n"};
 }
 
-// Check on a file read only as far as the load needs, as the program reads it.
-Step CheckFile(const std::string& path)
+// Why a module file is read no further: its fault, or a start that can begin no module, found in
+// its first bytes rather than after a first line that may never end. Empty when it may go on.
+std::string StartRefusal(FileReader& file, const std::string& path)
 {
-    FileReader file(path, MaxModuleBytes);
-    const ModuleViews views = file.result().ok() ? ReadModuleViews(file) : ModuleViews{};
+    if (file.result().ok()) {
+        file.ReadMore();
+    }
+    if (!file.result().ok()) {
+        return path + ": " + file.result().reason;
+    }
+    const std::span<const char> first = file.Arrived();
+    return RefusalOf(CheckModuleStart({first.data(), first.size()}), path);
+}
+
+// Check on a file read only as far as the load needs, as the program reads it.
+Step CheckFile(FileReader& file, const std::string& path)
+{
+    const ModuleViews views = ReadModuleViews(file);
     if (!file.result().ok()) {
         return {path + ": " + file.result().reason, {}};
     }
@@ -368,6 +402,45 @@ Step Dump(const std::string& path, std::string_view bytes, std::optional<std::ui
     return {{}, ModuleJson(contents.examName, contents.questions, contents.answers)};
 }
 
+// A command that reads a module from a file: opened and read as far as the command needs.
+Step RunOnModuleFile(const CommandLine& line)
+{
+    const std::string& path = line.files[0];
+    FileReader file(path, MaxModuleBytes);
+    if (line.command == "decode") {
+        Step plain = ModuleToPlain(file);
+        return file.result().ok() ? plain : Step{path + ": " + file.result().reason, {}};
+    }
+    if (std::string refusal = StartRefusal(file, path); !refusal.empty()) {
+        return {std::move(refusal), {}};
+    }
+    if (line.command == "check") {
+        return CheckFile(file, path);
+    }
+    file.ReadRest();
+    if (!file.result().ok()) {
+        return {path + ": " + file.result().reason, {}};
+    }
+    return Dump(path, file.TakeBytes(), line.seed);
+}
+
+// The same on standard input, read whole within the bound of a module.
+Step RunOnModuleInput(const CommandLine& line, std::istream& in)
+{
+    ToolInput input = ReadToolInput("-", in, MaxModuleBytes);
+    if (!input.error.empty()) {
+        return {std::move(input.error), {}};
+    }
+    if (line.command == "decode") {
+        WholeBytes whole{input.bytes};
+        return ModuleToPlain(whole);
+    }
+    if (line.command == "check") {
+        return Check("-", ReadModuleViews(input.bytes));
+    }
+    return Dump("-", input.bytes, line.seed);
+}
+
 // Why the command failed; empty when it succeeded.
 std::string Run(const CommandLine& line, std::istream& in, std::ostream& out)
 {
@@ -375,23 +448,15 @@ std::string Run(const CommandLine& line, std::istream& in, std::ostream& out)
     if (line.command == "largest") {
         return WriteOutput(file, LargestModule(), out);
     }
-    if (line.command == "check" && file != "-") {
-        const Step result = CheckFile(file);
-        return result.error.empty() ? WriteOutput("-", result.bytes, out) : result.error;
-    }
-    Step input = ReadInput(file, in, line.command == "encode" ? MaxPlainTextBytes : MaxModuleBytes);
-    if (!input.error.empty()) {
-        return input.error;
-    }
     Step result;
     if (line.command == "encode") {
+        ToolInput input = ReadToolInput(file, in, MaxPlainTextBytes);
+        if (!input.error.empty()) {
+            return input.error;
+        }
         result = PlainToModule(input.bytes);
-    } else if (line.command == "decode") {
-        result = ModuleToPlain(input.bytes);
-    } else if (line.command == "check") {
-        result = Check(file, ReadModuleViews(input.bytes));
     } else {
-        result = Dump(file, input.bytes, line.seed);
+        result = file == "-" ? RunOnModuleInput(line, in) : RunOnModuleFile(line);
     }
     if (!result.error.empty()) {
         return result.error;
@@ -419,12 +484,12 @@ int RunPrxTool(const std::vector<std::string>& args, std::istream& in, std::ostr
     }
     const ParsedCommandLine parsed = ParseCommandLine(args);
     if (!parsed.usageError.empty()) {
-        err << "prxtool: " << parsed.usageError << " (see prxtool --help)\n";
+        err << "prxtool: " << ShownText(parsed.usageError) << " (see prxtool --help)\n";
         return PrxToolBadUsage;
     }
     const std::string error = Run(parsed.line, in, out);
     if (!error.empty()) {
-        err << "prxtool: " << error << '\n';
+        err << "prxtool: " << ShownText(error) << '\n';
         return PrxToolFailed;
     }
     return PrxToolDone;

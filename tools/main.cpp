@@ -1,3 +1,4 @@
+#include "tools/AtomicFile.h"
 #include "tools/PrxTool.h"
 
 #include <iostream>
@@ -7,6 +8,7 @@
 int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
+    RemoveTemporaryFilesOnSignals();
     return RunPrxTool(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout,
                       std::cerr);
 }

@@ -2,7 +2,10 @@
 
 #include "tests/tools/PrxToolFixture.h"
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,19 +34,20 @@ TEST_F(AtomicFileTest, OverASymbolicLinkWritesItsTarget)
     std::filesystem::create_symlink("first.prx", PathOf("second.prx"));
     std::filesystem::create_symlink("modules/new.prx", PathOf("dangling.prx"));
 
-    EXPECT_EQ(WriteFileAtomically(PathOf("second.prx"), "new"), "");
+    EXPECT_TRUE(WriteFileAtomically(PathOf("second.prx"), "new").ok());
     EXPECT_TRUE(std::filesystem::is_symlink(PathOf("second.prx")));
     EXPECT_TRUE(std::filesystem::is_symlink(PathOf("first.prx")));
     EXPECT_EQ(ReadFile(PathOf("modules/real.prx")), "new");
 
-    EXPECT_EQ(WriteFileAtomically(PathOf("dangling.prx"), "made"), "");
+    EXPECT_TRUE(WriteFileAtomically(PathOf("dangling.prx"), "made").ok());
     EXPECT_TRUE(std::filesystem::is_symlink(PathOf("dangling.prx")));
     EXPECT_EQ(ReadFile(PathOf("modules/new.prx")), "made");
     EXPECT_EQ(EntriesIn(PathOf("modules")), 2u) << "no temporary file is left behind";
 
     std::filesystem::create_symlink("loop.prx", PathOf("loop.prx"));
-    EXPECT_EQ(WriteFileAtomically(PathOf("loop.prx"), "x"),
-              PathOf("loop.prx") + ": Too many levels of symbolic links");
+    const FileResult loop = WriteFileAtomically(PathOf("loop.prx"), "x");
+    EXPECT_EQ(loop.fault, FileFault::CannotOpen);
+    EXPECT_EQ(loop.reason, PathOf("loop.prx") + ": Too many levels of symbolic links");
 }
 
 TEST_F(AtomicFileTest, AnExistingFileKeepsItsPermissionBits)
@@ -51,7 +55,7 @@ TEST_F(AtomicFileTest, AnExistingFileKeepsItsPermissionBits)
     for (const mode_t mode : {0600, 0640, 0755}) {
         WriteFile("kept.prx", "old");
         std::filesystem::permissions(PathOf("kept.prx"), static_cast<std::filesystem::perms>(mode));
-        EXPECT_EQ(WriteFileAtomically(PathOf("kept.prx"), "new"), "");
+        EXPECT_TRUE(WriteFileAtomically(PathOf("kept.prx"), "new").ok());
         EXPECT_EQ(ModeOf(PathOf("kept.prx")), mode);
         EXPECT_EQ(ReadFile(PathOf("kept.prx")), "new");
     }
@@ -70,20 +74,56 @@ TEST_F(AtomicFileTest, RefusesAReadOnlyFileAndWhatIsNoRegularFile)
     const struct
     {
         std::string path;
+        FileFault fault;
         std::string error;
     } cases[] = {
-        {PathOf("locked.prx"), PathOf("locked.prx") + ": the file is read-only"},
-        {PathOf("link.prx"), PathOf("locked.prx") + ": the file is read-only"},
-        {PathOf("folder"), PathOf("folder") + ": not a regular file"},
-        {PathOf("pipe"), PathOf("pipe") + ": not a regular file"},
+        {PathOf("locked.prx"), FileFault::CannotWrite,
+         PathOf("locked.prx") + ": the file is read-only"},
+        {PathOf("link.prx"), FileFault::CannotWrite,
+         PathOf("locked.prx") + ": the file is read-only"},
+        {PathOf("folder"), FileFault::NotRegular, PathOf("folder") + ": not a regular file"},
+        {PathOf("pipe"), FileFault::NotRegular, PathOf("pipe") + ": not a regular file"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(WriteFileAtomically(c.path, "new"), c.error);
+        const FileResult result = WriteFileAtomically(c.path, "new");
+        EXPECT_EQ(result.fault, c.fault) << c.path;
+        EXPECT_EQ(result.reason, c.error);
     }
     EXPECT_EQ(ReadFile(PathOf("locked.prx")), "old");
     EXPECT_EQ(ModeOf(PathOf("locked.prx")), 0440u);
     EXPECT_TRUE(std::filesystem::is_fifo(PathOf("pipe")));
     EXPECT_EQ(EntriesIn(folder_), 4u) << "no temporary file is left behind";
+}
+
+// A write interrupted while its temporary file exists: the file goes, and the program ends of the
+// signal as it would have.
+TEST_F(AtomicFileTest, AnInterruptedWriteLeavesNothingBehind)
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            RemoveTemporaryFilesOnSignals();
+            const PendingFile pending(PathOf("out.prx"), "bytes");
+            const char written = pending.result().ok() ? 'y' : 'n';
+            if (::write(ready[1], &written, 1) == 1) {
+                ::pause();
+            }
+            ::_exit(0);
+        }
+        char written = 0;
+        ASSERT_EQ(::read(ready[0], &written, 1), 1);
+        EXPECT_EQ(written, 'y');
+        EXPECT_EQ(EntriesIn(folder_), 1u) << "the temporary file is there";
+        ::kill(child, signal);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        EXPECT_EQ(EntriesIn(folder_), 0u) << signal;
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
 }
 
 } // namespace

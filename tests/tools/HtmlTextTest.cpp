@@ -58,6 +58,10 @@ TEST(HtmlTextTest, RemovesTagsAndKeepsTheLinesAReaderSees)
         {"<img src=\"@@PLUGINFILE@@/a.png\" alt=\"a > b\">text", "text"},
         {"a < b and c<5", "a < b and c<5"},
         {"unclosed <b tag", "unclosed <b tag"},
+        // A '>' inside an unclosed quote closes no tag, yet a later tag still does.
+        {"<a \"x> <b>y", "<a \"x> y"},
+        {"<a \"<b>\" c", "<a \"\" c"},
+        {"<SCRIPT>x</Script>seen<script>never closed", "seen"},
         {"&lt;p&gt; stays text", "<p> stays text"},
     };
     for (const Case& c : cases) {

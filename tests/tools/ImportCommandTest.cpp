@@ -1,6 +1,7 @@
 #include "tests/tools/PrxToolFixture.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST_F(ImportCommandTest, FailuresOfTheWholeBankAreOneLine)
          PathOf("notes.txt") +
              ": not an Aiken, GIFT or Moodle XML bank; name its format with --from"},
         {PathOf("missing.gift"), {}, PathOf("missing.gift") + ": No such file or directory"},
-        {folder_.string(), {}, folder_.string() + ": is a folder, not a file"},
+        {folder_.string(), {}, folder_.string() + ": it is a folder, not a regular file"},
         {PathOf("Bad →.gift"),
          {},
          PathOf("Bad →.gift") + ": \"→\" (U+2192) in the exam name is not a windows-1252 "
@@ -142,6 +143,118 @@ TEST_F(ImportCommandTest, FailuresOfTheWholeBankAreOneLine)
     // With another name the same bank imports.
     EXPECT_EQ(Run({"import", "--name", "Bad", PathOf("Bad →.gift"), PathOf("out.prx")}).code,
               PrxToolDone);
+}
+
+// A Moodle XML question whose text shows the picture `name` of base64 `bytes`.
+std::string PictureQuestion(const std::string& title, const std::string& name,
+                            const std::string& bytes)
+{
+    return "<question type=\"multichoice\"><name><text>" + title +
+           "</text></name><questiontext format=\"html\"><text>Which?</text><file name=\"" + name +
+           "\" encoding=\"base64\">" + bytes +
+           "</file></questiontext><answer fraction=\"100\"><text>a</text></answer>"
+           "<answer fraction=\"0\"><text>b</text></answer></question>\n";
+}
+
+const std::string Png = "iVBORw0KGgpvaw==";    // the PNG signature and "ok"
+const std::string NewGif = "R0lGODlhLW5ldw=="; // "GIF89a-new"
+
+std::vector<std::string> FilesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        names.push_back(file.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(ImportCommandTest, PicturesAreWrittenOnlyAsTheModuleNamesThem)
+{
+    const std::string longName = std::string(254, 'n') + ".png";
+    const auto bank = [&](const std::string& fifth) {
+        return "<quiz>\n" + PictureQuestion("Lower", "ok.png", Png) +
+               PictureQuestion("Upper", "OK.PNG", Png) + PictureQuestion("Long", longName, Png) +
+               PictureQuestion("Fake", "fake.png", "eA==") + fifth +
+               PictureQuestion("There", "there.gif", NewGif) + "</quiz>\n";
+    };
+    WriteFile("there.gif", "GIF89a-old");
+    WriteFile("same.gif", "GIF89a-new");
+
+    WriteFile("bank.xml", bank(PictureQuestion("Nul", "a&#0;.png", Png)));
+    ToolRun run = Run({"import", PathOf("bank.xml"), PathOf("out.prx")});
+    EXPECT_EQ(run.code, PrxToolFailed) << "a NUL refuses the whole bank";
+    EXPECT_EQ(run.err, "prxtool: " + PathOf("bank.xml") +
+                           ": line 6, column 119: a NUL character, which XML does not allow\n");
+    EXPECT_EQ(FilesIn(folder_), (std::vector<std::string>{"bank.xml", "same.gif", "there.gif"}));
+
+    // A picture already there with the same bytes is left as it is.
+    WriteFile("bank.xml", bank(PictureQuestion("Same", "same.gif", NewGif)));
+    run = Run({"import", PathOf("bank.xml"), PathOf("out.prx")});
+    EXPECT_EQ(run.code, PrxToolDone) << run.err;
+    EXPECT_EQ(run.out, "questions imported: 4, skipped: 2\n"
+                       "question 3 \"Long\": skipped: the picture name \"" +
+                           longName +
+                           "\" is too long for a file: at most 248 bytes\n"
+                           "question 4 \"Fake\": skipped: the picture \"fake.png\" is no PNG "
+                           "picture: its first bytes are not those of one\n"
+                           "question 6 \"There\": note: the picture \"there.gif\" replaces a "
+                           "different file of that name beside the module\n");
+    EXPECT_EQ(FilesIn(folder_),
+              (std::vector<std::string>{"bank.xml", "ok.png", "out.prx", "same.gif", "there.gif"}));
+    EXPECT_EQ(ReadFile(PathOf("there.gif")), "GIF89a-new");
+    const std::string dump = Run({"dump", PathOf("out.prx")}).out;
+    const std::string okPng = "\"exhibit\": \"ok.png\"";
+    const std::size_t first = dump.find(okPng);
+    ASSERT_NE(first, std::string::npos) << dump;
+    EXPECT_NE(dump.find(okPng, first + 1), std::string::npos) << "both name the picture written";
+    EXPECT_EQ(dump.find("OK.PNG"), std::string::npos);
+}
+
+TEST_F(ImportCommandTest, AFailedImportLeavesTheFolderAsItWas)
+{
+    WriteFile("bank.xml", "<quiz>\n" + PictureQuestion("New", "new.png", Png) +
+                              PictureQuestion("There", "there.gif", NewGif) + "</quiz>\n");
+    WriteFile("there.gif", "GIF89a-old");
+    WriteFile("out.prx", "locked module");
+    std::filesystem::permissions(PathOf("out.prx"), std::filesystem::perms::owner_read);
+
+    const ToolRun run = Run({"import", PathOf("bank.xml"), PathOf("out.prx")});
+    EXPECT_EQ(run.code, PrxToolFailed);
+    EXPECT_EQ(run.err, "prxtool: " + PathOf("out.prx") + ": the file is read-only\n");
+    EXPECT_EQ(FilesIn(folder_), (std::vector<std::string>{"bank.xml", "out.prx", "there.gif"}));
+    EXPECT_EQ(ReadFile(PathOf("there.gif")), "GIF89a-old");
+}
+
+// Nothing that never ends, or is no file, is waited for or read; a hang shows as the time-out.
+TEST_F(ImportCommandTest, BanksThatAreNoFilesAreRefusedBeforeTheyAreRead)
+{
+    ASSERT_EQ(::mkfifo(PathOf("fifo.gift").c_str(), 0600), 0);
+    const struct
+    {
+        std::string bank;
+        std::string error;
+    } cases[] = {
+        {PathOf("fifo.gift"), ": it is a named pipe (FIFO), not a regular file"},
+        {"/dev/zero", ": it is a device, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = Run({"import", c.bank, PathOf("out.prx")});
+        EXPECT_EQ(run.code, PrxToolFailed);
+        EXPECT_EQ(run.err, "prxtool: " + c.bank + c.error + "\n");
+    }
+}
+
+TEST_F(ImportCommandTest, ReportLinesShowControlCharactersEscaped)
+{
+    const ToolRun run = Run({"import", "--from", "moodle-xml", "-", PathOf("out.prx")},
+                            "<quiz><question type=\"essay\"><name><text>Evil\x1B[2J&#10;"
+                            "\xC2\x9B name</text></name></question></quiz>");
+    EXPECT_EQ(run.out, "questions imported: 0, skipped: 1\n"
+                       "question 1 \"Evil\\x1b[2J \\u009b name\": skipped: \"essay\" questions "
+                       "cannot be stored in a module\n");
+    const ToolRun bad = Run({"import", "--from", "gift", "no\nsuch\x1B", PathOf("out.prx")});
+    EXPECT_EQ(bad.err, "prxtool: no\\nsuch\\x1b: No such file or directory\n");
 }
 
 TEST_F(ImportCommandTest, BadUsageChangesNothing)

@@ -65,6 +65,11 @@ TEST(ImportGiftTest, ReadsEachQuestionTypeItCanStore)
          "[plain]<b>a</b>? {=x ~y}\n\n[moodle]<b>b</b>? {=x ~y}\n\n[markdown]**c**? {=x ~y}",
          {"0|<b>a</b>?|+x;y", "0|<b>b</b>?|+x;y", "0|**c**?|+x;y"},
          {}},
+        {"an answer names its own format, also after a weight",
+         "[html]<b>Q</b>? {=[plain]<b>blue</b> ~[html]<i>red</i> ~%-50%[plain]blue}\n\n"
+         "Colour? {~[plain]blue ~%100%green}",
+         {"0|Q?|+<b>blue</b>;red;blue", "1|Colour?|blue;+green"},
+         {}},
         {"a title before the text format",
          "::T::[html]a&nbsp;b {=x ~y}",
          {"0|a\xC2\xA0"

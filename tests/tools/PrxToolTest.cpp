@@ -5,8 +5,12 @@
 #include "tools/LargestModule.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -326,6 +330,69 @@ TEST_F(PrxToolTest, HostileInputIsRefusedBeforeItIsRead)
     EXPECT_NE(flood.err.find("Line 100002: a module holds at most 100000 answer lines"),
               std::string::npos)
         << flood.err;
+}
+
+// The tool as a program of its own under a resource limit: its wait status and its messages.
+struct LimitedRun
+{
+    int status = -1;
+    std::string err;
+};
+
+LimitedRun RunLimited(const std::vector<std::string>& args, int resource, rlim_t limit,
+                      const std::string& errPath)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit bound{limit, limit};
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::vector<char*> argv = {const_cast<char*>(PRXTOOL_PATH)};
+        for (const std::string& arg : args) {
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        }
+        argv.push_back(nullptr);
+        if (err < 0 || ::dup2(err, 2) < 0 || ::setrlimit(resource, &bound) != 0) {
+            ::_exit(127);
+        }
+        ::execv(PRXTOOL_PATH, argv.data());
+        ::_exit(127);
+    }
+    LimitedRun run;
+    ::waitpid(child, &run.status, 0);
+    std::ifstream file(errPath);
+    run.err.assign(std::istreambuf_iterator<char>(file), {});
+    std::filesystem::remove(errPath);
+    return run;
+}
+
+// Memory bounded to a few times the file: the whole flood is never split into lines at once.
+TEST_F(PrxToolTest, DecodeOfACarriageReturnFloodIsRefusedWithinABound)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the bound";
+#endif
+    constexpr std::size_t FloodBytes = 64 << 20;
+    WriteFile("flood.prx", *EncodeLine("**~NA") + "\r\n" + std::string(FloodBytes, '\r'));
+    const LimitedRun run =
+        RunLimited({"decode", PathOf("flood.prx")}, RLIMIT_AS, 5 * FloodBytes, PathOf("err.txt"));
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.status;
+    EXPECT_EQ(WEXITSTATUS(run.status), PrxToolFailed);
+    EXPECT_EQ(run.err,
+              "prxtool: line 2: ends with a CR alone, which encode would write as CR LF\n");
+}
+
+// Past the file-size limit the write fails with a message instead of killing the tool.
+TEST_F(PrxToolTest, AWritePastTheFileSizeLimitIsReported)
+{
+    WriteFile("plain.txt", "**~NA\n+" + std::string(100000, 'a') + "\n");
+    const LimitedRun run = RunLimited({"encode", PathOf("plain.txt"), PathOf("out.prx")},
+                                      RLIMIT_FSIZE, 1000, PathOf("err.txt"));
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.status;
+    EXPECT_EQ(WEXITSTATUS(run.status), PrxToolFailed);
+    EXPECT_EQ(run.err, "prxtool: " + PathOf("out.prx") + ": File too large\n");
+    EXPECT_FALSE(std::filesystem::exists(PathOf("out.prx")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1)
+        << "no temporary file is left behind";
 }
 
 TEST_F(PrxToolTest, FileErrorsAreOneLineAndLeaveNoOutput)

@@ -18,8 +18,5 @@ std::vector<std::string_view> SplitBankLines(std::string_view bytes);
 // Without blanks (spaces, tabs, line ends) at either end.
 std::string_view TrimBlanks(std::string_view text);
 
-// With the letters A to Z in lower case.
-std::string LowerCase(std::string_view text);
-
 // The plain text a module stores for `text` in `format`.
 std::string PlainText(std::string_view text, TextFormat format);

@@ -1,6 +1,7 @@
 #include "tools/import/GiftReader.h"
 
 #include "core/TextRules.h"
+#include "tools/import/AsciiText.h"
 #include "tools/import/BankText.h"
 
 #include <algorithm>
@@ -18,13 +19,13 @@ bool IsEscape(std::string_view text, std::size_t at)
            Escapable.find(text[at + 1]) != std::string_view::npos;
 }
 
-// Position of the first `c` from `from` on that no backslash escapes; npos when none.
-std::size_t FindUnescaped(std::string_view text, char c, std::size_t from = 0)
+// Position of the first of `chars` from `from` on that no backslash escapes; npos when none.
+std::size_t FindUnescaped(std::string_view text, std::string_view chars, std::size_t from = 0)
 {
     for (std::size_t i = from; i < text.size(); ++i) {
         if (IsEscape(text, i)) {
             ++i;
-        } else if (text[i] == c) {
+        } else if (chars.find(text[i]) != std::string_view::npos) {
             return i;
         }
     }
@@ -34,8 +35,8 @@ std::size_t FindUnescaped(std::string_view text, char c, std::size_t from = 0)
 // Position of the first unescaped "::" from `from` on.
 std::size_t FindTitleEnd(std::string_view text, std::size_t from)
 {
-    for (std::size_t i = FindUnescaped(text, ':', from); i != std::string_view::npos;
-         i = FindUnescaped(text, ':', i + 1)) {
+    for (std::size_t i = FindUnescaped(text, ":", from); i != std::string_view::npos;
+         i = FindUnescaped(text, ":", i + 1)) {
         if (i + 1 < text.size() && text[i + 1] == ':') {
             return i;
         }
@@ -89,8 +90,9 @@ std::vector<QuestionSource> SplitQuestions(std::string_view bytes)
 }
 
 // Reads the text format "[html]", "[moodle]", "[plain]" or "[markdown]" at the start of `text`
-// and removes it. Only HTML needs converting; the others are kept as typed.
-TextFormat TakeTextFormat(std::string_view& text)
+// and removes it; nullopt when the text names none. Only HTML needs converting; the others are
+// kept as typed.
+std::optional<TextFormat> TakeTextFormat(std::string_view& text)
 {
     for (const std::string_view name : {"[html]", "[moodle]", "[plain]", "[markdown]"}) {
         if (text.starts_with(name)) {
@@ -99,7 +101,7 @@ TextFormat TakeTextFormat(std::string_view& text)
             return name == "[html]" ? TextFormat::Html : TextFormat::Plain;
         }
     }
-    return TextFormat::Plain;
+    return std::nullopt;
 }
 
 struct Answers
@@ -114,18 +116,17 @@ struct Answers
 Answers ReadChoices(std::string_view block, TextFormat format)
 {
     Answers read;
-    std::size_t start = std::min(FindUnescaped(block, '='), FindUnescaped(block, '~'));
+    std::size_t start = FindUnescaped(block, "=~");
     if (!TrimBlanks(block.substr(0, start)).empty()) {
         read.refusal = "text before the first answer of the answer block";
         return read;
     }
     while (start != std::string_view::npos) {
         const char marker = block[start];
-        const std::size_t next =
-            std::min(FindUnescaped(block, '=', start + 1), FindUnescaped(block, '~', start + 1));
+        const std::size_t next = FindUnescaped(block, "=~", start + 1);
         std::string_view answer = block.substr(
             start + 1, next == std::string_view::npos ? std::string_view::npos : next - start - 1);
-        answer = answer.substr(0, FindUnescaped(answer, '#'));
+        answer = answer.substr(0, FindUnescaped(answer, "#"));
         answer = TrimBlanks(answer);
         double weight = marker == '=' ? 100 : 0;
         if (answer.starts_with('%')) {
@@ -141,8 +142,10 @@ Answers ReadChoices(std::string_view block, TextFormat format)
             weight = *number;
             answer = TrimBlanks(answer.substr(close + 1));
         }
+        // An answer may name its own format, as a question text does.
+        const TextFormat answerFormat = TakeTextFormat(answer).value_or(format);
         read.anyEquals = read.anyEquals || marker == '=';
-        read.answers.push_back({PlainText(Unescape(answer), format), weight > 0});
+        read.answers.push_back({PlainText(Unescape(answer), answerFormat), weight > 0});
         start = next;
     }
     return read;
@@ -166,17 +169,17 @@ BankEntry ReadQuestion(const QuestionSource& source)
         question.title = TrimBlanks(Unescape(rest.substr(2, end - 2)));
         rest = TrimBlanks(rest.substr(end + 2));
     }
-    const TextFormat format = TakeTextFormat(rest);
+    const TextFormat format = TakeTextFormat(rest).value_or(TextFormat::Plain);
 
-    const std::size_t open = FindUnescaped(rest, '{');
+    const std::size_t open = FindUnescaped(rest, "{");
     if (open == std::string_view::npos) {
         return Skipped(position, "a description without answers cannot be stored in a module");
     }
-    const std::size_t close = FindUnescaped(rest, '}', open + 1);
+    const std::size_t close = FindUnescaped(rest, "}", open + 1);
     if (close == std::string_view::npos) {
         return Skipped(position, "the answer block has no closing \"}\"");
     }
-    if (FindUnescaped(rest, '{', close + 1) != std::string_view::npos) {
+    if (FindUnescaped(rest, "{", close + 1) != std::string_view::npos) {
         return Skipped(position,
                        "cloze questions (more than one answer block) cannot be stored in a module");
     }
@@ -186,7 +189,7 @@ BankEntry ReadQuestion(const QuestionSource& source)
     question.text = PlainText(after.empty() ? before : before + " _____ " + after, format);
 
     const std::string_view block = TrimBlanks(rest.substr(open + 1, close - open - 1));
-    const std::string truth = LowerCase(TrimBlanks(block.substr(0, FindUnescaped(block, '#'))));
+    const std::string truth = LowerCase(TrimBlanks(block.substr(0, FindUnescaped(block, "#"))));
     if (block.empty()) {
         return Skipped(position, "essay questions cannot be stored in a module");
     }
@@ -198,7 +201,7 @@ BankEntry ReadQuestion(const QuestionSource& source)
         question.answers = {{"True", isTrue}, {"False", !isTrue}};
         return {position, std::move(question), {}, {}};
     }
-    if (FindUnescaped(block, '~') == std::string_view::npos) {
+    if (FindUnescaped(block, "~") == std::string_view::npos) {
         return Skipped(position, block.find("->") != std::string_view::npos
                                      ? "matching questions cannot be stored in a module"
                                      : "short-answer questions cannot be stored in a module");

@@ -1,11 +1,12 @@
 #include "tools/import/HtmlText.h"
 
 #include "core/CodePage.h"
-#include "tools/import/BankText.h"
+#include "tools/import/AsciiText.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -186,25 +187,53 @@ std::string CharacterReference(std::string_view html, std::size_t& at)
     return "&";
 }
 
-// The end of the tag that starts at `at` ('<'), past its '>'; quoted attribute values may hold
-// '>'. npos when the tag is not closed.
-std::size_t TagEnd(std::string_view html, std::size_t at)
+// The end of each tag that may start at a '<', past its '>'; quoted attribute values may hold
+// '>', and npos stands for a tag that is not closed. Found in one pass from the end: a scan from
+// every '<' on its own would read an unclosed tail again for each of them.
+class TagEnds
 {
-    char quote = 0;
-    for (std::size_t i = at + 1; i < html.size(); ++i) {
-        const char c = html[i];
-        if (quote != 0) {
-            if (c == quote) {
-                quote = 0;
+public:
+    explicit TagEnds(std::string_view html)
+    {
+        // Where a scan from just past `i` ends: outside quotes, inside "..." and inside '...'.
+        std::size_t plain = std::string_view::npos;
+        std::size_t inDouble = std::string_view::npos;
+        std::size_t inSingle = std::string_view::npos;
+        for (std::size_t i = html.size(); i-- > 0;) {
+            const char c = html[i];
+            if (c == '<') {
+                ends_.push_back({i, plain});
             }
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            return i + 1;
+            const std::size_t nextPlain = c == '>'    ? i + 1
+                                          : c == '"'  ? inDouble
+                                          : c == '\'' ? inSingle
+                                                      : plain;
+            inDouble = c == '"' ? plain : inDouble;
+            inSingle = c == '\'' ? plain : inSingle;
+            plain = nextPlain;
         }
+        std::reverse(ends_.begin(), ends_.end());
     }
-    return std::string_view::npos;
-}
+
+    // The end of the tag at `at` ('<'); asked in increasing order of `at`.
+    std::size_t At(std::size_t at)
+    {
+        while (next_ < ends_.size() && ends_[next_].start < at) {
+            ++next_;
+        }
+        return next_ < ends_.size() && ends_[next_].start == at ? ends_[next_].end
+                                                                : std::string_view::npos;
+    }
+
+private:
+    struct Tag
+    {
+        std::size_t start;
+        std::size_t end;
+    };
+    std::vector<Tag> ends_;
+    std::size_t next_ = 0;
+};
 
 } // namespace
 
@@ -222,6 +251,7 @@ std::optional<std::string_view> NamedCharacter(std::string_view name)
 std::string HtmlToText(std::string_view html)
 {
     TextCollector text;
+    TagEnds tagEnds(html);
     std::size_t at = 0;
     while (at < html.size()) {
         const char c = html[at];
@@ -242,7 +272,7 @@ std::string HtmlToText(std::string_view html)
             at = close == std::string_view::npos ? html.size() : close + 3;
             continue;
         }
-        const std::size_t end = TagEnd(html, at);
+        const std::size_t end = tagEnds.At(at);
         if (end == std::string_view::npos) {
             // An unclosed tag is no tag: what follows is text.
             text.AddText(html.substr(at, 1));
@@ -271,13 +301,11 @@ std::string HtmlToText(std::string_view html)
         } else if (name == "td" || name == "th") {
             text.AddText(" ");
         } else if (!closing && IsOneOf(name, HiddenElements)) {
-            const std::string close = "</" + name;
-            const std::string lower = LowerCase(html.substr(at));
-            const std::size_t found = lower.find(close);
-            if (found == std::string::npos) {
+            const std::size_t found = FindIgnoringCase(html, "</" + name, at);
+            if (found == std::string_view::npos) {
                 at = html.size();
             } else {
-                const std::size_t closeEnd = TagEnd(html, at + found);
+                const std::size_t closeEnd = tagEnds.At(found);
                 at = closeEnd == std::string_view::npos ? html.size() : closeEnd;
             }
         }

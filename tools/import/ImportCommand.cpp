@@ -1,15 +1,14 @@
 #include "tools/import/ImportCommand.h"
 
+#include "core/FileBytes.h"
 #include "tools/AtomicFile.h"
 #include "tools/PrxTool.h"
+#include "tools/ShownText.h"
+#include "tools/ToolInput.h"
 #include "tools/import/BankFormat.h"
 #include "tools/import/ModuleBuilder.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <ostream>
 
@@ -61,39 +60,6 @@ ImportLine ParseImportLine(const std::vector<std::string>& args)
     return line;
 }
 
-struct InputBytes
-{
-    std::string bytes;
-    std::string error;
-};
-
-InputBytes ReadInput(const std::string& path, std::istream& in)
-{
-    InputBytes input;
-    if (path == "-") {
-        input.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            input.error = "standard input: read error";
-        }
-        return input;
-    }
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        input.error = path + ": is a folder, not a file";
-        return input;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        input.error = path + ": " + std::strerror(errno);
-        return input;
-    }
-    input.bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        input.error = path + ": " + std::strerror(errno);
-    }
-    return input;
-}
-
 // The exam name when --name is absent: the input file's name without its extension, or the
 // module's when the bank comes from standard input.
 std::string DefaultExamName(const ImportLine& line)
@@ -102,18 +68,65 @@ std::string DefaultExamName(const ImportLine& line)
     return std::filesystem::path(named).stem().string();
 }
 
-// Writes the pictures first, so a module on disk never names a picture that is not there.
-std::string WriteModule(const ModuleBuild& build, const std::string& output)
+// What writing the module and its pictures gave: why it failed, or notes on the pictures that
+// replaced other files.
+struct Written
+{
+    std::string error;
+    std::vector<ImportRemark> notes;
+};
+
+// Every file is written under a temporary name before any of them replaces what was there, so a
+// failure leaves the folder as it was; the pictures replace theirs before the module, so a module
+// on disk never names a picture that is not there.
+Written WriteModule(const ModuleBuild& build, const std::string& output)
 {
     const std::filesystem::path folder = std::filesystem::path(output).parent_path();
-    for (const BankPicture& picture : build.pictures) {
-        if (std::string error =
-                WriteFileAtomically((folder / picture.name).string(), picture.bytes);
-            !error.empty()) {
-            return error;
+    Written written;
+    std::vector<PendingFile> files;
+    std::vector<std::string> newPictures; // the paths of pictures where no file was before
+    files.reserve(build.pictures.size() + 1);
+    for (const ModulePicture& picture : build.pictures) {
+        const std::string path = (folder / picture.name).string();
+        const FileBytes existing = ReadFileBytes(path, picture.bytes.size());
+        if (existing.result.ok() && existing.bytes == picture.bytes) {
+            continue;
+        }
+        if (existing.result.fault == FileFault::CannotOpen) {
+            newPictures.push_back(path);
+        } else {
+            written.notes.push_back({picture.position, "the picture \"" + picture.name +
+                                                           "\" replaces a different file of "
+                                                           "that name beside the module"});
+        }
+        files.emplace_back(path, picture.bytes);
+        if (!files.back().result().ok()) {
+            return {files.back().result().reason, {}};
         }
     }
-    return WriteFileAtomically(output, build.module);
+    files.emplace_back(output, build.module);
+    if (!files.back().result().ok()) {
+        return {files.back().result().reason, {}};
+    }
+    for (PendingFile& file : files) {
+        const FileResult committed = file.Commit();
+        if (!committed.ok()) {
+            // Renames within one folder fail only when the folder changes meanwhile; the
+            // pictures that were new go again, those that replaced a file cannot come back.
+            for (const std::string& path : newPictures) {
+                std::error_code ignored;
+                std::filesystem::remove(path, ignored);
+            }
+            return {committed.reason, {}};
+        }
+    }
+    return written;
+}
+
+// One line of a message or the report, with its names and texts shown safely.
+void WriteLine(std::ostream& stream, const std::string& line)
+{
+    stream << ShownText(line) << '\n';
 }
 
 } // namespace
@@ -123,45 +136,49 @@ int RunImport(const std::vector<std::string>& args, std::istream& in, std::ostre
 {
     const ImportLine line = ParseImportLine(args);
     if (!line.usageError.empty()) {
-        err << "prxtool: " << line.usageError << " (see prxtool --help)\n";
+        WriteLine(err, "prxtool: " + line.usageError + " (see prxtool --help)");
         return PrxToolBadUsage;
     }
-    const InputBytes input = ReadInput(line.input, in);
+    const ToolInput input = ReadToolInput(line.input, in, MaxBankBytes);
     if (!input.error.empty()) {
-        err << "prxtool: " << input.error << '\n';
+        WriteLine(err, "prxtool: " + input.error);
         return PrxToolFailed;
     }
     const std::string source = line.input == "-" ? "standard input" : line.input;
     const std::optional<BankFormat> format =
         line.format ? line.format : DetectBankFormat(input.bytes);
     if (!format) {
-        err << "prxtool: " << source
-            << ": not an Aiken, GIFT or Moodle XML bank; name its format with --from\n";
+        WriteLine(err, "prxtool: " + source +
+                           ": not an Aiken, GIFT or Moodle XML bank; name its format with --from");
         return PrxToolFailed;
     }
     const ModuleBuild build =
         BuildModule(ReadBank(*format, input.bytes), line.name.value_or(DefaultExamName(line)));
     if (!build.failure.empty()) {
-        err << "prxtool: " << source << ": " << build.failure << '\n';
+        WriteLine(err, "prxtool: " + source + ": " + build.failure);
         return PrxToolFailed;
     }
+    Written written;
     if (build.imported > 0) {
-        const std::string writeError = WriteModule(build, line.output);
-        if (!writeError.empty()) {
-            err << "prxtool: " << writeError << '\n';
+        written = WriteModule(build, line.output);
+        if (!written.error.empty()) {
+            WriteLine(err, "prxtool: " + written.error);
             return PrxToolFailed;
         }
     }
-    out << "questions imported: " << build.imported << ", skipped: " << build.skipped.size()
-        << '\n';
+    WriteLine(out, "questions imported: " + std::to_string(build.imported) +
+                       ", skipped: " + std::to_string(build.skipped.size()));
     for (const ImportRemark& skipped : build.skipped) {
-        out << skipped.position << ": skipped: " << skipped.text << '\n';
+        WriteLine(out, skipped.position + ": skipped: " + skipped.text);
     }
-    for (const ImportRemark& note : build.notes) {
-        out << note.position << ": note: " << note.text << '\n';
+    std::vector<ImportRemark> notes = build.notes;
+    notes.insert(notes.end(), written.notes.begin(), written.notes.end());
+    for (const ImportRemark& note : notes) {
+        WriteLine(out, note.position + ": note: " + note.text);
     }
     if (build.imported == 0) {
-        err << "prxtool: no question could be imported; " << line.output << " was not written\n";
+        WriteLine(err,
+                  "prxtool: no question could be imported; " + line.output + " was not written");
         return PrxToolFailed;
     }
     return PrxToolDone;

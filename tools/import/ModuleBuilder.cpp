@@ -4,8 +4,9 @@
 #include "core/ExamState.h"
 #include "core/ModuleLines.h"
 #include "core/ModuleLoader.h"
+#include "tools/AtomicFile.h"
 #include "tools/StoredCharacters.h"
-#include "tools/import/BankText.h"
+#include "tools/import/AsciiText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +15,34 @@
 namespace {
 
 constexpr std::string_view FieldTags[] = {"~Q", "~M", "~E", "~W", "~A", "~C"};
-constexpr std::string_view PictureExtensions[] = {".bmp", ".gif", ".jpeg", ".jpg", ".png"};
+// The pictures the engine shows as exhibits: by the extension of their names, and the bytes each
+// kind of file starts with.
+struct PictureKind
+{
+    std::string_view extension;
+    std::string_view name;
+    std::string_view start;
+};
+
+constexpr PictureKind PictureKinds[] = {
+    {".bmp", "BMP", "BM"},
+    {".gif", "GIF", "GIF8"},
+    {".jpeg", "JPEG", "\xFF\xD8\xFF"},
+    {".jpg", "JPEG", "\xFF\xD8\xFF"},
+    {".png", "PNG", "\x89PNG\r\n\x1A\n"},
+};
+
+// The kind of a picture file name; nullptr when it names none.
+const PictureKind* KindOf(std::string_view name)
+{
+    const std::string lower = LowerCase(name);
+    for (const PictureKind& kind : PictureKinds) {
+        if (lower.size() > kind.extension.size() && lower.ends_with(kind.extension)) {
+            return &kind;
+        }
+    }
+    return nullptr;
+}
 
 std::string WithLineBreakTags(std::string_view text)
 {
@@ -108,8 +136,20 @@ std::string PictureNameProblem(std::string_view name)
     return {};
 }
 
+// Why `picture` is not what its name says; empty when its first bytes are those of its kind.
+std::string PictureKindProblem(const BankPicture& picture)
+{
+    const PictureKind* kind = KindOf(picture.name);
+    if (kind == nullptr || picture.bytes.starts_with(kind->start)) {
+        return {};
+    }
+    return "the picture \"" + picture.name + "\" is no " + std::string(kind->name) +
+           " picture: its first bytes are not those of one";
+}
+
 // The names of the pictures written so far. Different pictures that share a name get numbered
 // names; letter case does not tell names apart, so the module also works where it is ignored.
+// A picture met again under another case of its name is shown under the name it was written as.
 class PictureNames
 {
 public:
@@ -121,9 +161,12 @@ public:
         const std::string extension = picture.name.substr(dot);
         std::string name = picture.name;
         for (int n = 2;; ++n) {
-            const auto taken = bytesByName_.find(LowerCase(name));
-            if (taken == bytesByName_.end() || taken->second == picture.bytes) {
+            const auto taken = written_.find(LowerCase(name));
+            if (taken == written_.end()) {
                 return name;
+            }
+            if (taken->second.bytes == picture.bytes) {
+                return taken->second.name;
             }
             name = stem + "-" + std::to_string(n) + extension;
         }
@@ -131,11 +174,11 @@ public:
     // Records `picture` under `name`; true when it is new and must be written.
     bool Add(const std::string& name, const BankPicture& picture)
     {
-        return bytesByName_.emplace(LowerCase(name), picture.bytes).second;
+        return written_.emplace(LowerCase(name), BankPicture{name, picture.bytes}).second;
     }
 
 private:
-    std::map<std::string, std::string> bytesByName_;
+    std::map<std::string, BankPicture> written_; // by the name in lower case
 };
 
 struct ModuleTotals
@@ -232,11 +275,7 @@ std::string EncodeLines(const std::vector<std::string>& lines)
 
 bool IsPictureFileName(std::string_view name)
 {
-    const std::string lower = LowerCase(name);
-    return std::any_of(std::begin(PictureExtensions), std::end(PictureExtensions),
-                       [&](std::string_view extension) {
-                           return lower.size() > extension.size() && lower.ends_with(extension);
-                       });
+    return KindOf(name) != nullptr;
 }
 
 ModuleBuild BuildModule(const BankReading& reading, std::string_view examName)
@@ -262,12 +301,22 @@ ModuleBuild BuildModule(const BankReading& reading, std::string_view examName)
         const BankQuestion& question = *entry.question;
         std::string exhibit;
         if (question.picture) {
-            const std::string problem = PictureNameProblem(question.picture->name);
+            std::string problem = PictureNameProblem(question.picture->name);
+            if (problem.empty()) {
+                problem = PictureKindProblem(*question.picture);
+            }
+            if (problem.empty()) {
+                exhibit = pictureNames.NameFor(*question.picture);
+                if (exhibit.size() > MaxWritableNameBytes) {
+                    problem = "the picture name \"" + exhibit +
+                              "\" is too long for a file: at most " +
+                              std::to_string(MaxWritableNameBytes) + " bytes";
+                }
+            }
             if (!problem.empty()) {
                 build.skipped.push_back({entry.position, problem});
                 continue;
             }
-            exhibit = pictureNames.NameFor(*question.picture);
         }
         const QuestionLines stored = StoreQuestion(question, exhibit, totals);
         if (!stored.refusal.empty()) {
@@ -275,7 +324,7 @@ ModuleBuild BuildModule(const BankReading& reading, std::string_view examName)
             continue;
         }
         if (question.picture && pictureNames.Add(exhibit, *question.picture)) {
-            build.pictures.push_back({exhibit, question.picture->bytes});
+            build.pictures.push_back({exhibit, question.picture->bytes, entry.position});
         }
         lines.insert(lines.end(), stored.lines.begin(), stored.lines.end());
         ++totals.questions;

@@ -13,12 +13,20 @@ struct ImportRemark
     std::string text;
 };
 
+// A picture to write beside the module, under the name the module uses for it.
+struct ModulePicture
+{
+    std::string name;
+    std::string bytes;
+    std::string position; // of the first question that shows it
+};
+
 // A module made of a question bank.
 struct ModuleBuild
 {
-    std::string failure;               // set when no module can be made at all
-    std::string module;                // the .prx bytes; empty when no question was imported
-    std::vector<BankPicture> pictures; // to write beside the module, under the names it uses
+    std::string failure;                 // set when no module can be made at all
+    std::string module;                  // the .prx bytes; empty when no question was imported
+    std::vector<ModulePicture> pictures; // to write beside the module
     int imported = 0;
     std::vector<ImportRemark> skipped; // in input order
     std::vector<ImportRemark> notes;   // in input order

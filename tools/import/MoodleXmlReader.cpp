@@ -1,6 +1,7 @@
 #include "tools/import/MoodleXmlReader.h"
 
 #include "core/TextRules.h"
+#include "tools/import/AsciiText.h"
 #include "tools/import/BankText.h"
 #include "tools/import/ModuleBuilder.h"
 
@@ -211,11 +212,52 @@ std::string LineAndColumn(std::string_view bytes, std::ptrdiff_t offset)
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Where the bank holds a NUL, which XML allows neither as a byte nor as a character reference
+// ("&#0;"); the parser would silently end a name or text there. npos when it holds none.
+std::size_t FindNul(std::string_view bytes)
+{
+    const std::size_t raw = bytes.find('\0');
+    const std::string_view before = bytes.substr(0, raw);
+    for (std::size_t at = before.find_first_of("&<"); at != std::string_view::npos;
+         at = before.find_first_of("&<", at + 1)) {
+        if (before[at] == '<') {
+            // Character data and comments hold no references.
+            const std::string_view rest = before.substr(at);
+            const std::string_view close = rest.starts_with("<![CDATA[") ? "]]>"
+                                           : rest.starts_with("<!--")    ? "-->"
+                                                                         : "";
+            at = close.empty() ? at : before.find(close, at);
+            if (at == std::string_view::npos) {
+                break;
+            }
+            continue;
+        }
+        std::size_t digits = at + 1;
+        if (digits == before.size() || before[digits] != '#') {
+            continue;
+        }
+        ++digits;
+        if (digits < before.size() && (before[digits] == 'x' || before[digits] == 'X')) {
+            ++digits;
+        }
+        const std::size_t end = before.find_first_not_of('0', digits);
+        if (end != std::string_view::npos && end > digits && before[end] == ';') {
+            return at;
+        }
+    }
+    return raw;
+}
+
 } // namespace
 
 BankReading ReadMoodleXml(std::string_view bytes)
 {
     BankReading reading;
+    if (const std::size_t nul = FindNul(bytes); nul != std::string_view::npos) {
+        reading.failure = LineAndColumn(bytes, static_cast<std::ptrdiff_t>(nul)) +
+                          ": a NUL character, which XML does not allow";
+        return reading;
+    }
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size());
     if (!parsed) {
