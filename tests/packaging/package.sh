@@ -26,6 +26,7 @@ expected=(
     "usr/share/applications/$id.desktop"
     "usr/share/mime/packages/$id.xml"
     "usr/share/metainfo/$id.metainfo.xml"
+    usr/share/doc/proctora-gold/copyright
     usr/share/proctora-gold/PRGLogo.gif
     usr/share/proctora-gold/Modules/NetworkingFundamentals.prx
     usr/share/proctora-gold/Modules/LinuxAdministration.prx
