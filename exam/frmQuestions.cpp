@@ -4,6 +4,7 @@
 #include "core/TextRules.h"
 #include "exam/ExamScore.h"
 #include "exam/Marking.h"
+#include "exam/QuestionLayout.h"
 #include "exam/frmCredit.h"
 #include "exam/frmExhibit.h"
 #include "widgets/CodePageText.h"
@@ -28,24 +29,17 @@
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
-// Places and sizes of the design, in twips.
-constexpr int ToolbarHeight = 355;
-constexpr int AreaGap = 100; // between the toolbar and the answer area
+// Places and sizes of the design that the layout leaves alone, in twips.
 constexpr int DesignedAreaWidth = 15255;
-constexpr int RightMargin = 360;
 constexpr int DirectionLeft = 240;
 constexpr int DirectionTop = 240;
 constexpr int DirectionWidth = 8940;
-constexpr int QuestionLeft = 255;
-constexpr int QuestionTop = 945;
 constexpr int BoxLeft = 240;
 constexpr int BoxWidth = 375;
 constexpr int BoxHeight = 405;
-constexpr int AnswerLeft = 720;
 
 const char* const Help =
     "Click the Explanation button on the toolbar for full, online help with this question...";
@@ -68,16 +62,6 @@ int Pixels(double twips)
 double LabelHeight(const QLabel& label, int widthPixels)
 {
     return PixelsToTwips(std::max(label.heightForWidth(widthPixels), label.fontMetrics().height()));
-}
-
-int SmallScrollStep(int maximum)
-{
-    return std::abs(maximum / 16) + 1;
-}
-
-int LargeScrollStep(int maximum)
-{
-    return std::abs(maximum / 4) + 1;
 }
 
 } // namespace
@@ -108,12 +92,13 @@ frmQuestions::frmQuestions(ExamState& state, QWidget* parent)
                    {"Exhibit", 5079}, {"Credits", 6822}, {"End", 8265}};
     for (const auto& entry : entries) {
         const int index = static_cast<int>(Clicker.size());
+        const auto command = static_cast<ToolbarCommand>(index);
         auto* button =
             new LabelButton(LabelButtonKind::ToolbarEntry, QString::fromLatin1(entry.caption),
                             tbBack, QStringLiteral("Clicker%1").arg(index));
         button->move(Twips(entry.left), Twips(45));
         button->setAutoSize(true);
-        connect(button, &LabelButton::clicked, this, [this, index] { ClickerClick(index); });
+        connect(button, &LabelButton::clicked, this, [this, command] { ClickerClick(command); });
         Clicker.push_back(button);
     }
 
@@ -229,18 +214,18 @@ void frmQuestions::FillFields()
         return;
     }
     const size_t q = static_cast<size_t>(state_.CurrentQuestion);
-    const double y = state_.ScaleY;
 
     state_.CurrentAnswerCount = 0;
-    const int questionWidth = Twips(std::max(areaWidth_ - QuestionLeft - RightMargin, 0));
-    const int answerWidth = Twips(std::max(areaWidth_ - AnswerLeft - RightMargin, 0));
+    // The width the previous layout gave the area, not the one this layout gives it.
+    const QuestionLabelWidths widths = LabelWidths(areaWidth_);
+    const int questionWidth = Twips(widths.question);
+    const int answerWidth = Twips(widths.answer);
 
+    QuestionMeasures measures;
+    measures.scaleY = state_.ScaleY;
     txtQuestion->setText(ModuleText(question->text));
-    const double questionHeight = LabelHeight(*txtQuestion, questionWidth);
-    txtQuestion->resize(questionWidth, Pixels(questionHeight));
-
-    const double firstBoxTop = QuestionTop + questionHeight + 100 * y;
-    double labelTop = firstBoxTop + 50 * y;
+    measures.questionHeight = LabelHeight(*txtQuestion, questionWidth);
+    txtQuestion->resize(questionWidth, Pixels(measures.questionHeight));
 
     const std::span<const std::int32_t> rows = answers_.rowsOf(question->number);
     state_.CurrentAnswerCount = static_cast<std::int16_t>(rows.size());
@@ -250,9 +235,6 @@ void frmQuestions::FillFields()
                 state_.AnswerTable[static_cast<size_t>(rows[k])].correct == "1";
         }
     }
-    const auto answerText = [&](size_t k) {
-        return ModuleText(state_.AnswerTable[static_cast<size_t>(rows[k])].text);
-    };
 
     setWindowTitle(QStringLiteral("Question %1 of %2").arg(q + 1).arg(state_.QuestionCount));
 
@@ -266,68 +248,58 @@ void frmQuestions::FillFields()
     QWidget* otherBox = multiple ? static_cast<QWidget*>(optAnswers[0]) : chkAnswers[0];
     takeKeyboardFrom(otherBox);
     otherBox->hide();
-    QWidget* firstBox = multiple ? static_cast<QWidget*>(chkAnswers[0]) : optAnswers[0];
-    firstBox->move(Twips(BoxLeft), Pixels(firstBoxTop));
-    txtAnswer[0]->setText(rows.empty() ? QString() : answerText(0));
-    // A box has no text of its own: a screen reader names it by its answer.
-    firstBox->setAccessibleName(txtAnswer[0]->text());
-    double labelHeight = LabelHeight(*txtAnswer[0], answerWidth);
-    txtAnswer[0]->setGeometry(Twips(AnswerLeft), Pixels(labelTop), answerWidth,
-                              Pixels(labelHeight));
-    txtAnswer[0]->show();
-    firstBox->show();
 
-    for (size_t k = 1; k < rows.size(); ++k) {
+    // Answer 0's box and label stand even when the question has no answers.
+    std::vector<QWidget*> boxes;
+    for (size_t k = 0; k < std::max<size_t>(rows.size(), 1); ++k) {
         // Elements that exist already are reused.
         while (txtAnswer.size() <= k) {
             txtAnswer.push_back(makeAnswerLabel(static_cast<int>(txtAnswer.size())));
         }
-        QWidget* box = nullptr;
         if (multiple) {
             while (chkAnswers.size() <= k) {
                 chkAnswers.push_back(makeCheckBox(static_cast<int>(chkAnswers.size())));
             }
-            box = chkAnswers[k];
+            boxes.push_back(chkAnswers[k]);
         } else {
             while (optAnswers.size() <= k) {
                 optAnswers.push_back(makeOptionButton(static_cast<int>(optAnswers.size())));
             }
-            box = optAnswers[k];
+            boxes.push_back(optAnswers[k]);
         }
         QLabel* label = txtAnswer[k];
-        const double boxTop = labelTop + labelHeight + 500 * y;
-        label->setText(answerText(k));
-        box->setAccessibleName(label->text());
-        labelHeight = LabelHeight(*label, answerWidth);
-        box->move(Twips(BoxLeft), Pixels(boxTop));
-        box->show();
-        labelTop = boxTop + 50 * y;
-        label->setGeometry(Twips(AnswerLeft), Pixels(labelTop), answerWidth, Pixels(labelHeight));
-        label->show();
+        label->setText(k < rows.size()
+                           ? ModuleText(state_.AnswerTable[static_cast<size_t>(rows[k])].text)
+                           : QString());
+        // A box has no text of its own: a screen reader names it by its answer.
+        boxes[k]->setAccessibleName(label->text());
+        measures.answerHeights.push_back(LabelHeight(*label, answerWidth));
+    }
+
+    measures.innerWidth = PixelsToTwips(width());
+    measures.innerHeight = PixelsToTwips(height());
+    measures.barWidth = PixelsToTwips(VScroll1->width());
+    const QuestionLayout layout = LayoutQuestion(measures);
+
+    for (size_t k = 0; k < boxes.size(); ++k) {
+        boxes[k]->move(Twips(BoxLeft), Pixels(layout.boxTops[k]));
+        boxes[k]->show();
+        txtAnswer[k]->setGeometry(Twips(AnswerLeft), Pixels(layout.labelTops[k]), answerWidth,
+                                  Pixels(measures.answerHeights[k]));
+        txtAnswer[k]->show();
     }
     ReInitialise();
 
-    // The answer area and its scroll bar, in twips.
-    const double areaTop = ToolbarHeight + AreaGap;
-    const int innerWidth = PixelsToTwips(width());
-    const int innerHeight = PixelsToTwips(height());
-    const int barWidth = PixelsToTwips(VScroll1->width());
-    const double areaHeight = labelTop + labelHeight + 300;
-    areaWidth_ = innerWidth - barWidth;
-    Picture1->setGeometry(0, Pixels(areaTop), Twips(areaWidth_), Pixels(areaHeight));
-
-    const bool overhangs = static_cast<float>(areaTop + areaHeight) > innerHeight;
-    VScroll1->setGeometry(Twips(overhangs ? innerWidth - barWidth : innerWidth), 0,
-                          VScroll1->width(), height());
-    const int maximum = static_cast<int>(RoundHalfEven(areaHeight - (innerHeight - areaTop)));
-    // Qt's range cannot run backwards: an area that fits scrolls nowhere.
-    VScroll1->setMaximum(std::max(maximum, 0));
-    VScroll1->setSingleStep(SmallScrollStep(maximum));
-    VScroll1->setPageStep(LargeScrollStep(maximum));
+    areaWidth_ = layout.areaWidth;
+    Picture1->setGeometry(0, Pixels(layout.areaTop), Twips(areaWidth_), Pixels(layout.areaHeight));
+    VScroll1->setGeometry(Twips(layout.barLeft), 0, VScroll1->width(), height());
+    VScroll1->setMaximum(layout.scrollMaximum);
+    VScroll1->setSingleStep(layout.smallStep);
+    VScroll1->setPageStep(layout.largeStep);
     VScroll1->raise();
     VScroll1->setValue(0);
 
-    Clicker[0]->setEnabled(q != 0);
+    Clicker[Back]->setEnabled(q != 0);
 }
 
 void frmQuestions::ReInitialise()
@@ -570,30 +542,28 @@ void frmQuestions::RestoreSelections()
     }
 }
 
-void frmQuestions::ClickerClick(int index)
+void frmQuestions::ClickerClick(ToolbarCommand command)
 {
     SaveSelections();
-    switch (index) {
-    case 0:
+    switch (command) {
+    case Back:
         back();
         break;
-    case 1:
+    case Next:
         MarkIt(state_);
         MoveOn();
         break;
-    case 2:
+    case Explanation:
         explanation();
         break;
-    case 3:
+    case Exhibit:
         exhibit();
         break;
-    case 4:
+    case Credits:
         credits();
         break;
-    case 5:
+    case End:
         end();
-        break;
-    default:
         break;
     }
 }
@@ -601,7 +571,7 @@ void frmQuestions::ClickerClick(int index)
 void frmQuestions::applyExhibitRule()
 {
     const QuestionRow* question = questionOnScreen();
-    Clicker[3]->setEnabled(question && !question->exhibit.empty());
+    Clicker[Exhibit]->setEnabled(question && !question->exhibit.empty());
 }
 
 void frmQuestions::back()
@@ -617,7 +587,7 @@ void frmQuestions::back()
 void frmQuestions::MoveOn()
 {
     if (state_.CurrentQuestion + 1 == state_.QuestionCount) {
-        ClickerClick(5);
+        ClickerClick(End);
         return;
     }
     RemoveAnswerControls();

@@ -37,9 +37,19 @@ public:
     // changes.
     void RemoveAnswerControls();
 
-    // Runs toolbar command index (0 Back, 1 Next, 2 Explanation, 3 Exhibit, 4 Credits, 5 End)
-    // after the common first step, SaveSelections.
-    void ClickerClick(int index);
+    // The toolbar's commands, each the index of its button in Clicker.
+    enum ToolbarCommand
+    {
+        Back,
+        Next,
+        Explanation,
+        Exhibit,
+        Credits,
+        End
+    };
+
+    // Runs command after the common first step, SaveSelections.
+    void ClickerClick(ToolbarCommand command);
 
     // SavedSelections := the option buttons' states, and back (indexes either side lacks are
     // skipped).

@@ -381,7 +381,7 @@ void Application::EndExam()
         return;
     }
     if (frmQuestions* page = questionPage()) {
-        page->ClickerClick(5);
+        page->ClickerClick(frmQuestions::End);
     }
 }
 

@@ -119,7 +119,7 @@ int main(int argc, char* argv[])
             saved = Save(program.mainWindow(), output.filePath("question.png")) && saved;
             photographed = true;
         }
-        page->ClickerClick(1);
+        page->ClickerClick(frmQuestions::Next);
     }
     if (!QTest::qWaitFor([&] { return program.scoreCard() != nullptr; })) {
         return 1;

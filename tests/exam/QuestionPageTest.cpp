@@ -158,7 +158,7 @@ TEST_F(QuestionPageTest, OpensMaximisedOnTheFirstQuestion)
     EXPECT_TRUE(frame->isMaximized());
     EXPECT_EQ(page.windowTitle(), "Question 1 of 2");
     EXPECT_EQ(page.txtQuestion->text(), "First?");
-    EXPECT_FALSE(page.Clicker[0]->isEnabled());
+    EXPECT_FALSE(page.Clicker[frmQuestions::Back]->isEnabled());
     EXPECT_EQ(state_.ResultByQuestion, (std::vector<std::int16_t>{0, 0}));
     EXPECT_EQ(page.tbBack->palette().color(QPalette::Window), ThemeBlue);
     EXPECT_EQ(page.tbBack->width(), page.width());
@@ -209,14 +209,14 @@ TEST_F(QuestionPageTest, AnswersFollowTheAnswerTableAndNameTheirControls)
     EXPECT_EQ(state_.CurrentAnswerCount, 2);
     EXPECT_EQ(page.txtAnswer.at(0)->text(), "one-a");
     EXPECT_EQ(page.txtAnswer.at(1)->text(), "one-b");
-    page.ClickerClick(1);
+    page.ClickerClick(frmQuestions::Next);
     EXPECT_EQ(state_.CurrentAnswerCount, 3);
     ASSERT_EQ(page.txtAnswer.size(), 3u);
     EXPECT_EQ(page.txtAnswer[2]->text(), "two-c");
     EXPECT_EQ(page.findChild<QCheckBox*>("chkAnswers2"), page.chkAnswers.at(2));
     EXPECT_EQ(page.findChild<QLabel*>("txtAnswer1"), page.txtAnswer[1]);
     EXPECT_EQ(state_.CorrectMatrix[1][1], true);
-    EXPECT_TRUE(page.Clicker[0]->isEnabled());
+    EXPECT_TRUE(page.Clicker[frmQuestions::Back]->isEnabled());
 }
 
 TEST_F(QuestionPageTest, QuestionWithoutAnswersShowsOneEmptyBox)
@@ -248,7 +248,7 @@ TEST_F(QuestionPageTest, ScreenReadersNameEachBoxByItsAnswer)
     frmQuestions& page = start();
     EXPECT_EQ(page.optAnswers[0]->accessibleName(), "Router");
     EXPECT_EQ(page.optAnswers[2]->accessibleName(), "Switch");
-    page.ClickerClick(1);
+    page.ClickerClick(frmQuestions::Next);
     EXPECT_EQ(page.chkAnswers[0]->accessibleName(), "TCP");
     EXPECT_EQ(page.chkAnswers[1]->accessibleName(), "UDP");
 }
@@ -381,10 +381,10 @@ TEST_F(QuestionPageTest, TheKeyboardStaysOnThePageFromQuestionToQuestion)
     EXPECT_EQ(page.VScroll1->value(), page.VScroll1->singleStep());
 
     page.chkAnswers[5]->setFocus();
-    page.ClickerClick(1); // the focused box is removed
+    page.ClickerClick(frmQuestions::Next); // the focused box is removed
     EXPECT_EQ(QApplication::focusWidget(), &page);
     page.optAnswers[0]->setFocus();
-    page.ClickerClick(1); // the focused box is hidden
+    page.ClickerClick(frmQuestions::Next); // the focused box is hidden
     EXPECT_EQ(QApplication::focusWidget(), &page);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
     EXPECT_EQ(page.VScroll1->value(), page.VScroll1->pageStep());
@@ -427,19 +427,19 @@ TEST_F(QuestionPageTest, ReturningToAQuestionShowsItsChoicesAgain)
     add(Q("Options again", "0", Plain(4)));
     frmQuestions& page = start();
     ClickOn(page.optAnswers[0]);
-    page.ClickerClick(1);
+    page.ClickerClick(frmQuestions::Next);
     ClickOn(page.chkAnswers[0]);
     ClickOn(page.chkAnswers[2]);
-    page.ClickerClick(1);
+    page.ClickerClick(frmQuestions::Next);
     // A question answered nowhere shows nothing chosen, whatever the boxes showed before.
     EXPECT_EQ(std::count_if(page.optAnswers.begin(), page.optAnswers.end(),
                             [](QRadioButton* box) { return box->isChecked(); }),
               0);
-    page.ClickerClick(0);
+    page.ClickerClick(frmQuestions::Back);
     EXPECT_TRUE(page.chkAnswers[0]->isChecked());
     EXPECT_FALSE(page.chkAnswers[1]->isChecked());
     EXPECT_TRUE(page.chkAnswers[2]->isChecked());
-    page.ClickerClick(0);
+    page.ClickerClick(frmQuestions::Back);
     EXPECT_TRUE(page.optAnswers[0]->isChecked());
     EXPECT_FALSE(page.optAnswers[2]->isChecked());
     EXPECT_EQ(Chosen(chosen(0)), 1);
@@ -452,7 +452,7 @@ TEST_F(QuestionPageTest, BackOnTheFirstQuestionMarksNothing)
     add(Q("Second", "0", Plain(2)));
     frmQuestions& page = start();
     ClickOn(page.optAnswers[1]);
-    page.ClickerClick(0);
+    page.ClickerClick(frmQuestions::Back);
     EXPECT_EQ(state_.CurrentQuestion, 0);
     EXPECT_EQ(page.txtQuestion->text(), "First");
     EXPECT_EQ(state_.ResultByQuestion, (std::vector<std::int16_t>{0, 0}));
@@ -464,15 +464,15 @@ TEST_F(QuestionPageTest, AVerdictStaysAsLastMarkedAfterBackChangeBack)
     add(Q("Second", "0", Plain(3, 1)));
     add(Q("Third", "0", Plain(2, 0)));
     frmQuestions& page = start();
-    page.ClickerClick(1);
+    page.ClickerClick(frmQuestions::Next);
     ClickOn(page.optAnswers[1]);
-    page.ClickerClick(1); // marks the second question right
-    page.ClickerClick(0);
+    page.ClickerClick(frmQuestions::Next); // marks the second question right
+    page.ClickerClick(frmQuestions::Back);
     ClickOn(page.txtAnswer[2]); // changed to a wrong answer, never marked
-    page.ClickerClick(0);
+    page.ClickerClick(frmQuestions::Back);
     EXPECT_EQ(state_.CurrentQuestion, 0);
     MessageAnswerer answers(Qt::Key_Return);
-    page.ClickerClick(5);
+    page.ClickerClick(frmQuestions::End);
     EXPECT_EQ(state_.ResultByQuestion, (std::vector<std::int16_t>{0, 1, 0}));
 }
 
@@ -484,7 +484,7 @@ TEST_F(QuestionPageTest, EndAnsweredNoKeepsThePageAndTheChoice)
     ClickOn(page.optAnswers[1]);
     QSignalSpy ended(&page, &frmQuestions::examEnded);
     MessageAnswerer answers(Qt::Key_Escape);
-    ClickOn(page.Clicker[5]);
+    ClickOn(page.Clicker[frmQuestions::End]);
     ASSERT_EQ(answers.texts(),
               QStringList{"Do you want to finish this exam module and see your score?"});
     EXPECT_TRUE(page.isVisible());
@@ -501,7 +501,7 @@ TEST_F(QuestionPageTest, NextOnTheLastQuestionMarksItThenAsksToEnd)
     frmQuestions& page = start();
     ClickOn(page.optAnswers[1]);
     MessageAnswerer answers(Qt::Key_N);
-    ClickOn(page.Clicker[1]);
+    ClickOn(page.Clicker[frmQuestions::Next]);
     EXPECT_EQ(answers.texts().size(), 1);
     EXPECT_EQ(state_.CurrentQuestion, 0);
     EXPECT_EQ(state_.ResultByQuestion, (std::vector<std::int16_t>{1}));
@@ -515,13 +515,13 @@ TEST_F(QuestionPageTest, EndMarksScoresAndClosesThePage)
     add(Q("Third", "1", Plain(2, 0)));
     frmQuestions& page = start();
     ClickOn(page.optAnswers[0]);
-    page.ClickerClick(1);
-    page.ClickerClick(1); // left blank
+    page.ClickerClick(frmQuestions::Next);
+    page.ClickerClick(frmQuestions::Next); // left blank
     ClickOn(page.chkAnswers[0]);
     QSignalSpy ended(&page, &frmQuestions::examEnded);
     QSignalSpy unloaded(&page, &frmQuestions::unloaded);
     MessageAnswerer answers(Qt::Key_Return);
-    page.ClickerClick(5);
+    page.ClickerClick(frmQuestions::End);
     ASSERT_EQ(ended.size(), 1);
     EXPECT_EQ(ended[0][0].toString(), "Out of 3 questions chosen, you have correctly answered 2");
     EXPECT_EQ(ended[0][1].toString(), "To the nearest percent, you have scored 67%");
@@ -542,7 +542,7 @@ TEST_F(QuestionPageTest, ToolbarCommandsCopyTheOptionButtonsFirst)
     add(Q("Second", "0", Plain(2)));
     frmQuestions& page = start();
     ClickOn(page.optAnswers[2]);
-    page.ClickerClick(2);
+    page.ClickerClick(frmQuestions::Explanation);
     ASSERT_TRUE(browser_.waitForLaunches(1));
     EXPECT_EQ(state_.SavedSelections, (std::vector<bool>{false, false, true}));
     // Indexes the copy lacks are left alone.
@@ -574,8 +574,8 @@ TEST_F(QuestionPageTest, ExplanationOpensTheQuestionsAddressWithTheAid)
     add(Q("First", "0", Plain(2)));
     add(Q("Second", "0", Plain(2)));
     frmQuestions& page = start();
-    page.ClickerClick(1);
-    ClickOn(page.Clicker[2]);
+    page.ClickerClick(frmQuestions::Next);
+    ClickOn(page.Clicker[frmQuestions::Explanation]);
     ASSERT_TRUE(browser_.waitForLaunches(1));
     EXPECT_EQ(browser_.launches().at(0), QStringList{"http://q.example/2?aid=0"});
     EXPECT_EQ(state_.CurrentQuestion, 1);
@@ -604,12 +604,12 @@ TEST_F(QuestionPageTest, ExplanationReachesTheBrowserOnlyForWebAddresses)
         state_.QuestionTable[0].explanation = c.explanation;
         const QString address = QString(c.explanation) + "?aid=0";
         if (c.opened) {
-            page.ClickerClick(2);
+            page.ClickerClick(frmQuestions::Explanation);
             ASSERT_TRUE(browser_.waitForLaunches(++launches)) << c.explanation;
             EXPECT_EQ(browser_.launches().back(), QStringList{address});
         } else {
             MessageAnswerer answers(Qt::Key_Return);
-            page.ClickerClick(2);
+            page.ClickerClick(frmQuestions::Explanation);
             EXPECT_EQ(answers.texts(), QStringList{"Web Page not opened\nPlease try again or "
                                                    "manually open:\n" +
                                                    address + "in your web-browser"})
@@ -624,11 +624,11 @@ TEST_F(QuestionPageTest, ExhibitIsOfferedOnlyWhereTheQuestionHasOne)
     add(Q("With", "0", Plain(2), "picture.png"));
     add(Q("Without", "0", Plain(2)));
     frmQuestions& page = start();
-    EXPECT_TRUE(page.Clicker[3]->isEnabled());
-    page.ClickerClick(1);
-    EXPECT_FALSE(page.Clicker[3]->isEnabled());
-    page.ClickerClick(0);
-    EXPECT_TRUE(page.Clicker[3]->isEnabled());
+    EXPECT_TRUE(page.Clicker[frmQuestions::Exhibit]->isEnabled());
+    page.ClickerClick(frmQuestions::Next);
+    EXPECT_FALSE(page.Clicker[frmQuestions::Exhibit]->isEnabled());
+    page.ClickerClick(frmQuestions::Back);
+    EXPECT_TRUE(page.Clicker[frmQuestions::Exhibit]->isEnabled());
 }
 
 TEST_F(QuestionPageTest, AMissingExhibitIsReportedWithItsFullPath)
@@ -636,7 +636,7 @@ TEST_F(QuestionPageTest, AMissingExhibitIsReportedWithItsFullPath)
     add(Q("With", "0", Plain(2), "missing.png"));
     frmQuestions& page = start();
     MessageAnswerer answers(Qt::Key_Return);
-    ClickOn(page.Clicker[3]);
+    ClickOn(page.Clicker[frmQuestions::Exhibit]);
     EXPECT_EQ(answers.texts(),
               QStringList{"Picture not found:\n" + folder_.path() + "/missing.png"});
     EXPECT_TRUE(page.isVisible());
@@ -659,7 +659,7 @@ TEST_F(QuestionPageTest, ExhibitWindowFitsAroundThePictureAndClosesByKey)
                       QSize(Twips(outer.width()), Twips(outer.height())));
             QTest::keyClick(&window, key);
         });
-        page.ClickerClick(3);
+        page.ClickerClick(frmQuestions::Exhibit);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 }
@@ -675,8 +675,8 @@ TEST_F(QuestionPageTest, CreditsShowTheAuthorOrTheDesignedCaptions)
         EXPECT_EQ(window.lblComments->text(), "");
         QTest::keyClick(&window, Qt::Key_Escape);
     });
-    ClickOn(page.Clicker[4]);
-    page.ClickerClick(1);
+    ClickOn(page.Clicker[frmQuestions::Credits]);
+    page.ClickerClick(frmQuestions::Next);
     WhenModal<frmCredit> designed([](frmCredit& window) {
         EXPECT_EQ(window.Label1->text(), "This question was written by...");
         EXPECT_EQ(window.lblAuthor->text(), "Corvanta");
@@ -684,7 +684,7 @@ TEST_F(QuestionPageTest, CreditsShowTheAuthorOrTheDesignedCaptions)
                   "Please visit http://www.proctora.example for FREE IT Training!");
         ClickOn(window.Command1);
     });
-    ClickOn(page.Clicker[4]);
+    ClickOn(page.Clicker[frmQuestions::Credits]);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
@@ -693,16 +693,16 @@ TEST_F(QuestionPageTest, ToolbarHighlightIsResetByThePageAndTheStripOnly)
     add(Q("Q", "0", Plain(2)));
     frmQuestions& page = start();
     for (QWidget* reset : {static_cast<QWidget*>(page.tbBack), static_cast<QWidget*>(&page)}) {
-        MoveMouseOver(page.Clicker[1]);
-        MoveMouseOver(page.Clicker[4]);
-        EXPECT_FALSE(page.Clicker[1]->isHighlighted());
-        EXPECT_TRUE(page.Clicker[4]->isHighlighted());
-        EXPECT_EQ(page.Clicker[4]->textColor(), HighlightYellow);
+        MoveMouseOver(page.Clicker[frmQuestions::Next]);
+        MoveMouseOver(page.Clicker[frmQuestions::Credits]);
+        EXPECT_FALSE(page.Clicker[frmQuestions::Next]->isHighlighted());
+        EXPECT_TRUE(page.Clicker[frmQuestions::Credits]->isHighlighted());
+        EXPECT_EQ(page.Clicker[frmQuestions::Credits]->textColor(), HighlightYellow);
         MoveMouseOver(page.txtQuestion);
-        EXPECT_TRUE(page.Clicker[4]->isHighlighted());
+        EXPECT_TRUE(page.Clicker[frmQuestions::Credits]->isHighlighted());
         MoveMouseOver(reset, QPoint(reset->width() - 30, reset->height() - 5));
-        EXPECT_FALSE(page.Clicker[4]->isHighlighted());
-        EXPECT_EQ(page.Clicker[4]->textColor(), WhiteText);
+        EXPECT_FALSE(page.Clicker[frmQuestions::Credits]->isHighlighted());
+        EXPECT_EQ(page.Clicker[frmQuestions::Credits]->textColor(), WhiteText);
     }
 }
 

@@ -58,13 +58,13 @@ protected:
         EXPECT_TRUE(app->mainWindow()->mnuCloseExam->isEnabled());
 
         answer(*page, Answering::Right);
-        ClickOn(page->Clicker[1]);
+        ClickOn(page->Clicker[frmQuestions::Next]);
         answer(*page, Answering::Wrong);
-        ClickOn(page->Clicker[1]);
+        ClickOn(page->Clicker[frmQuestions::Next]);
         answer(*page, Answering::Blank);
         MessageAnswerer finish;
         finish.click("cmdYes");
-        ClickOn(page->Clicker[1]); // Next on the last question ends the exam
+        ClickOn(page->Clicker[frmQuestions::Next]); // Next on the last question ends the exam
         EXPECT_EQ(finish.texts(),
                   QStringList{"Do you want to finish this exam module and see your score?"});
         EXPECT_TRUE(WaitFor([this] { return app->questionPage() == nullptr; }));
@@ -202,7 +202,7 @@ TEST_F(TakeExamTest, AboutOverASingleAnswerQuestionKeepsTheChosenOption)
     frmQuestions* page = app->questionPage();
     ASSERT_NE(page, nullptr);
     while (!page->optAnswers.front()->isVisible()) {
-        page->ClickerClick(1);
+        page->ClickerClick(frmQuestions::Next);
     }
     ClickOn(page->optAnswers[1]);
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
