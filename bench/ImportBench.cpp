@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <malloc.h>
 #include <string>
 
 namespace {
@@ -51,6 +52,15 @@ double ImportSeconds(const std::string& bank)
 // per byte at 1 MiB over that at 64 KiB, near 1 when the import runs in linear time.
 void BM_ImportPerByte(benchmark::State& st, const Shape& shape)
 {
+    // glibc hands a freed block over 128 KiB back to the kernel (it trims the heap's top, unmaps
+    // large blocks), so each 1 MiB import faulted its pages in afresh while the 64 KiB imports
+    // reused pages the heap kept: the ratio measured page faults, and a large free in an earlier
+    // benchmark, which raises glibc's thresholds, decided which shapes paid them. Keeping freed
+    // memory in the process (for the rest of the run) puts both sizes on the same warm heap.
+    if (::mallopt(M_TRIM_THRESHOLD, 1 << 30) != 1 || ::mallopt(M_MMAP_THRESHOLD, 32 << 20) != 1) {
+        st.SkipWithError("freed memory cannot be kept in the process");
+        return;
+    }
     const std::string small = Bank(shape.head, shape.unit, shape.tail, 64 * 1024);
     const std::string large = Bank(shape.head, shape.unit, shape.tail, 1024 * 1024);
     double smallSeconds = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ struct BankQuestion
     std::string text;
     bool multipleAnswer = false;
     std::vector<BankAnswer> answers;
+    // Answers read past those a module can hold, counted but not kept: a hostile bank's one
+    // question may list hundreds of thousands, and the count is all its refusal needs.
+    std::size_t answersNotKept = 0;
     std::string title; // the bank's own name for the question; empty when it has none
     std::optional<BankPicture> picture;
 };

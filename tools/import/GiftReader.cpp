@@ -1,5 +1,6 @@
 #include "tools/import/GiftReader.h"
 
+#include "core/ExamState.h"
 #include "core/TextRules.h"
 #include "tools/import/AsciiText.h"
 #include "tools/import/BankText.h"
@@ -107,6 +108,7 @@ std::optional<TextFormat> TakeTextFormat(std::string_view& text)
 struct Answers
 {
     std::vector<BankAnswer> answers;
+    std::size_t notKept = 0;
     bool anyEquals = false;
     std::string refusal;
 };
@@ -135,17 +137,21 @@ Answers ReadChoices(std::string_view block, TextFormat format)
                                                      ? std::nullopt
                                                      : ReadNumber(answer.substr(1, close - 1));
             if (!number) {
-                read.refusal = "answer " + std::to_string(read.answers.size() + 1) +
+                read.refusal = "answer " + std::to_string(read.answers.size() + read.notKept + 1) +
                                " has a weight that is not \"%number%\"";
                 return read;
             }
             weight = *number;
             answer = TrimBlanks(answer.substr(close + 1));
         }
-        // An answer may name its own format, as a question text does.
-        const TextFormat answerFormat = TakeTextFormat(answer).value_or(format);
         read.anyEquals = read.anyEquals || marker == '=';
-        read.answers.push_back({PlainText(Unescape(answer), answerFormat), weight > 0});
+        if (read.answers.size() < static_cast<std::size_t>(AnswerSlots)) {
+            // An answer may name its own format, as a question text does.
+            const TextFormat answerFormat = TakeTextFormat(answer).value_or(format);
+            read.answers.push_back({PlainText(Unescape(answer), answerFormat), weight > 0});
+        } else { // past what a module holds, only the count is reported
+            ++read.notKept;
+        }
         start = next;
     }
     return read;
@@ -211,6 +217,7 @@ BankEntry ReadQuestion(const QuestionSource& source)
         return Skipped(position, choices.refusal);
     }
     question.answers = std::move(choices.answers);
+    question.answersNotKept = choices.notKept;
     question.multipleAnswer = !choices.anyEquals;
     return {position, std::move(question), {}, {}};
 }

@@ -197,7 +197,7 @@ struct QuestionLines
 QuestionLines StoreQuestion(const BankQuestion& question, const std::string& exhibit,
                             const ModuleTotals& totals)
 {
-    const auto answers = static_cast<int>(question.answers.size());
+    const auto answers = static_cast<int>(question.answers.size() + question.answersNotKept);
     if (answers < 2) {
         return {{}, "fewer than 2 answers (" + std::to_string(answers) + ")"};
     }
