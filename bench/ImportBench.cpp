@@ -56,7 +56,8 @@ void BM_ImportPerByte(benchmark::State& st, const Shape& shape)
     // large blocks), so each 1 MiB import faulted its pages in afresh while the 64 KiB imports
     // reused pages the heap kept: the ratio measured page faults, and a large free in an earlier
     // benchmark, which raises glibc's thresholds, decided which shapes paid them. Keeping freed
-    // memory in the process (for the rest of the run) puts both sizes on the same warm heap.
+    // memory in the process (for the rest of the run, so this program has no other benchmark)
+    // puts both sizes on the same warm heap.
     if (::mallopt(M_TRIM_THRESHOLD, 1 << 30) != 1 || ::mallopt(M_MMAP_THRESHOLD, 32 << 20) != 1) {
         st.SkipWithError("freed memory cannot be kept in the process");
         return;
