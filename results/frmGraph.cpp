@@ -203,12 +203,13 @@ void frmGraph::saveAndClose()
         return;
     }
     const QString path = chosen.fullPath;
-    RememberFolder(ResultsFolderKey, path.left(path.size() - chosen.fileTitle.size()));
     SetBusyPointer();
     QPointer<frmStatus> status = showStatus(QStringLiteral("Generating and Saving Analysis..."));
     if (!writeReport(path, status)) {
         return;
     }
+    // Only a folder that took the file: the next dialog should not open where saving failed.
+    RememberFolder(ResultsFolderKey, path.left(path.size() - chosen.fileTitle.size()));
     close();
     QCoreApplication::processEvents();
     if (status) {

@@ -301,8 +301,10 @@ TEST_F(ScoreCardTest, CancelledSaveKeepsTheCard)
     EXPECT_TRUE(QDir(programFolder_.path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(ScoreCardTest, FailedSaveKeepsTheCardAndTheResultsForASecondTry)
+TEST_F(ScoreCardTest, FailedSaveKeepsTheCardTheFolderAndTheResultsForASecondTry)
 {
+    const QString previous = programFolder_.path() + "/";
+    WriteSetting(SettingsSection, ResultsFolderKey, previous);
     const QString bad = Unwritable + "/exam1.htm";
     const QString good = saveFolder_.filePath("exam1.htm");
     dialog_.choose(bad);
@@ -322,8 +324,11 @@ TEST_F(ScoreCardTest, FailedSaveKeepsTheCardAndTheResultsForASecondTry)
     EXPECT_TRUE(answers.texts().at(0).contains("Save & Close"))
         << answers.texts().at(0).toStdString();
     expectStillOpen();
+    EXPECT_EQ(ResultsFolderSetting(state_), previous) << "RDirectory unchanged";
 
     ClickOn(card_->cmdSave);
+    ASSERT_EQ(dialog_.requests().size(), 2);
+    EXPECT_EQ(dialog_.requests().at(1).initialFolder, previous) << "not where saving failed";
     EXPECT_EQ(ReadAll(good), expectedReport());
     EXPECT_EQ(ResultsFolderSetting(state_), saveFolder_.path() + "/");
     expectFinished();
