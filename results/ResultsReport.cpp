@@ -1,6 +1,7 @@
 #include "results/ResultsReport.h"
 
 #include "core/TextRules.h"
+#include "core/WebAddresses.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -42,12 +43,14 @@ constexpr std::string_view ScoreEnd =
     "explanations...</p></h4></td></tr></table><br>";
 constexpr std::string_view PageEnd = "</body></html>";
 
-constexpr std::string_view FormStart = "<table><tr><td valign='top'><form method='POST' action='";
+constexpr std::string_view FormStart = "<table><tr><td valign='top'><form method='POST'";
+constexpr std::string_view ActionStart = " action='";
+constexpr std::string_view ActionEnd = "'";
 constexpr std::string_view SubmitCorrect =
-    "' target='_blank'><input type='submit' value='Analysis' style='cursor:hand'></td><td><font "
+    " target='_blank'><input type='submit' value='Analysis' style='cursor:hand'></td><td><font "
     "face='Verdana' color='blue'> ";
 constexpr std::string_view SubmitWrong =
-    "' target='_blank'><input type='submit' value='Analysis' style='cursor:hand'></td><td><font "
+    " target='_blank'><input type='submit' value='Analysis' style='cursor:hand'></td><td><font "
     "face='Verdana' color='red'> ";
 constexpr std::string_view QuestionEnd = "</font></td></tr></table>";
 constexpr std::string_view FormEnd = "</form>";
@@ -313,9 +316,9 @@ void AppendQuestionRows(std::string& rows, const ExamState& state, std::size_t t
                 forms[i].questionRow = found->second;
             }
         }
-        size += FormStart.size() + SubmitWrong.size() + QuestionEnd.size() + FormEnd.size() +
-                HiddenAid.size() + state.AidValue.size() + HiddenEnd.size() +
-                question.explanation.size() + question.text.size();
+        size += FormStart.size() + ActionStart.size() + ActionEnd.size() + SubmitWrong.size() +
+                QuestionEnd.size() + FormEnd.size() + HiddenAid.size() + state.AidValue.size() +
+                HiddenEnd.size() + question.explanation.size() + question.text.size();
         for (const std::size_t a : forms[i].answerRows) {
             size += HiddenAnswer.size() + HiddenChoice.size() + 2 * HiddenValue.size() +
                     2 * HiddenEnd.size() + 2 * 5 /* number */ + 5 /* False */ +
@@ -328,7 +331,12 @@ void AppendQuestionRows(std::string& rows, const ExamState& state, std::size_t t
         const QuestionRow& question = state.QuestionTable[i];
         const bool correct = i < state.ResultByQuestion.size() && state.ResultByQuestion[i] == 1;
         rows += FormStart;
-        AppendHtmlEscaped(rows, question.explanation);
+        // Any other scheme (javascript:, file:) would run or open something from the page.
+        if (IsWebAddress(question.explanation)) {
+            rows += ActionStart;
+            AppendHtmlEscaped(rows, question.explanation);
+            rows += ActionEnd;
+        }
         rows += correct ? SubmitCorrect : SubmitWrong;
         AppendHtmlEscaped(rows, question.text);
         rows += QuestionEnd;

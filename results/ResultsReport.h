@@ -7,8 +7,9 @@
 #include <string_view>
 
 // The results report: one HTML page, kept as windows-1252 bytes, whose forms post each question's
-// answers and the user's choices to the question's explanation address. The builders only read
-// the state, so the page can be built again after the score card has closed.
+// answers and the user's choices to the question's explanation address; a form whose address is
+// not a web address (IsWebAddress) has no action. The builders only read the state, so the page
+// can be built again after the score card has closed.
 
 // The whole page, without a line break of its own.
 std::string BuildResultsReport(const ExamState& state);

@@ -25,10 +25,16 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 
 const QColor DarkBlueText{0, 0, 64};
+
+// The design's size and the sentences' left edge, in twips.
+constexpr int CardWidth = 7140;
+constexpr int CardHeight = 4440;
+constexpr int SentenceLeft = 165;
 
 // Bold Verdana 9.75, plain text, transparent.
 QLabel* CardLabel(QWidget* parent, const QString& name, const QColor& colour, int left, int top)
@@ -63,35 +69,31 @@ frmGraph::frmGraph(ExamState& state, FileDialog& dialog, MenuControlsLock& menuL
     setWindowTitle(QStringLiteral("Score Card"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
-    setFixedSize(Twips(7140), Twips(4440));
     SetBackColour(this, WindowWhite);
 
     imgSmall = new QLabel(this);
     imgSmall->setObjectName(QStringLiteral("imgSmall"));
     imgSmall->setPixmap(QPixmap(QString::fromLatin1(Assets::Logo)));
-    imgSmall->setGeometry(TwipsRect(1598, 0, 3945, 1050));
 
-    lblTellEm = CardLabel(this, QStringLiteral("lblTellEm"), DarkBlueText, 165, 1170);
-    lblpercent = CardLabel(this, QStringLiteral("lblpercent"), DarkBlueText, 165, 1695);
+    lblTellEm = CardLabel(this, QStringLiteral("lblTellEm"), DarkBlueText, SentenceLeft, 1170);
+    lblpercent = CardLabel(this, QStringLiteral("lblpercent"), DarkBlueText, SentenceLeft, 1695);
 
     cmdAnalyze = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("&Analyze"), this,
                                  QStringLiteral("cmdAnalyze"));
-    cmdAnalyze->setGeometry(TwipsRect(1710, 3915, 1740, 285));
     cmdSave = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("&Save && Close"), this,
                               QStringLiteral("cmdSave"));
-    cmdSave->setGeometry(TwipsRect(3690, 3915, 1740, 285));
 
     Label2 = CaptionFor(cmdAnalyze, this, QStringLiteral("Label2"),
                         QStringLiteral("Click '&Analyze Now' to access FREE personalised training "
                                        "material that reviews your answers and provides "
                                        "explanations for this exam! (Requires Internet "
                                        "Connection)"),
-                        165, 2055, 6870);
+                        SentenceLeft, 2055, 6870);
     Label1 = CaptionFor(cmdSave, this, QStringLiteral("Label1"),
                         QStringLiteral("If you do not currently have an Internet Connection, "
                                        "click '&Save && Close' to retain your current results "
                                        "for later analysis."),
-                        165, 2925, 6660);
+                        SentenceLeft, 2925, 6660);
 
     hover_ = new HoverGroup(this);
     hover_->addButton(cmdAnalyze);
@@ -101,9 +103,7 @@ frmGraph::frmGraph(ExamState& state, FileDialog& dialog, MenuControlsLock& menuL
     connect(cmdAnalyze, &LabelButton::clicked, this, &frmGraph::analyze);
     connect(cmdSave, &LabelButton::clicked, this, &frmGraph::saveAndClose);
 
-    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    fitWidth();
     menuLock_.acquire();
 }
 
@@ -118,11 +118,40 @@ void frmGraph::setScore(const QString& scoreText, const QString& percentText)
     lblTellEm->adjustSize();
     lblpercent->setText(percentText);
     lblpercent->adjustSize();
+    fitWidth();
+}
+
+void frmGraph::fitWidth()
+{
+    // The sentences are single lines: a longer one widens the card, which is never narrower than
+    // designed, with a margin as wide as on their left. The logo and the buttons stay centred.
+    const int sentences = std::max(lblTellEm->width(), lblpercent->width());
+    const int width = std::max(Twips(CardWidth), sentences + 2 * Twips(SentenceLeft));
+    setFixedSize(width, Twips(CardHeight));
+    const int shift = (width - Twips(CardWidth)) / 2;
+    imgSmall->setGeometry(TwipsRect(1598, 0, 3945, 1050).translated(shift, 0));
+    cmdAnalyze->setGeometry(TwipsRect(1710, 3915, 1740, 285).translated(shift, 0));
+    cmdSave->setGeometry(TwipsRect(3690, 3915, 1740, 285).translated(shift, 0));
+
+    const QWidget* owner = parentWidget();
+    if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
 }
 
 void frmGraph::reject()
 {
     // Escape does not close the card: only its two commands finish the exam.
+}
+
+void frmGraph::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // A window manager may offer a minimise button anyway; minimised, the card would take the
+    // main window with it and leave nothing to work in until it came back.
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
 }
 
 void frmGraph::closeEvent(QCloseEvent* event)
@@ -203,12 +232,13 @@ void frmGraph::saveAndClose()
         return;
     }
     const QString path = chosen.fullPath;
-    RememberFolder(ResultsFolderKey, path.left(path.size() - chosen.fileTitle.size()));
     SetBusyPointer();
     QPointer<frmStatus> status = showStatus(QStringLiteral("Generating and Saving Analysis..."));
     if (!writeReport(path, status)) {
         return;
     }
+    // Only a folder that took the file: the next dialog should not open where saving failed.
+    RememberFolder(ResultsFolderKey, path.left(path.size() - chosen.fileTitle.size()));
     close();
     QCoreApplication::processEvents();
     if (status) {

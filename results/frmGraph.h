@@ -26,7 +26,7 @@ public:
              QWidget* parent = nullptr);
     ~frmGraph() override;
 
-    // The score sentence and the percentage sentence.
+    // The score sentence and the percentage sentence. The card widens to show them whole.
     void setScore(const QString& scoreText, const QString& percentText);
 
     QLabel* imgSmall;
@@ -45,6 +45,7 @@ public slots:
     void reject() override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -53,6 +54,7 @@ private:
     QPointer<frmStatus> showStatus(const QString& text);
     bool writeReport(const QString& path, QPointer<frmStatus>& status);
     void unload();
+    void fitWidth();
 
     ExamState& state_;
     FileDialog& dialog_;

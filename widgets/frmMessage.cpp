@@ -52,6 +52,7 @@ frmMessage::frmMessage(const QString& text, MessageButtons buttons, QWidget* par
     cmdOK->setVisible(!yesNo);
     cmdYes->setVisible(yesNo);
     cmdNo->setVisible(yesNo);
+    new ThinFrame(*this); // above the logo, which reaches the window's edges
 }
 
 void frmMessage::LayoutMessage()
@@ -116,10 +117,4 @@ void frmMessage::closeEvent(QCloseEvent* event)
 {
     // No close box: only the buttons and their keys end a message.
     event->ignore();
-}
-
-void frmMessage::paintEvent(QPaintEvent* event)
-{
-    QDialog::paintEvent(event);
-    PaintThinFrame(*this);
 }

@@ -247,6 +247,32 @@ TEST(ResultsReport, ModuleTextsCannotInjectMarkupButTheScoreSentenceIsOurs)
     EXPECT_EQ(page.find("<script>"), std::string::npos);
 }
 
+TEST(ResultsReport, OnlyWebAddressesBecomeAFormAction)
+{
+    const std::string formEnd =
+        " target='_blank'><input type='submit' value='Analysis' style='cursor:hand'></td><td><font "
+        "face='Verdana' color='red'> Question</font></td></tr></table>" +
+        AidField + AnswerField(1, "A") + ChoiceField(1, false) + "</form>";
+    struct Case
+    {
+        std::string explanation;
+        std::string form;
+    };
+    const Case cases[] = {
+        {"javascript:alert(document.cookie)", "<table><tr><td valign='top'><form method='POST'"},
+        {"file:///etc/passwd", "<table><tr><td valign='top'><form method='POST'"},
+        {"HTTPS://x.example/q?a=1&b=2", "<table><tr><td valign='top'><form method='POST' "
+                                        "action='HTTPS://x.example/q?a=1&amp;b=2'"},
+    };
+    for (const Case& c : cases) {
+        ExamState state = OneQuestionExam({"A"}, {});
+        state.QuestionTable[0].explanation = c.explanation;
+        EXPECT_EQ(BuildQuestionRows(state), c.form + formEnd) << c.explanation;
+        const std::string page = BuildResultsReport(state);
+        EXPECT_TRUE(page.ends_with(c.form + formEnd + "</body></html>")) << c.explanation;
+    }
+}
+
 TEST(ResultsReport, LogoIsAFileUrlOfTheProgramFolder)
 {
     struct Case

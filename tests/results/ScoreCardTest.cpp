@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QStandardPaths>
@@ -207,7 +208,6 @@ TEST_F(ScoreCardTest, LayoutAndTexts)
     EXPECT_EQ(card_->windowTitle(), "Score Card");
     EXPECT_EQ(card_->size(), QSize(Twips(7140), Twips(4440)));
     EXPECT_EQ(card_->windowModality(), Qt::ApplicationModal);
-    EXPECT_FALSE(card_->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(card_->palette().color(QPalette::Window), QColor(255, 255, 255));
     EXPECT_EQ(card_->imgSmall->geometry(), TwipsRect(1598, 0, 3945, 1050));
 
@@ -241,6 +241,40 @@ TEST_F(ScoreCardTest, LayoutAndTexts)
     EXPECT_EQ(card_->cmdSave->caption(), "&Save && Close");
     EXPECT_EQ(card_->cmdAnalyze->geometry(), TwipsRect(1710, 3915, 1740, 285));
     EXPECT_EQ(card_->cmdSave->geometry(), TwipsRect(3690, 3915, 1740, 285));
+}
+
+TEST_F(ScoreCardTest, WidensToShowLongSentencesWholeAndCentred)
+{
+    card_->setScore("Out of 32767 questions chosen, you have correctly answered 32767",
+                    "To the nearest percent, you have scored 100%");
+    const QRect sentence = card_->lblTellEm->geometry();
+    EXPECT_EQ(sentence.size(), card_->lblTellEm->sizeHint());
+    EXPECT_EQ(sentence.left(), Twips(165));
+    EXPECT_GT(card_->width(), Twips(7140));
+    EXPECT_EQ(card_->width() - sentence.right() - 1, Twips(165)) << "the same margin right";
+    EXPECT_EQ(card_->height(), Twips(4440));
+
+    const int middle = card_->width() / 2;
+    EXPECT_LE(std::abs(card_->imgSmall->geometry().center().x() - middle), 1);
+    EXPECT_LE(std::abs((card_->cmdAnalyze->x() + card_->cmdSave->geometry().right()) / 2 - middle),
+              1);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(std::abs(card_->frameGeometry().center().x() - screen.center().x()), 2);
+
+    card_->setScore("Out of 2 questions chosen, you have correctly answered 2", "100%");
+    EXPECT_EQ(card_->width(), Twips(7140)) << "never narrower than designed";
+    EXPECT_EQ(card_->imgSmall->geometry(), TwipsRect(1598, 0, 3945, 1050));
+}
+
+TEST_F(ScoreCardTest, AsksForNoFrameButtonsAndRefusesToMinimise)
+{
+    const Qt::WindowFlags flags = card_->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowSystemMenuHint));
+    card_->showMinimized(); // as a window manager's own button would
+    EXPECT_TRUE(WaitFor([this] { return !card_->isMinimized(); }));
+    EXPECT_TRUE(card_->isVisible());
 }
 
 TEST_F(ScoreCardTest, OnlyItsCommandsCloseIt)
@@ -301,8 +335,10 @@ TEST_F(ScoreCardTest, CancelledSaveKeepsTheCard)
     EXPECT_TRUE(QDir(programFolder_.path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(ScoreCardTest, FailedSaveKeepsTheCardAndTheResultsForASecondTry)
+TEST_F(ScoreCardTest, FailedSaveKeepsTheCardTheFolderAndTheResultsForASecondTry)
 {
+    const QString previous = programFolder_.path() + "/";
+    WriteSetting(SettingsSection, ResultsFolderKey, previous);
     const QString bad = Unwritable + "/exam1.htm";
     const QString good = saveFolder_.filePath("exam1.htm");
     dialog_.choose(bad);
@@ -322,8 +358,11 @@ TEST_F(ScoreCardTest, FailedSaveKeepsTheCardAndTheResultsForASecondTry)
     EXPECT_TRUE(answers.texts().at(0).contains("Save & Close"))
         << answers.texts().at(0).toStdString();
     expectStillOpen();
+    EXPECT_EQ(ResultsFolderSetting(state_), previous) << "RDirectory unchanged";
 
     ClickOn(card_->cmdSave);
+    ASSERT_EQ(dialog_.requests().size(), 2);
+    EXPECT_EQ(dialog_.requests().at(1).initialFolder, previous) << "not where saving failed";
     EXPECT_EQ(ReadAll(good), expectedReport());
     EXPECT_EQ(ResultsFolderSetting(state_), saveFolder_.path() + "/");
     expectFinished();

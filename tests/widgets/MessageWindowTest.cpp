@@ -90,6 +90,33 @@ TEST_F(MessageWindowTest, WindowIsLaidOutCentredWithoutTitleBar)
               MessageYes);
 }
 
+TEST_F(MessageWindowTest, ThinFrameIsUnbrokenOnAllFourSides)
+{
+    // The logo reaches the top, left and right edges of a short message's window.
+    const QString texts[] = {QStringLiteral("Short"),
+                             QStringLiteral("A message much wider than the logo at the top of "
+                                            "the window, on one single line of text")};
+    for (const QString& text : texts) {
+        MessageAnswerer answers;
+        answers.action([&](frmMessage& window) {
+            const QImage shown = window.grab().toImage();
+            const QRgb frame = window.palette().color(QPalette::Dark).rgb();
+            int broken = 0;
+            for (int x = 0; x < shown.width(); ++x) {
+                broken += shown.pixel(x, 0) != frame;
+                broken += shown.pixel(x, shown.height() - 1) != frame;
+            }
+            for (int y = 0; y < shown.height(); ++y) {
+                broken += shown.pixel(0, y) != frame;
+                broken += shown.pixel(shown.width() - 1, y) != frame;
+            }
+            EXPECT_EQ(broken, 0) << text.toStdString();
+            QTest::keyClick(&window, Qt::Key_Return);
+        });
+        ShowMessage(state, text);
+    }
+}
+
 TEST_F(MessageWindowTest, KeysAnswerByTheButtonsShown)
 {
     const struct
