@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -24,8 +25,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -640,6 +649,75 @@ TEST_F(QuestionPageTest, AMissingExhibitIsReportedWithItsFullPath)
     EXPECT_EQ(answers.texts(),
               QStringList{"Picture not found:\n" + folder_.path() + "/missing.png"});
     EXPECT_TRUE(page.isVisible());
+}
+
+// Opens the FIFO at path for writing should the test still wait on it after a few seconds: a
+// reader blocked in open() then gets on, and the test fails instead of hanging.
+class FifoWatchdog
+{
+public:
+    explicit FifoWatchdog(std::string path)
+        : thread_([this, path = std::move(path)] {
+              std::unique_lock lock(mutex_);
+              if (!done_.wait_for(lock, std::chrono::seconds(5), [this] { return finished_; })) {
+                  fired_ = true;
+                  ::close(::open(path.c_str(), O_RDWR | O_NONBLOCK));
+              }
+          })
+    {
+    }
+    ~FifoWatchdog()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_one();
+        thread_.join();
+        EXPECT_FALSE(fired_) << "the exhibit waited on a FIFO";
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::atomic<bool> fired_ = false;
+    std::thread thread_;
+};
+
+TEST_F(QuestionPageTest, AnExhibitThatIsNoRegularFileOrTooLargeIsNotFoundAtOnce)
+{
+    const QString fifo = folder_.filePath("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A real picture, then a gigabyte of holes: readable as a picture, but far too large.
+    const QString huge = folder_.filePath("huge.png");
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(huge));
+    QFile hugeFile(huge);
+    ASSERT_TRUE(hugeFile.resize(qint64{1} << 30));
+    add(Q("Pipe", "0", Plain(2), "pipe.png"));
+    add(Q("Huge", "0", Plain(2), "huge.png"));
+    frmQuestions& page = start();
+    for (const QString& path : {fifo, huge}) {
+        SCOPED_TRACE(path.toStdString());
+        // A window shown all the same is closed, so that the test goes on to fail.
+        QTimer shown;
+        shown.callOnTimeout([] {
+            if (auto* window = qobject_cast<frmExhibit*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "the exhibit window showed";
+                window->reject();
+            }
+        });
+        shown.start(10);
+        const FifoWatchdog watchdog(QFile::encodeName(fifo).toStdString());
+        MessageAnswerer answers(Qt::Key_Return);
+        page.ClickerClick(frmQuestions::Exhibit);
+        EXPECT_EQ(answers.texts(), QStringList{"Picture not found:\n" + path});
+        if (path == fifo) {
+            page.ClickerClick(frmQuestions::Next);
+        }
+    }
 }
 
 TEST_F(QuestionPageTest, ExhibitWindowFitsAroundThePictureAndClosesByKey)
