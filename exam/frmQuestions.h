@@ -117,8 +117,6 @@ private:
     ExamState& state_;
     HoverGroup* hover_;
     AnswerIndex answers_;
-    // Width of the answer area in twips, as the last layout left it.
-    int areaWidth_;
     // Between Load and Unload.
     bool loaded_ = false;
 };

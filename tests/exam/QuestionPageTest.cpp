@@ -320,7 +320,7 @@ TEST_P(ScrollKeysTest, ArrowsAndPageKeysMoveByTheStepsAndStopAtTheEnds)
 INSTANTIATE_TEST_SUITE_P(Steps, ScrollKeysTest,
                          ::testing::Values(ScrollCase{160, 11, 41}, ScrollCase{10, 1, 3}));
 
-TEST_F(QuestionPageTest, ScrollRangeIsTheOverhangAndAResizeScrollsBackToTheTop)
+TEST_F(QuestionPageTest, ScrollRangeIsTheOverhangAndAResizeKeepsThePlaceInIt)
 {
     add(Long());
     frmQuestions& page = start();
@@ -331,10 +331,66 @@ TEST_F(QuestionPageTest, ScrollRangeIsTheOverhangAndAResizeScrollsBackToTheTop)
     EXPECT_LE(std::abs(page.Picture1->geometry().bottom() + 1 - page.height()), 1);
     EXPECT_EQ(bar->x() + bar->width(), page.width());
 
+    // The end stays in view, and the top stays at the top.
     chooser_->showNormal();
+    const int before = bar->maximum();
     chooser_->resize(chooser_->width() - 50, chooser_->height() - 50);
-    ASSERT_TRUE(WaitFor([&] { return bar->value() == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return bar->maximum() != before; }));
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_LE(std::abs(page.Picture1->geometry().bottom() + 1 - page.height()), 1);
+    bar->setValue(0);
+    chooser_->resize(chooser_->width() + 30, chooser_->height() + 30);
+    ASSERT_TRUE(WaitFor([&] { return bar->maximum() != before; }));
+    EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(page.Picture1->y(), Twips(455));
+}
+
+TEST_F(QuestionPageTest, AResizeLaysTheQuestionOutAtTheNewWidth)
+{
+    const std::string longAnswer =
+        "An answer long enough to need more room than a narrow window has across it, so that "
+        "it must wrap onto further lines to be read in full";
+    add(Q("Which one?", "0", {{"Short", false}, {longAnswer, true}, {"Last", false}}));
+    frmQuestions& page = start();
+    chooser_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(chooser_.get()));
+    ClickOn(page.optAnswers[1]);
+    ASSERT_EQ(QApplication::focusWidget(), page.optAnswers[1]);
+    const int atFullWidth = page.txtAnswer[1]->height();
+    ASSERT_LT(page.txtAnswer[1]->geometry().right(), page.width());
+    const int wide = page.width();
+
+    chooser_->showNormal();
+    chooser_->resize(
+        page.txtAnswer[1]->fontMetrics().horizontalAdvance(QString::fromStdString(longAnswer)) / 2,
+        chooser_->height());
+    const auto inside = [&](const QWidget* control) {
+        return control->geometry().right() < page.Picture1->width() &&
+               page.Picture1->geometry().right() < page.width();
+    };
+    ASSERT_TRUE(WaitFor([&] { return page.width() < wide; }));
+    EXPECT_GT(page.txtAnswer[1]->height(), atFullWidth);
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(page.optAnswers[k]->isVisible());
+        EXPECT_TRUE(page.txtAnswer[k]->isVisible());
+        EXPECT_TRUE(inside(page.txtAnswer[k]));
+        EXPECT_GT(page.optAnswers[k]->y(), k == 0 ? page.txtQuestion->geometry().bottom()
+                                                  : page.txtAnswer[k - 1]->geometry().bottom());
+    }
+    EXPECT_TRUE(inside(page.txtQuestion));
+    EXPECT_EQ(page.txtAnswer[1]->height(),
+              page.txtAnswer[1]->heightForWidth(page.txtAnswer[1]->width()));
+    EXPECT_TRUE(page.optAnswers[1]->isChecked());
+    EXPECT_EQ(Chosen(chosen(0)), 1);
+    EXPECT_EQ(QApplication::focusWidget(), page.optAnswers[1]);
+
+    // Wider again, the answer takes the room back.
+    chooser_->showMaximized();
+    ASSERT_TRUE(WaitFor([&] { return page.width() == wide; }));
+    EXPECT_EQ(page.txtAnswer[1]->height(), atFullWidth);
+    EXPECT_TRUE(inside(page.txtAnswer[1]));
+    EXPECT_GT(page.txtAnswer[1]->width(), wide / 2);
 }
 
 TEST_F(QuestionPageTest, AHiddenBarDoesNotScroll)
