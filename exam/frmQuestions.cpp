@@ -129,15 +129,22 @@ frmQuestions::frmQuestions(ExamState& state, QWidget* parent) : QWidget(parent),
     hover_->addResetSurface(tbBack);
 }
 
-QCheckBox* frmQuestions::makeCheckBox(int index)
+void frmQuestions::setUpAnswerBox(QAbstractButton* box, const QString& name)
 {
-    auto* box = new QCheckBox(Picture1);
-    box->setObjectName(QStringLiteral("chkAnswers%1").arg(index));
+    box->setObjectName(name);
     box->setGeometry(TwipsRect(BoxLeft, 0, BoxWidth, BoxHeight));
     box->setCursor(HandCursor());
     SetBackColour(box, WindowWhite);
+    // A button fills its background with its button colour; the page's white is the window's.
+    box->setBackgroundRole(QPalette::Window);
     box->installEventFilter(this);
     box->hide();
+}
+
+QCheckBox* frmQuestions::makeCheckBox(int index)
+{
+    auto* box = new QCheckBox(Picture1);
+    setUpAnswerBox(box, QStringLiteral("chkAnswers%1").arg(index));
     connect(box, &QCheckBox::toggled, this, [this, index] { chkAnswersClick(index); });
     return box;
 }
@@ -145,12 +152,7 @@ QCheckBox* frmQuestions::makeCheckBox(int index)
 QRadioButton* frmQuestions::makeOptionButton(int index)
 {
     auto* box = new QRadioButton(Picture1);
-    box->setObjectName(QStringLiteral("optAnswers%1").arg(index));
-    box->setGeometry(TwipsRect(BoxLeft, 0, BoxWidth, BoxHeight));
-    box->setCursor(HandCursor());
-    SetBackColour(box, WindowWhite);
-    box->installEventFilter(this);
-    box->hide();
+    setUpAnswerBox(box, QStringLiteral("optAnswers%1").arg(index));
     // An option button's click is its turning on; the one turned off raises nothing.
     connect(box, &QRadioButton::toggled, this, [this, index](bool on) {
         if (on) {

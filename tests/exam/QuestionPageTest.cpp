@@ -238,6 +238,21 @@ TEST_F(QuestionPageTest, QuestionWithoutAnswersShowsOneEmptyBox)
     EXPECT_EQ(page.txtAnswer[0]->text(), "");
 }
 
+TEST_F(QuestionPageTest, AnswerBoxesStandOnThePagesWhite)
+{
+    add(Q("Boxes", "1", Plain(2)));
+    add(Q("Options", "0", Plain(2)));
+    frmQuestions& page = start();
+    page.ClickerClick(frmQuestions::Next);
+    for (QWidget* box :
+         {static_cast<QWidget*>(page.chkAnswers[0]), static_cast<QWidget*>(page.optAnswers[0])}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        const QImage shot = box->grab().toImage();
+        EXPECT_EQ(QColor(shot.pixel(shot.width() - 1, 0)), WindowWhite);
+        EXPECT_EQ(QColor(shot.pixel(shot.width() - 1, shot.height() - 1)), WindowWhite);
+    }
+}
+
 TEST_F(QuestionPageTest, ModuleTextsAreShownAsTyped)
 {
     const std::string typed = "<b>Bold</b> && <br>broken? A&B";
