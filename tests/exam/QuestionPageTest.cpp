@@ -248,8 +248,9 @@ TEST_F(QuestionPageTest, AnswerBoxesStandOnThePagesWhite)
          {static_cast<QWidget*>(page.chkAnswers[0]), static_cast<QWidget*>(page.optAnswers[0])}) {
         SCOPED_TRACE(box->objectName().toStdString());
         const QImage shot = box->grab().toImage();
-        EXPECT_EQ(QColor(shot.pixel(shot.width() - 1, 0)), WindowWhite);
-        EXPECT_EQ(QColor(shot.pixel(shot.width() - 1, shot.height() - 1)), WindowWhite);
+        EXPECT_EQ(QColor(shot.pixel(shot.width() - 1, 0)).name(), WindowWhite.name());
+        EXPECT_EQ(QColor(shot.pixel(shot.width() - 1, shot.height() - 1)).name(),
+                  WindowWhite.name());
     }
 }
 
@@ -864,6 +865,30 @@ TEST(ExhibitWindow, OuterSizeGrowsFromThePicture)
 class CreditWindowTest : public GuiTest
 {
 };
+
+TEST_F(CreditWindowTest, ThinFrameRunsOverThePanelAndTheLogoOnAllFourSides)
+{
+    frmCredit window("http://site.example");
+    const QImage shot = window.grab().toImage();
+    const QColor frame = window.palette().color(QPalette::Dark);
+    const int right = shot.width() - 1;
+    const int bottom = shot.height() - 1;
+    const int logoMiddle = window.imgSmall->geometry().center().x();
+    const int panelMiddle = window.Picture1->geometry().center().y();
+    const struct
+    {
+        const char* side;
+        QPoint at;
+    } edges[] = {
+        {"top, over the logo", {logoMiddle, 0}},
+        {"left, beside the panel", {0, panelMiddle}},
+        {"right, beside the panel", {right, panelMiddle}},
+        {"bottom", {shot.width() / 2, bottom}},
+    };
+    for (const auto& edge : edges) {
+        EXPECT_EQ(QColor(shot.pixel(edge.at)).name(), frame.name()) << edge.side;
+    }
+}
 
 TEST_F(CreditWindowTest, CloseButtonHighlightIsResetByTheTexts)
 {
