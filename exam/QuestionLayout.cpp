@@ -21,6 +21,11 @@ QuestionLabelWidths LabelWidths(int areaWidth)
             std::max(areaWidth - AnswerLeft - RightMargin, 0)};
 }
 
+int AreaWidth(int innerWidth, int barWidth)
+{
+    return innerWidth - barWidth;
+}
+
 QuestionLayout LayoutQuestion(const QuestionMeasures& measures)
 {
     const double y = measures.scaleY;
@@ -40,7 +45,7 @@ QuestionLayout LayoutQuestion(const QuestionMeasures& measures)
 
     layout.areaTop = ToolbarHeight + AreaGap;
     layout.areaHeight = labelTop + labelHeight + AreaBottomMargin;
-    layout.areaWidth = measures.innerWidth - measures.barWidth;
+    layout.areaWidth = AreaWidth(measures.innerWidth, measures.barWidth);
     // Compared in single precision, so that an area a hair's breadth too tall still fits.
     layout.overhangs =
         static_cast<float>(layout.areaTop + layout.areaHeight) > measures.innerHeight;

@@ -20,6 +20,9 @@ struct QuestionLabelWidths
 // The label widths for an answer area areaWidth twips wide; none below 0.
 QuestionLabelWidths LabelWidths(int areaWidth);
 
+// The answer area's width: the page's inner width less the vertical scroll bar's, in twips.
+int AreaWidth(int innerWidth, int barWidth);
+
 // What the page measured for one layout, in twips.
 struct QuestionMeasures
 {

@@ -20,6 +20,21 @@ namespace {
 
 const QColor AuthorBlue{0, 0, 192};
 
+// The window's thin frame, painted above the panel and the logo, which cover the window's own
+// edges.
+class FrameOverlay : public QWidget
+{
+public:
+    explicit FrameOverlay(QWidget* window) : QWidget(window)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(window->rect());
+    }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override { PaintThinFrame(*this); }
+};
+
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place,
                   double pointSize, const QColor& colour)
 {
@@ -69,6 +84,8 @@ frmCredit::frmCredit(const QString& siteUrl, QWidget* parent)
         hover_->addResetSurface(surface);
     }
 
+    new FrameOverlay(this);
+
     const QScreen* shownOn = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (shownOn) {
         move(shownOn->availableGeometry().center() - rect().center());
@@ -90,10 +107,4 @@ void frmCredit::keyPressEvent(QKeyEvent* event)
     if (IsCloseKey(*event)) {
         accept();
     }
-}
-
-void frmCredit::paintEvent(QPaintEvent* event)
-{
-    QDialog::paintEvent(event);
-    PaintThinFrame(*this);
 }

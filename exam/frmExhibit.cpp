@@ -1,11 +1,15 @@
 #include "exam/frmExhibit.h"
 
+#include "core/FileBytes.h"
+#include "widgets/CodePageText.h"
 #include "widgets/DialogKeys.h"
 #include "widgets/Theme.h"
 #include "widgets/Twips.h"
 #include "widgets/WidgetColours.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -16,6 +20,10 @@ namespace {
 
 constexpr int DesignWidth = 8265;
 constexpr int DesignHeight = 5700;
+
+// Bounds of a picture a module names: the file's size, and the memory its decoding may take.
+constexpr std::size_t MaxPictureFileBytes = std::size_t{64} << 20;
+constexpr int MaxPictureMegabytes = 256;
 
 } // namespace
 
@@ -37,10 +45,20 @@ frmExhibit::frmExhibit(QWidget* parent)
 
 bool frmExhibit::LoadPicture(const QString& path)
 {
-    QPixmap picture;
-    if (!picture.load(path)) {
+    // Read like a module: only a regular file, and a bounded one; a FIFO would block the open.
+    const FileBytes file = ReadFileBytes(ToFileSystem(path), MaxPictureFileBytes);
+    if (!file.result.ok()) {
         return false;
     }
+    QByteArray bytes = QByteArray::fromStdString(file.bytes);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(MaxPictureMegabytes);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        return false;
+    }
+    const QPixmap picture = QPixmap::fromImage(image);
     imgExhibit->setPixmap(picture);
     // Auto-size: the box takes the picture's size, and the window follows the box.
     const QSize size = picture.deviceIndependentSize().toSize();

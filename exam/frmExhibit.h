@@ -14,7 +14,8 @@ public:
     explicit frmExhibit(QWidget* parent = nullptr);
 
     // Puts the picture file at path into imgExhibit and fits the window to it; false, and the
-    // window unchanged, when the file is missing or is no picture that can be read.
+    // window unchanged, when the file is missing, is no regular file, is larger than 64 MiB or
+    // is no picture that can be read within the decoding's memory bound.
     bool LoadPicture(const QString& path);
 
     // The window's outer size (frame and title bar included) for a picture, both in twips.

@@ -33,7 +33,6 @@
 namespace {
 
 // Places and sizes of the design that the layout leaves alone, in twips.
-constexpr int DesignedAreaWidth = 15255;
 constexpr int DirectionLeft = 240;
 constexpr int DirectionTop = 240;
 constexpr int DirectionWidth = 8940;
@@ -66,8 +65,7 @@ double LabelHeight(const QLabel& label, int widthPixels)
 
 } // namespace
 
-frmQuestions::frmQuestions(ExamState& state, QWidget* parent)
-    : QWidget(parent), state_(state), areaWidth_(DesignedAreaWidth)
+frmQuestions::frmQuestions(ExamState& state, QWidget* parent) : QWidget(parent), state_(state)
 {
     setObjectName("frmQuestions");
     SetBackColour(this, WindowWhite);
@@ -131,15 +129,22 @@ frmQuestions::frmQuestions(ExamState& state, QWidget* parent)
     hover_->addResetSurface(tbBack);
 }
 
-QCheckBox* frmQuestions::makeCheckBox(int index)
+void frmQuestions::setUpAnswerBox(QAbstractButton* box, const QString& name)
 {
-    auto* box = new QCheckBox(Picture1);
-    box->setObjectName(QStringLiteral("chkAnswers%1").arg(index));
+    box->setObjectName(name);
     box->setGeometry(TwipsRect(BoxLeft, 0, BoxWidth, BoxHeight));
     box->setCursor(HandCursor());
     SetBackColour(box, WindowWhite);
+    // A button fills its background with its button colour; the page's white is the window's.
+    box->setBackgroundRole(QPalette::Window);
     box->installEventFilter(this);
     box->hide();
+}
+
+QCheckBox* frmQuestions::makeCheckBox(int index)
+{
+    auto* box = new QCheckBox(Picture1);
+    setUpAnswerBox(box, QStringLiteral("chkAnswers%1").arg(index));
     connect(box, &QCheckBox::toggled, this, [this, index] { chkAnswersClick(index); });
     return box;
 }
@@ -147,12 +152,7 @@ QCheckBox* frmQuestions::makeCheckBox(int index)
 QRadioButton* frmQuestions::makeOptionButton(int index)
 {
     auto* box = new QRadioButton(Picture1);
-    box->setObjectName(QStringLiteral("optAnswers%1").arg(index));
-    box->setGeometry(TwipsRect(BoxLeft, 0, BoxWidth, BoxHeight));
-    box->setCursor(HandCursor());
-    SetBackColour(box, WindowWhite);
-    box->installEventFilter(this);
-    box->hide();
+    setUpAnswerBox(box, QStringLiteral("optAnswers%1").arg(index));
     // An option button's click is its turning on; the one turned off raises nothing.
     connect(box, &QRadioButton::toggled, this, [this, index](bool on) {
         if (on) {
@@ -216,13 +216,17 @@ void frmQuestions::FillFields()
     const size_t q = static_cast<size_t>(state_.CurrentQuestion);
 
     state_.CurrentAnswerCount = 0;
-    // The width the previous layout gave the area, not the one this layout gives it.
-    const QuestionLabelWidths widths = LabelWidths(areaWidth_);
+    QuestionMeasures measures;
+    measures.scaleY = state_.ScaleY;
+    measures.innerWidth = PixelsToTwips(width());
+    measures.innerHeight = PixelsToTwips(height());
+    measures.barWidth = PixelsToTwips(VScroll1->width());
+    // The texts wrap at the width the area has now, so that a resize lays them out anew.
+    const QuestionLabelWidths widths =
+        LabelWidths(AreaWidth(measures.innerWidth, measures.barWidth));
     const int questionWidth = Twips(widths.question);
     const int answerWidth = Twips(widths.answer);
 
-    QuestionMeasures measures;
-    measures.scaleY = state_.ScaleY;
     txtQuestion->setText(ModuleText(question->text));
     measures.questionHeight = LabelHeight(*txtQuestion, questionWidth);
     txtQuestion->resize(questionWidth, Pixels(measures.questionHeight));
@@ -276,9 +280,6 @@ void frmQuestions::FillFields()
         measures.answerHeights.push_back(LabelHeight(*label, answerWidth));
     }
 
-    measures.innerWidth = PixelsToTwips(width());
-    measures.innerHeight = PixelsToTwips(height());
-    measures.barWidth = PixelsToTwips(VScroll1->width());
     const QuestionLayout layout = LayoutQuestion(measures);
 
     for (size_t k = 0; k < boxes.size(); ++k) {
@@ -290,8 +291,8 @@ void frmQuestions::FillFields()
     }
     ReInitialise();
 
-    areaWidth_ = layout.areaWidth;
-    Picture1->setGeometry(0, Pixels(layout.areaTop), Twips(areaWidth_), Pixels(layout.areaHeight));
+    Picture1->setGeometry(0, Pixels(layout.areaTop), Twips(layout.areaWidth),
+                          Pixels(layout.areaHeight));
     VScroll1->setGeometry(Twips(layout.barLeft), 0, VScroll1->width(), height());
     VScroll1->setMaximum(layout.scrollMaximum);
     VScroll1->setSingleStep(layout.smallStep);
@@ -492,8 +493,11 @@ void frmQuestions::resizeEvent(QResizeEvent* event)
     if (!loaded_) {
         return;
     }
-    VScroll1->setValue(VScroll1->minimum());
+    // Laid out anew at the new size, the area keeps its place: the same share of its range.
+    const int maximum = VScroll1->maximum();
+    const double share = maximum > 0 ? static_cast<double>(VScroll1->value()) / maximum : 0.0;
     FillFields();
+    VScroll1->setValue(static_cast<int>(std::lround(share * VScroll1->maximum())));
 }
 
 void frmQuestions::focusInEvent(QFocusEvent* event)

@@ -7,6 +7,7 @@
 
 class HoverGroup;
 class LabelButton;
+class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QRadioButton;
@@ -87,6 +88,8 @@ protected:
 private:
     const QuestionRow* questionOnScreen() const;
     bool multipleAnswer() const;
+    // Name, place and look of a new answer box, created hidden.
+    void setUpAnswerBox(QAbstractButton* box, const QString& name);
     QCheckBox* makeCheckBox(int index);
     QRadioButton* makeOptionButton(int index);
     QLabel* makeAnswerLabel(int index);
@@ -117,8 +120,6 @@ private:
     ExamState& state_;
     HoverGroup* hover_;
     AnswerIndex answers_;
-    // Width of the answer area in twips, as the last layout left it.
-    int areaWidth_;
     // Between Load and Unload.
     bool loaded_ = false;
 };

@@ -1,6 +1,7 @@
 #include "exam/frmStartTest.h"
 
 #include "core/ExamState.h"
+#include "core/ModuleReader.h"
 #include "core/TextRules.h"
 #include "widgets/Assets.h"
 #include "widgets/DesignLabel.h"
@@ -18,7 +19,10 @@
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +32,21 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, con
     QLabel* label = DesignLabel(parent, name, text, font, color);
     label->setGeometry(place);
     return label;
+}
+
+// The width box needs to show the largest number of questions whole in its font, frame
+// included: the design's width is too narrow for five digits in most fonts.
+int NumberBoxWidth(const QLineEdit& box)
+{
+    // A line edit keeps two pixels either side of its text, and one for the cursor.
+    constexpr int InnerMargins = 2 * 2 + 1;
+    const QFontMetrics metrics(box.font());
+    QStyleOptionFrame frame;
+    frame.initFrom(&box);
+    frame.lineWidth = box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, &box);
+    const QSize text(metrics.horizontalAdvance(QString::number(MaxQuestions)) + InnerMargins,
+                     metrics.height());
+    return box.style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, &box).width();
 }
 
 } // namespace
@@ -110,6 +129,11 @@ frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent),
     box.setColor(QPalette::Text, QColor(0, 0, 64));
     txtNum->setPalette(box);
     txtNum->installEventFilter(this);
+    // Wider where five digits need it, to the left: the spin stays beside the box and the
+    // label beside it moves along.
+    const int grown = std::max(NumberBoxWidth(*txtNum) - txtNum->width(), 0);
+    txtNum->setGeometry(txtNum->geometry().adjusted(-grown, 0, 0, 0));
+    lblEnterNum->move(lblEnterNum->pos() - QPoint(grown, 0));
 
     // The spin holds minus the number: Qt's up arrow moves towards the minimum, which must be
     // N at the top and 0 at the bottom.

@@ -180,8 +180,7 @@ void Application::loadActiveMenu()
     auto* menu = new frmMenu(state_);
     connect(menu, &frmMenu::openExamRequested, this, &Application::OpenExam);
     connect(menu, &frmMenu::analysisRequested, this, &Application::Analysis);
-    // No close box: the user cannot close the start page.
-    menu_ = chooser_->addChild(menu, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    menu_ = chooser_->addChild(menu);
     track(menu_);
 }
 

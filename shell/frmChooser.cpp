@@ -19,6 +19,24 @@ QAction* AddEntry(QMenu* menu, const QString& name, const QString& caption)
     return action;
 }
 
+// A window area without keys of its own: Ctrl+Tab and Ctrl+Shift+Tab would bring another child
+// in front of a running exam, and Ctrl held down would pick the one shown before.
+class WindowArea : public QMdiArea
+{
+public:
+    using QMdiArea::QMdiArea;
+
+protected:
+    // The area watches every key of the program; the keys go on unseen to where they were sent.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            return QAbstractScrollArea::eventFilter(watched, event);
+        }
+        return QMdiArea::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 frmChooser::frmChooser(QWidget* parent) : QMainWindow(parent)
@@ -36,7 +54,7 @@ frmChooser::frmChooser(QWidget* parent) : QMainWindow(parent)
     picHost->setFixedHeight(Twips(1110));
     SetBackColour(picHost, ThemeBlue);
     layout->addWidget(picHost);
-    mdiArea = new QMdiArea(central);
+    mdiArea = new WindowArea(central);
     mdiArea->setObjectName("mdiArea");
     mdiArea->setBackground(WindowWhite);
     layout->addWidget(mdiArea);
@@ -102,9 +120,13 @@ void frmChooser::setExamOpen(bool open)
     mnuCloseExam->setEnabled(open);
 }
 
-QMdiSubWindow* frmChooser::addChild(QWidget* window, Qt::WindowFlags flags)
+QMdiSubWindow* frmChooser::addChild(QWidget* window)
 {
-    QMdiSubWindow* child = mdiArea->addSubWindow(window, flags);
+    // No system menu, whose Close answers Ctrl+W and Ctrl+F4, and no buttons, in the frame or
+    // at the ends of the menu bar: the children are always maximised, and only the program's
+    // commands close them.
+    QMdiSubWindow* child = mdiArea->addSubWindow(window, Qt::SubWindow | Qt::CustomizeWindowHint);
+    child->setSystemMenu(nullptr);
     child->setAttribute(Qt::WA_DeleteOnClose);
     child->hide();
     return child;

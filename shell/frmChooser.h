@@ -19,8 +19,9 @@ class frmChooser : public QMainWindow
 public:
     explicit frmChooser(QWidget* parent = nullptr);
 
-    // Adds window as a hidden child of the window area; it is deleted when it closes.
-    QMdiSubWindow* addChild(QWidget* window, Qt::WindowFlags flags = {});
+    // Adds window as a hidden child of the window area, without a system menu or buttons; it is
+    // deleted when it closes.
+    QMdiSubWindow* addChild(QWidget* window);
 
     // An exam is running: End exam is offered.
     void setExamOpen(bool open);

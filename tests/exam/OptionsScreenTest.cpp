@@ -1,3 +1,4 @@
+#include "core/ExamState.h"
 #include "exam/frmStartTest.h"
 #include "shell/Application.h"
 #include "shell/frmChooser.h"
@@ -6,12 +7,17 @@
 #include "tests/support/ProgramTest.h"
 #include "widgets/LabelButton.h"
 #include "widgets/Theme.h"
+#include "widgets/Twips.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -207,6 +213,47 @@ TEST_F(OptionsScreenTest, ToolbarHighlightIsResetByTheWindowOnly)
         EXPECT_FALSE(button->isHighlighted());
         EXPECT_EQ(button->textColor(), WhiteText);
     }
+}
+
+// The columns in which the box shows dark text pixels.
+std::pair<int, int> TextColumns(QLineEdit& box)
+{
+    const QImage shot = box.grab().toImage();
+    int first = shot.width();
+    int last = -1;
+    for (int x = 0; x < shot.width(); ++x) {
+        for (int y = 0; y < shot.height(); ++y) {
+            if (qGray(shot.pixel(x, y)) < 128) {
+                first = std::min(first, x);
+                last = x;
+            }
+        }
+    }
+    return {first, last};
+}
+
+TEST(NumberBox, ShowsFiveDigitsWholeBesideTheSpinAndItsLabel)
+{
+    ExamState state;
+    state.QuestionCount = 32767;
+    frmStartTest options(state);
+    options.FillOptions(QStringLiteral("Largest"), 32767);
+    ASSERT_EQ(options.txtNum->text(), "32767");
+    // The same text in a box wide enough for anything.
+    QLineEdit wide(QStringLiteral("32767"));
+    wide.setFont(options.txtNum->font());
+    wide.setAlignment(options.txtNum->alignment());
+    wide.setPalette(options.txtNum->palette());
+    wide.resize(Twips(6000), options.txtNum->height());
+    const auto [first, last] = TextColumns(*options.txtNum);
+    const auto [wideFirst, wideLast] = TextColumns(wide);
+    EXPECT_EQ(last - first, wideLast - wideFirst);
+    EXPECT_GT(first, 0);
+
+    EXPECT_EQ(options.txtNum->geometry().right() + 1, options.VScroll1->x());
+    EXPECT_LT(options.lblEnterNum->geometry().right(), options.txtNum->x());
+    EXPECT_EQ(options.txtNum->y(), Twips(4650));
+    EXPECT_GE(options.txtNum->width(), Twips(555));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -24,8 +25,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -229,6 +238,22 @@ TEST_F(QuestionPageTest, QuestionWithoutAnswersShowsOneEmptyBox)
     EXPECT_EQ(page.txtAnswer[0]->text(), "");
 }
 
+TEST_F(QuestionPageTest, AnswerBoxesStandOnThePagesWhite)
+{
+    add(Q("Boxes", "1", Plain(2)));
+    add(Q("Options", "0", Plain(2)));
+    frmQuestions& page = start();
+    page.ClickerClick(frmQuestions::Next);
+    for (QWidget* box :
+         {static_cast<QWidget*>(page.chkAnswers[0]), static_cast<QWidget*>(page.optAnswers[0])}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        const QImage shot = box->grab().toImage();
+        EXPECT_EQ(QColor(shot.pixel(shot.width() - 1, 0)).name(), WindowWhite.name());
+        EXPECT_EQ(QColor(shot.pixel(shot.width() - 1, shot.height() - 1)).name(),
+                  WindowWhite.name());
+    }
+}
+
 TEST_F(QuestionPageTest, ModuleTextsAreShownAsTyped)
 {
     const std::string typed = "<b>Bold</b> && <br>broken? A&B";
@@ -311,7 +336,7 @@ TEST_P(ScrollKeysTest, ArrowsAndPageKeysMoveByTheStepsAndStopAtTheEnds)
 INSTANTIATE_TEST_SUITE_P(Steps, ScrollKeysTest,
                          ::testing::Values(ScrollCase{160, 11, 41}, ScrollCase{10, 1, 3}));
 
-TEST_F(QuestionPageTest, ScrollRangeIsTheOverhangAndAResizeScrollsBackToTheTop)
+TEST_F(QuestionPageTest, ScrollRangeIsTheOverhangAndAResizeKeepsThePlaceInIt)
 {
     add(Long());
     frmQuestions& page = start();
@@ -322,10 +347,66 @@ TEST_F(QuestionPageTest, ScrollRangeIsTheOverhangAndAResizeScrollsBackToTheTop)
     EXPECT_LE(std::abs(page.Picture1->geometry().bottom() + 1 - page.height()), 1);
     EXPECT_EQ(bar->x() + bar->width(), page.width());
 
+    // The end stays in view, and the top stays at the top.
     chooser_->showNormal();
+    const int before = bar->maximum();
     chooser_->resize(chooser_->width() - 50, chooser_->height() - 50);
-    ASSERT_TRUE(WaitFor([&] { return bar->value() == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return bar->maximum() != before; }));
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_LE(std::abs(page.Picture1->geometry().bottom() + 1 - page.height()), 1);
+    bar->setValue(0);
+    chooser_->resize(chooser_->width() + 30, chooser_->height() + 30);
+    ASSERT_TRUE(WaitFor([&] { return bar->maximum() != before; }));
+    EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(page.Picture1->y(), Twips(455));
+}
+
+TEST_F(QuestionPageTest, AResizeLaysTheQuestionOutAtTheNewWidth)
+{
+    const std::string longAnswer =
+        "An answer long enough to need more room than a narrow window has across it, so that "
+        "it must wrap onto further lines to be read in full";
+    add(Q("Which one?", "0", {{"Short", false}, {longAnswer, true}, {"Last", false}}));
+    frmQuestions& page = start();
+    chooser_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(chooser_.get()));
+    ClickOn(page.optAnswers[1]);
+    ASSERT_EQ(QApplication::focusWidget(), page.optAnswers[1]);
+    const int atFullWidth = page.txtAnswer[1]->height();
+    ASSERT_LT(page.txtAnswer[1]->geometry().right(), page.width());
+    const int wide = page.width();
+
+    chooser_->showNormal();
+    chooser_->resize(
+        page.txtAnswer[1]->fontMetrics().horizontalAdvance(QString::fromStdString(longAnswer)) / 2,
+        chooser_->height());
+    const auto inside = [&](const QWidget* control) {
+        return control->geometry().right() < page.Picture1->width() &&
+               page.Picture1->geometry().right() < page.width();
+    };
+    ASSERT_TRUE(WaitFor([&] { return page.width() < wide; }));
+    EXPECT_GT(page.txtAnswer[1]->height(), atFullWidth);
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(page.optAnswers[k]->isVisible());
+        EXPECT_TRUE(page.txtAnswer[k]->isVisible());
+        EXPECT_TRUE(inside(page.txtAnswer[k]));
+        EXPECT_GT(page.optAnswers[k]->y(), k == 0 ? page.txtQuestion->geometry().bottom()
+                                                  : page.txtAnswer[k - 1]->geometry().bottom());
+    }
+    EXPECT_TRUE(inside(page.txtQuestion));
+    EXPECT_EQ(page.txtAnswer[1]->height(),
+              page.txtAnswer[1]->heightForWidth(page.txtAnswer[1]->width()));
+    EXPECT_TRUE(page.optAnswers[1]->isChecked());
+    EXPECT_EQ(Chosen(chosen(0)), 1);
+    EXPECT_EQ(QApplication::focusWidget(), page.optAnswers[1]);
+
+    // Wider again, the answer takes the room back.
+    chooser_->showMaximized();
+    ASSERT_TRUE(WaitFor([&] { return page.width() == wide; }));
+    EXPECT_EQ(page.txtAnswer[1]->height(), atFullWidth);
+    EXPECT_TRUE(inside(page.txtAnswer[1]));
+    EXPECT_GT(page.txtAnswer[1]->width(), wide / 2);
 }
 
 TEST_F(QuestionPageTest, AHiddenBarDoesNotScroll)
@@ -642,6 +723,75 @@ TEST_F(QuestionPageTest, AMissingExhibitIsReportedWithItsFullPath)
     EXPECT_TRUE(page.isVisible());
 }
 
+// Opens the FIFO at path for writing should the test still wait on it after a few seconds: a
+// reader blocked in open() then gets on, and the test fails instead of hanging.
+class FifoWatchdog
+{
+public:
+    explicit FifoWatchdog(std::string path)
+        : thread_([this, path = std::move(path)] {
+              std::unique_lock lock(mutex_);
+              if (!done_.wait_for(lock, std::chrono::seconds(5), [this] { return finished_; })) {
+                  fired_ = true;
+                  ::close(::open(path.c_str(), O_RDWR | O_NONBLOCK));
+              }
+          })
+    {
+    }
+    ~FifoWatchdog()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_one();
+        thread_.join();
+        EXPECT_FALSE(fired_) << "the exhibit waited on a FIFO";
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::atomic<bool> fired_ = false;
+    std::thread thread_;
+};
+
+TEST_F(QuestionPageTest, AnExhibitThatIsNoRegularFileOrTooLargeIsNotFoundAtOnce)
+{
+    const QString fifo = folder_.filePath("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A real picture, then a gigabyte of holes: readable as a picture, but far too large.
+    const QString huge = folder_.filePath("huge.png");
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(huge));
+    QFile hugeFile(huge);
+    ASSERT_TRUE(hugeFile.resize(qint64{1} << 30));
+    add(Q("Pipe", "0", Plain(2), "pipe.png"));
+    add(Q("Huge", "0", Plain(2), "huge.png"));
+    frmQuestions& page = start();
+    for (const QString& path : {fifo, huge}) {
+        SCOPED_TRACE(path.toStdString());
+        // A window shown all the same is closed, so that the test goes on to fail.
+        QTimer shown;
+        shown.callOnTimeout([] {
+            if (auto* window = qobject_cast<frmExhibit*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "the exhibit window showed";
+                window->reject();
+            }
+        });
+        shown.start(10);
+        const FifoWatchdog watchdog(QFile::encodeName(fifo).toStdString());
+        MessageAnswerer answers(Qt::Key_Return);
+        page.ClickerClick(frmQuestions::Exhibit);
+        EXPECT_EQ(answers.texts(), QStringList{"Picture not found:\n" + path});
+        if (path == fifo) {
+            page.ClickerClick(frmQuestions::Next);
+        }
+    }
+}
+
 TEST_F(QuestionPageTest, ExhibitWindowFitsAroundThePictureAndClosesByKey)
 {
     QImage picture(150, 60, QImage::Format_RGB32);
@@ -715,6 +865,30 @@ TEST(ExhibitWindow, OuterSizeGrowsFromThePicture)
 class CreditWindowTest : public GuiTest
 {
 };
+
+TEST_F(CreditWindowTest, ThinFrameRunsOverThePanelAndTheLogoOnAllFourSides)
+{
+    frmCredit window("http://site.example");
+    const QImage shot = window.grab().toImage();
+    const QColor frame = window.palette().color(QPalette::Dark);
+    const int right = shot.width() - 1;
+    const int bottom = shot.height() - 1;
+    const int logoMiddle = window.imgSmall->geometry().center().x();
+    const int panelMiddle = window.Picture1->geometry().center().y();
+    const struct
+    {
+        const char* side;
+        QPoint at;
+    } edges[] = {
+        {"top, over the logo", {logoMiddle, 0}},
+        {"left, beside the panel", {0, panelMiddle}},
+        {"right, beside the panel", {right, panelMiddle}},
+        {"bottom", {shot.width() / 2, bottom}},
+    };
+    for (const auto& edge : edges) {
+        EXPECT_EQ(QColor(shot.pixel(edge.at)).name(), frame.name()) << edge.side;
+    }
+}
 
 TEST_F(CreditWindowTest, CloseButtonHighlightIsResetByTheTexts)
 {

@@ -14,13 +14,17 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QRadioButton>
+#include <functional>
 
 namespace {
 
@@ -211,6 +215,149 @@ TEST_F(TakeExamTest, AboutOverASingleAnswerQuestionKeepsTheChosenOption)
         EXPECT_TRUE(page->optAnswers[1]->isChecked());
         EXPECT_FALSE(page->optAnswers[0]->isChecked());
         EXPECT_TRUE(state.SelectionMatrix[static_cast<size_t>(state.CurrentQuestion)][1]);
+    }
+}
+
+// The keys with which a window area closes, cycles or restores its children.
+struct AreaKey
+{
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+const AreaKey AreaKeys[] = {
+    {"Ctrl+W", Qt::Key_W, Qt::ControlModifier},
+    {"Ctrl+F4", Qt::Key_F4, Qt::ControlModifier},
+    {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier},
+    {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+};
+
+// The window area offers nothing that closes, cycles or restores its children: the running
+// exam stays where it is until the program's own commands end it.
+class ExamWindowsStayTest : public ProgramTest
+{
+protected:
+    frmQuestions& startExam()
+    {
+        startAndSettle();
+        loadExam(3);
+        ClickOn(app->optionsWindow()->Clicker[0]);
+        frmQuestions* page = app->questionPage();
+        EXPECT_NE(page, nullptr);
+        app->mainWindow()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
+        return *page;
+    }
+
+    // The child shows, maximised and in front, as the only active one.
+    void expectInFront(QWidget* window)
+    {
+        ASSERT_TRUE(Application::isShowing(window));
+        auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->isMaximized());
+        EXPECT_EQ(app->mainWindow()->mdiArea->activeSubWindow(), frame);
+    }
+
+    void expectPageAsLeft(frmQuestions& page, const QWidget* focused)
+    {
+        expectInFront(&page);
+        EXPECT_EQ(state.ExamLoaded, 1);
+        EXPECT_EQ(page.windowTitle(), "Question 1 of 3");
+        for (int k = 0; k < state.CurrentAnswerCount; ++k) {
+            EXPECT_TRUE(page.optAnswers[static_cast<size_t>(k)]->isVisible()) << k;
+            EXPECT_TRUE(page.txtAnswer[static_cast<size_t>(k)]->isVisible()) << k;
+        }
+        EXPECT_TRUE(page.optAnswers[1]->isChecked());
+        EXPECT_TRUE(state.SelectionMatrix[0][1]);
+        EXPECT_EQ(QApplication::focusWidget(), focused);
+    }
+
+    void endExam(frmQuestions& page)
+    {
+        MessageAnswerer finish;
+        finish.click("cmdYes");
+        ClickOn(page.Clicker[frmQuestions::End]);
+        EXPECT_EQ(finish.texts(),
+                  QStringList{"Do you want to finish this exam module and see your score?"});
+        EXPECT_TRUE(WaitFor([this] { return app->scoreCard() != nullptr; }));
+        EXPECT_EQ(state.ResultByQuestion.size(), 3u);
+    }
+};
+
+TEST_F(ExamWindowsStayTest, KeysOnTheFocusedAnswerLeaveThePageWhereItWas)
+{
+    frmQuestions& page = startExam();
+    ClickOn(page.optAnswers[1]);
+    ASSERT_EQ(QApplication::focusWidget(), page.optAnswers[1]);
+    for (const AreaKey& key : AreaKeys) {
+        SCOPED_TRACE(key.name);
+        QTest::keyClick(QApplication::focusWidget(), key.key, key.modifiers);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(app->questionPage(), &page);
+        expectPageAsLeft(page, page.optAnswers[1]);
+    }
+    endExam(page);
+}
+
+TEST_F(ExamWindowsStayTest, CloseAndCycleThroughTheWindowAreaLeaveThePageWhereItWas)
+{
+    frmQuestions& page = startExam();
+    ClickOn(page.optAnswers[1]);
+    QMdiArea* area = app->mainWindow()->mdiArea;
+    const std::function<void()> sends[] = {
+        [&] { QTest::keySequence(area->activeSubWindow(), QKeySequence::Close); },
+        [&] { QTest::keySequence(area->activeSubWindow(), QKeySequence(Qt::CTRL | Qt::Key_Tab)); },
+        [&] { QTest::keyClick(area->viewport(), Qt::Key_Backtab, Qt::ControlModifier); },
+    };
+    for (const auto& send : sends) {
+        send();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(app->questionPage(), &page);
+        expectPageAsLeft(page, page.optAnswers[1]);
+    }
+    endExam(page);
+}
+
+TEST_F(ExamWindowsStayTest, TheMenuBarOffersNoButtonsForTheChildren)
+{
+    frmQuestions& page = startExam();
+    QMenuBar* bar = app->mainWindow()->menuBar();
+    for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner}) {
+        const QWidget* controls = bar->cornerWidget(corner);
+        EXPECT_TRUE(controls == nullptr || !controls->isVisible()) << corner;
+    }
+    for (QMdiSubWindow* child : app->mainWindow()->mdiArea->subWindowList()) {
+        SCOPED_TRACE(child->widget()->objectName().toStdString());
+        EXPECT_EQ(child->systemMenu(), nullptr);
+        EXPECT_FALSE(
+            child->windowFlags() &
+            (Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
+    }
+    expectInFront(&page);
+}
+
+TEST_F(ExamWindowsStayTest, KeysOnTheOptionsScreenAndTheActiveMenuLeaveThemInFront)
+{
+    startAndSettle();
+    app->mainWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
+    frmMenu* menu = app->activeMenu();
+    for (const AreaKey& key : AreaKeys) {
+        SCOPED_TRACE(key.name);
+        QTest::keyClick(menu, key.key, key.modifiers);
+        expectInFront(menu);
+    }
+    frmStartTest& options = loadExam(3);
+    options.txtNum->setFocus();
+    for (const AreaKey& key : AreaKeys) {
+        SCOPED_TRACE(key.name);
+        QTest::keyClick(options.txtNum, key.key, key.modifiers);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(app->optionsWindow(), &options);
+        expectInFront(&options);
+        EXPECT_EQ(state.ExamLoaded, 1);
     }
 }
 
