@@ -20,21 +20,6 @@ namespace {
 
 const QColor AuthorBlue{0, 0, 192};
 
-// The window's thin frame, painted above the panel and the logo, which cover the window's own
-// edges.
-class FrameOverlay : public QWidget
-{
-public:
-    explicit FrameOverlay(QWidget* window) : QWidget(window)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(window->rect());
-    }
-
-protected:
-    void paintEvent(QPaintEvent* /*event*/) override { PaintThinFrame(*this); }
-};
-
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place,
                   double pointSize, const QColor& colour)
 {
@@ -84,7 +69,7 @@ frmCredit::frmCredit(const QString& siteUrl, QWidget* parent)
         hover_->addResetSurface(surface);
     }
 
-    new FrameOverlay(this);
+    new ThinFrame(*this); // above the panel and the logo, which cover the window's edges
 
     const QScreen* shownOn = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (shownOn) {

@@ -98,6 +98,7 @@ frmAbout::frmAbout(ExamState& state, QWidget* parent)
     okHover_ = new HoverGroup(this);
     okHover_->addButton(cmdOK);
     links_->onMouseMove(this, [this] { backgroundMove(); });
+    new ThinFrame(*this); // above the logo, which reaches the window's top edge
 
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (screen) {
@@ -145,10 +146,4 @@ void frmAbout::closeEvent(QCloseEvent* event)
         return;
     }
     QDialog::closeEvent(event);
-}
-
-void frmAbout::paintEvent(QPaintEvent* event)
-{
-    QDialog::paintEvent(event);
-    PaintThinFrame(*this);
 }

@@ -3,13 +3,6 @@
 #include <QEvent>
 #include <QPainter>
 
-void PaintThinFrame(QWidget& window)
-{
-    QPainter painter(&window);
-    painter.setPen(window.palette().color(QPalette::Dark));
-    painter.drawRect(window.rect().adjusted(0, 0, -1, -1));
-}
-
 ThinFrame::ThinFrame(QWidget& window) : QWidget(&window)
 {
     setObjectName(QStringLiteral("ThinFrame"));
@@ -29,5 +22,7 @@ bool ThinFrame::eventFilter(QObject* watched, QEvent* event)
 
 void ThinFrame::paintEvent(QPaintEvent* /*event*/)
 {
-    PaintThinFrame(*this);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
