@@ -4,6 +4,7 @@
 #include "shell/DesktopIdentity.h"
 #include "shell/frmSplash.h"
 #include "widgets/AccessibleLabelButton.h"
+#include "widgets/ReadingOrderArea.h"
 #include "widgets/QtFileDialog.h"
 #include "widgets/Theme.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
     InstallFonts();
     // Screen readers are told of a label button as a button named by its caption.
     QAccessible::installFactory(&AccessibleLabelButton::create);
+    QAccessible::installFactory(&AccessibleReadingOrderArea::create);
     // The program ends by Exit or by closing the main window, never because the splash closed.
     QApplication::setQuitOnLastWindowClosed(false);
 

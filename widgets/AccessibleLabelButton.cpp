@@ -46,6 +46,18 @@ QString AccessibleLabelButton::text(QAccessible::Text kind) const
     if (kind == QAccessible::Name && button()->accessibleName().isEmpty()) {
         return SpokenCaption(button()->caption());
     }
+    const QList<QKeySequence> keys = button()->accessKeys();
+    if (kind == QAccessible::Accelerator && !keys.isEmpty()) {
+        return keys.first().toString(QKeySequence::NativeText);
+    }
+    if (kind == QAccessible::Description && button()->accessibleDescription().isEmpty() &&
+        !keys.isEmpty()) {
+        QStringList spoken;
+        for (const QKeySequence& key : keys) {
+            spoken += key.toString(QKeySequence::NativeText);
+        }
+        return spoken.join(QStringLiteral(", "));
+    }
     return QAccessibleWidget::text(kind);
 }
 

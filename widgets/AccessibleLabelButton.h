@@ -5,8 +5,8 @@
 class LabelButton;
 
 // What assistive technology is told of a label button: a button named by its caption, which
-// it can press. Installed by main, at start-up; a window's own accessible name wins over the
-// caption.
+// it can press, described by the keys that press it. Installed by main, at start-up; a window's own
+// accessible name wins over the caption.
 class AccessibleLabelButton : public QAccessibleWidget
 {
 public:

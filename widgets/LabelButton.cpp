@@ -5,8 +5,11 @@
 #include "widgets/Twips.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QShortcut>
 
 namespace {
 
@@ -41,6 +44,7 @@ LabelButton::LabelButton(LabelButtonKind kind, const QString& caption, QWidget* 
     setCursor(HandCursor());
     setMouseTracking(true);
     setAttribute(Qt::WA_NoMousePropagation);
+    setFocusPolicy(Qt::TabFocus);
     setTextFormat(Qt::RichText);
     setAlignment(kind == LabelButtonKind::SideBarLink || kind == LabelButtonKind::HelpLink
                      ? Qt::AlignLeft | Qt::AlignVCenter
@@ -66,6 +70,12 @@ void LabelButton::setCaption(const QString& caption)
     caption_ = caption;
     setText(RenderCaption(caption));
     applyLook();
+    const QKeySequence letter = captionLetter();
+    if (!letter.isEmpty() && !captionShortcut_) {
+        captionShortcut_ = makeShortcut(letter);
+    } else if (captionShortcut_) {
+        captionShortcut_->setKey(letter);
+    }
     if (QAccessible::isActive()) {
         QAccessibleEvent renamed(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&renamed);
@@ -122,6 +132,45 @@ void LabelButton::applyLook()
     }
 }
 
+QKeySequence LabelButton::captionLetter() const
+{
+    return QKeySequence::mnemonic(caption_);
+}
+
+QShortcut* LabelButton::makeShortcut(const QKeySequence& key)
+{
+    auto* shortcut = new QShortcut(key, this);
+    // Qt only lets a shortcut of a shown, enabled widget fire, so a window's hidden buttons may
+    // share letters with its shown ones.
+    connect(shortcut, &QShortcut::activated, this, &LabelButton::clicked);
+    return shortcut;
+}
+
+void LabelButton::addAccessKey(const QKeySequence& key)
+{
+    addedShortcuts_ += makeShortcut(key);
+}
+
+void LabelButton::acceptLetterAlone()
+{
+    const QKeySequence letter = captionLetter();
+    if (!letter.isEmpty()) {
+        addedShortcuts_ += makeShortcut(QKeySequence(letter[0].key()));
+    }
+}
+
+QList<QKeySequence> LabelButton::accessKeys() const
+{
+    QList<QKeySequence> keys;
+    if (captionShortcut_ && !captionShortcut_->key().isEmpty()) {
+        keys += captionShortcut_->key();
+    }
+    for (const QShortcut* shortcut : addedShortcuts_) {
+        keys += shortcut->key();
+    }
+    return keys;
+}
+
 void LabelButton::mousePressEvent(QMouseEvent* event)
 {
     pressed_ = event->button() == Qt::LeftButton;
@@ -142,4 +191,35 @@ void LabelButton::mouseReleaseEvent(QMouseEvent* event)
 void LabelButton::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();
+}
+
+void LabelButton::keyPressEvent(QKeyEvent* event)
+{
+    const bool pressKey = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                          event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers others = event->modifiers() & ~Qt::KeypadModifier;
+    if (!pressKey || others != Qt::NoModifier) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // A held key clicks once.
+    if (!event->isAutoRepeat() && isEnabled()) {
+        emit clicked();
+    }
+}
+
+void LabelButton::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus()) {
+        return;
+    }
+    // Inside the border of a filled button; links have no room to spare around their text.
+    const bool filled =
+        kind_ == LabelButtonKind::DialogButton || kind_ == LabelButtonKind::ToolbarEntry;
+    const int inset = filled ? 3 : 0;
+    QPainter painter(this);
+    painter.setPen(QPen(textColor(), 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
 }

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QCursor>
+#include <QKeySequence>
 #include <QLabel>
+#include <QList>
 
 // The looks of label buttons; each decides the normal and the highlighted look.
+class QShortcut;
+
 enum class LabelButtonKind
 {
     DialogButton, // border, white text, theme background, made 1200 x 285; highlight: bold
@@ -19,8 +23,13 @@ QCursor HandCursor();
 
 // A label that acts as a button: hand cursor, mouse tracking, clicked() on a left click
 // (press and release on the label). Captions are stored text: "&" underlines the next letter,
-// "&&" shows one "&"; keys are the window's business. Hover highlighting is driven by a
-// HoverGroup; a move over the label is accepted so that it never reaches the surface below.
+// "&&" shows one "&". Hover highlighting is driven by a HoverGroup; a move over the label is
+// accepted so that it never reaches the surface below.
+//
+// For the keyboard it is a button too: Tab reaches it (a click does not take the focus, so the
+// mouse never leaves a focus mark behind), Space and Enter click it, a dotted rectangle inside
+// the caption marks the focus, and the caption's "&" letter clicks it with Alt from anywhere in
+// its window. Windows add other keys with addAccessKey().
 class LabelButton : public QLabel
 {
     Q_OBJECT
@@ -44,6 +53,16 @@ public:
     // The text colour in use, for tests and windows that need it.
     QColor textColor() const;
 
+    // Another key that clicks the button while its window is active and it is shown and
+    // enabled; a screen reader is told the keys as the button's shortcut.
+    void addAccessKey(const QKeySequence& key);
+
+    // The caption's access letter without Alt as well, for windows without a text field.
+    void acceptLetterAlone();
+
+    // The keys that click the button, Alt+letter of the caption first.
+    QList<QKeySequence> accessKeys() const;
+
 signals:
     void clicked();
 
@@ -51,13 +70,19 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void applyLook();
+    QKeySequence captionLetter() const;
+    QShortcut* makeShortcut(const QKeySequence& key);
 
     LabelButtonKind kind_;
     QString caption_;
     bool autoSize_ = false;
     bool highlighted_ = false;
     bool pressed_ = false;
+    QShortcut* captionShortcut_ = nullptr;
+    QList<QShortcut*> addedShortcuts_;
 };

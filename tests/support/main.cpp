@@ -1,4 +1,5 @@
 #include "widgets/AccessibleLabelButton.h"
+#include "widgets/ReadingOrderArea.h"
 #include "widgets/Theme.h"
 
 #include <QAccessible>
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     QApplication::setStyle(QStringLiteral("Fusion"));
     InstallFonts();
     QAccessible::installFactory(&AccessibleLabelButton::create);
+    QAccessible::installFactory(&AccessibleReadingOrderArea::create);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

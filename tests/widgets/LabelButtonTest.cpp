@@ -5,7 +5,9 @@
 #include "widgets/Theme.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -122,6 +124,115 @@ TEST(LabelButtonTest, AutoSizedEntryGrowsWhenItTurnsBold)
     const int normalWidth = entry.width();
     entry.setHighlighted(true);
     EXPECT_GT(entry.width(), normalWidth);
+}
+
+// A window with two label buttons and a plain field, shown and active, for the keyboard.
+class LabelButtonKeysTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        window.resize(300, 100);
+        field = new QLineEdit(&window);
+        field->setGeometry(10, 40, 100, 20);
+        ok = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("&OK"), &window);
+        ok->setGeometry(10, 10, 80, 19);
+        save = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("&Save && Close"),
+                               &window);
+        save->setGeometry(100, 10, 80, 19);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QWidget window;
+    QLineEdit* field = nullptr;
+    LabelButton* ok = nullptr;
+    LabelButton* save = nullptr;
+};
+
+TEST_F(LabelButtonKeysTest, TabReachesTheButtonsAndSpaceOrEnterClicksTheFocusedOne)
+{
+    field->setFocus();
+    QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_TRUE(ok->hasFocus());
+    QSignalSpy clicks(ok, &LabelButton::clicked);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(ok, key);
+    }
+    EXPECT_EQ(clicks.count(), 3);
+    // Held down, a key clicks once: its repeats do nothing.
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QCoreApplication::sendEvent(ok, &repeated);
+    EXPECT_EQ(clicks.count(), 3);
+    ok->setEnabled(false);
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_EQ(clicks.count(), 3);
+}
+
+TEST_F(LabelButtonKeysTest, AMouseClickLeavesNoFocusMark)
+{
+    field->setFocus();
+    ClickOn(ok);
+    EXPECT_TRUE(field->hasFocus());
+}
+
+TEST_F(LabelButtonKeysTest, OnlyTheFocusedButtonShowsADottedMarkInsideItsBorder)
+{
+    field->setFocus();
+    const QImage unfocused = ok->grab().toImage();
+    ok->setFocus();
+    const QImage focused = ok->grab().toImage();
+    EXPECT_NE(focused, unfocused);
+    // The border and the pixels just inside it stay as designed.
+    for (int x = 0; x < unfocused.width(); ++x) {
+        for (const int y : {0, 1, 2, unfocused.height() - 1}) {
+            EXPECT_EQ(focused.pixel(x, y), unfocused.pixel(x, y)) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(LabelButtonKeysTest, AltAndTheCaptionLetterClickFromAnywhereInTheWindow)
+{
+    field->setFocus();
+    QSignalSpy okClicks(ok, &LabelButton::clicked);
+    QSignalSpy saveClicks(save, &LabelButton::clicked);
+    QTest::keyClick(field, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(saveClicks.count(), 1);
+    // Without Alt the letter is the field's.
+    QTest::keyClick(field, Qt::Key_S);
+    EXPECT_EQ(saveClicks.count(), 1);
+    EXPECT_EQ(field->text(), QStringLiteral("s"));
+
+    save->acceptLetterAlone();
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_S);
+    EXPECT_EQ(saveClicks.count(), 2);
+    // A text field with the focus still takes its letters.
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_S);
+    EXPECT_EQ(saveClicks.count(), 2);
+    EXPECT_EQ(field->text(), QStringLiteral("ss"));
+
+    // A hidden button's key is free.
+    ok->hide();
+    QTest::keyClick(field, Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(okClicks.count(), 0);
+}
+
+TEST_F(LabelButtonKeysTest, AddedKeysClickAndScreenReadersAreToldEveryKey)
+{
+    save->addAccessKey(QKeySequence(Qt::ALT | Qt::Key_X));
+    QSignalSpy clicks(save, &LabelButton::clicked);
+    QTest::keyClick(field, Qt::Key_X, Qt::AltModifier);
+    EXPECT_EQ(clicks.count(), 1);
+
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(save);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->text(QAccessible::Accelerator), QStringLiteral("Alt+S"));
+    EXPECT_EQ(reader->text(QAccessible::Description), QStringLiteral("Alt+S, Alt+X"));
+    EXPECT_TRUE(reader->state().focusable);
 }
 
 TEST(LabelButtonTest, ClickNeedsPressAndReleaseOnTheLabel)
