@@ -1,0 +1,66 @@
+#include "tests/support/AccessibleTree.h"
+
+#include <QWidget>
+
+namespace {
+
+void Walk(QAccessibleInterface* node, QList<AccessibleNode>& into)
+{
+    if (!node || !node->isValid() || node->state().invisible) {
+        return;
+    }
+    into += AccessibleNode{node->object() ? node->object()->objectName() : QString(), node->role(),
+                           node->text(QAccessible::Name), node->state().focusable};
+    for (int i = 0; i < node->childCount(); ++i) {
+        Walk(node->child(i), into);
+    }
+}
+
+bool IsControlRole(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::SpinBox:
+    case QAccessible::EditableText:
+    case QAccessible::Link:
+    case QAccessible::Graphic:
+    case QAccessible::Dialog:
+    case QAccessible::Grouping:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QList<AccessibleNode> AccessibleTree(QWidget* window)
+{
+    QList<AccessibleNode> tree;
+    Walk(QAccessible::queryAccessibleInterface(window), tree);
+    return tree;
+}
+
+QList<AccessibleNode> UnnamedControls(QWidget* window)
+{
+    QList<AccessibleNode> unnamed;
+    for (const AccessibleNode& node : AccessibleTree(window)) {
+        if ((node.focusable || IsControlRole(node.role)) && node.name.trimmed().isEmpty()) {
+            unnamed += node;
+        }
+    }
+    return unnamed;
+}
+
+QList<AccessibleNode> NodesNamed(const QList<AccessibleNode>& tree, const QString& objectName)
+{
+    QList<AccessibleNode> found;
+    for (const AccessibleNode& node : tree) {
+        if (node.objectName == objectName) {
+            found += node;
+        }
+    }
+    return found;
+}
