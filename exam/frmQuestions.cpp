@@ -17,6 +17,7 @@
 #include "widgets/WebLinks.h"
 #include "widgets/WidgetColours.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -69,10 +70,11 @@ frmQuestions::frmQuestions(ExamState& state, QWidget* parent) : QWidget(parent),
 {
     setObjectName("frmQuestions");
     SetBackColour(this, WindowWhite);
-    // A click on the page's background brings the keyboard here, where the key map works.
-    setFocusPolicy(Qt::StrongFocus);
+    // A click on the page's background brings the keyboard here, where the key map works; Tab
+    // goes from answer to answer and on to the toolbar, never to the page itself.
+    setFocusPolicy(Qt::ClickFocus);
 
-    Picture1 = new QWidget(this);
+    Picture1 = new ReadingOrderArea(this);
     Picture1->setObjectName("Picture1");
     Picture1->setGeometry(TwipsRect(-30, 1290, 15255, 6375));
     SetBackColour(Picture1, WindowWhite);
@@ -82,12 +84,16 @@ frmQuestions::frmQuestions(ExamState& state, QWidget* parent) : QWidget(parent),
     tbBack->setGeometry(0, 0, width(), Twips(ToolbarHeight));
     SetBackColour(tbBack, ThemeBlue);
 
+    // The captions carry no access letter; the keys stay clear of the menu bar's Alt+P, Alt+T
+    // and Alt+H.
     const struct
     {
         const char* caption;
         int left;
-    } entries[] = {{"Back", 315},     {"Next", 1578},    {"Explanation", 3111},
-                   {"Exhibit", 5079}, {"Credits", 6822}, {"End", 8265}};
+        Qt::Key key;
+    } entries[] = {{"Back", 315, Qt::Key_B},         {"Next", 1578, Qt::Key_N},
+                   {"Explanation", 3111, Qt::Key_X}, {"Exhibit", 5079, Qt::Key_I},
+                   {"Credits", 6822, Qt::Key_C},     {"End", 8265, Qt::Key_E}};
     for (const auto& entry : entries) {
         const int index = static_cast<int>(Clicker.size());
         const auto command = static_cast<ToolbarCommand>(index);
@@ -96,6 +102,7 @@ frmQuestions::frmQuestions(ExamState& state, QWidget* parent) : QWidget(parent),
                             tbBack, QStringLiteral("Clicker%1").arg(index));
         button->move(Twips(entry.left), Twips(45));
         button->setAutoSize(true);
+        button->addAccessKey(QKeySequence(Qt::ALT | entry.key));
         connect(button, &LabelButton::clicked, this, [this, command] { ClickerClick(command); });
         Clicker.push_back(button);
     }
@@ -187,8 +194,7 @@ void frmQuestions::Load()
     applyExhibitRule();
     maximise();
     FillFields();
-    // The keys work from the start, before any box has been clicked.
-    setFocus();
+    announceQuestion();
     state_.ResultByQuestion.assign(static_cast<size_t>(std::max<int>(state_.QuestionCount, 0)), 0);
 }
 
@@ -241,6 +247,8 @@ void frmQuestions::FillFields()
     }
 
     setWindowTitle(QStringLiteral("Question %1 of %2").arg(q + 1).arg(state_.QuestionCount));
+    // The page inside its frame is no window: assistive technology reads the title as its name.
+    setAccessibleName(windowTitle());
 
     const bool multiple = IsMultipleAnswer(question->mode);
     lblDirection->setText(
@@ -290,6 +298,7 @@ void frmQuestions::FillFields()
         txtAnswer[k]->show();
     }
     ReInitialise();
+    setKeyboardOrder(boxes);
 
     Picture1->setGeometry(0, Pixels(layout.areaTop), Twips(layout.areaWidth),
                           Pixels(layout.areaHeight));
@@ -301,6 +310,52 @@ void frmQuestions::FillFields()
     VScroll1->setValue(0);
 
     Clicker[Back]->setEnabled(q != 0);
+}
+
+void frmQuestions::setKeyboardOrder(const std::vector<QWidget*>& boxes)
+{
+    // Answers were made when first needed, so Qt's own order (that of their making) is not the
+    // order they are shown in.
+    QList<QWidget*> order(boxes.begin(), boxes.end());
+    for (LabelButton* button : Clicker) {
+        order += button;
+    }
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
+    QList<QWidget*> reading{lblDirection, txtQuestion};
+    reading.append(QList<QWidget*>(boxes.begin(), boxes.end()));
+    Picture1->setReadingOrder(reading);
+}
+
+void frmQuestions::announceQuestion()
+{
+    const QuestionRow* question = questionOnScreen();
+    if (!question) {
+        setFocus();
+        return;
+    }
+    const QString number = windowTitle();
+    Picture1->setAccessibleName(number);
+    Picture1->setAccessibleDescription(txtQuestion->text());
+    QList<QWidget*> answers = Picture1->readingOrder().mid(2);
+    QWidget* first = answers.isEmpty() ? nullptr : answers.first();
+    for (QWidget* answer : answers) {
+        answer->setAccessibleDescription(QString());
+    }
+    if (!first) {
+        setFocus();
+        return;
+    }
+    // Read with the first answer, which takes the keyboard: a screen reader hears where the
+    // user is and what is asked before the answer itself.
+    first->setAccessibleDescription(number + QStringLiteral(". ") + txtQuestion->text());
+    first->setFocus(Qt::OtherFocusReason);
+    if (QAccessible::isActive()) {
+        // The box may have had the focus already, on the question before.
+        QAccessibleEvent focused(first, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
+    }
 }
 
 void frmQuestions::ReInitialise()
@@ -584,6 +639,7 @@ void frmQuestions::back()
         RemoveAnswerControls();
         --state_.CurrentQuestion;
         FillFields();
+        announceQuestion();
     }
     applyExhibitRule();
 }
@@ -597,6 +653,7 @@ void frmQuestions::MoveOn()
     RemoveAnswerControls();
     ++state_.CurrentQuestion;
     FillFields();
+    announceQuestion();
     applyExhibitRule();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exam/AnswerIndex.h"
+#include "widgets/ReadingOrderArea.h"
 
 #include <QWidget>
 #include <vector>
@@ -64,7 +65,7 @@ public:
     QWidget* tbBack;
     std::vector<LabelButton*> Clicker;
     QScrollBar* VScroll1;
-    QWidget* Picture1;
+    ReadingOrderArea* Picture1;
     QLabel* lblDirection;
     QLabel* txtQuestion;
     std::vector<QCheckBox*> chkAnswers;
@@ -94,6 +95,11 @@ private:
     QRadioButton* makeOptionButton(int index);
     QLabel* makeAnswerLabel(int index);
     void setOptionButton(int index, bool on);
+    // Tab and assistive technology meet the answers in the order shown, then the toolbar.
+    void setKeyboardOrder(const std::vector<QWidget*>& boxes);
+    // The question's first answer takes the keyboard, and a screen reader reads the question
+    // number and text with it.
+    void announceQuestion();
     // The page keeps the keyboard when control, which has it, is removed or hidden.
     void takeKeyboardFrom(QWidget* control);
 

@@ -3,6 +3,7 @@
 #include "exam/frmExhibit.h"
 #include "exam/frmQuestions.h"
 #include "shell/frmChooser.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/ProgramTest.h"
@@ -449,7 +450,7 @@ TEST_F(QuestionPageTest, CtrlAloneSwallowsTheKeyAndCtrlShiftDoesNot)
     }
 }
 
-TEST_F(QuestionPageTest, TheKeyboardStaysOnThePageFromQuestionToQuestion)
+TEST_F(QuestionPageTest, EachQuestionsFirstAnswerTakesTheKeyboard)
 {
     add(Long());
     add(Q("Options", "0", Plain(3)));
@@ -457,18 +458,120 @@ TEST_F(QuestionPageTest, TheKeyboardStaysOnThePageFromQuestionToQuestion)
     frmQuestions& page = start();
     chooser_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(chooser_.get()));
-    EXPECT_EQ(QApplication::focusWidget(), &page);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    EXPECT_EQ(page.VScroll1->value(), page.VScroll1->singleStep());
+    EXPECT_EQ(QApplication::focusWidget(), page.chkAnswers[0]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_EQ(page.VScroll1->value(), page.VScroll1->pageStep());
 
     page.chkAnswers[5]->setFocus();
     page.ClickerClick(frmQuestions::Next); // the focused box is removed
-    EXPECT_EQ(QApplication::focusWidget(), &page);
-    page.optAnswers[0]->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), page.optAnswers[0]);
     page.ClickerClick(frmQuestions::Next); // the focused box is hidden
-    EXPECT_EQ(QApplication::focusWidget(), &page);
+    EXPECT_EQ(QApplication::focusWidget(), page.chkAnswers[0]);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
     EXPECT_EQ(page.VScroll1->value(), page.VScroll1->pageStep());
+    page.ClickerClick(frmQuestions::Back);
+    EXPECT_EQ(QApplication::focusWidget(), page.optAnswers[0]);
+
+    // A click on the page's background still brings the keys there, but Tab never stops on it.
+    ClickOn(&page);
+    EXPECT_EQ(QApplication::focusWidget(), &page);
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), &page) << i;
+    }
+}
+
+TEST_F(QuestionPageTest, TabGoesThroughTheAnswersAsShownThenTheToolbar)
+{
+    add(Q("Many", "1", Plain(3)));
+    add(Q("One", "0", Plain(4)));
+    frmQuestions& page = start();
+    chooser_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(chooser_.get()));
+    page.ClickerClick(frmQuestions::Next);
+    page.ClickerClick(frmQuestions::Back);
+    // Made in another order than shown: the second question's option buttons came first.
+    const std::vector<QWidget*> expected{page.chkAnswers[0],
+                                         page.chkAnswers[1],
+                                         page.chkAnswers[2],
+                                         page.Clicker[frmQuestions::Next],
+                                         page.Clicker[frmQuestions::Explanation],
+                                         page.Clicker[frmQuestions::Credits],
+                                         page.Clicker[frmQuestions::End]};
+    for (QWidget* next : expected) {
+        EXPECT_EQ(QApplication::focusWidget(), next)
+            << QApplication::focusWidget()->objectName().toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+}
+
+TEST_F(QuestionPageTest, ToolbarKeysWorkAndAreToldToScreenReaders)
+{
+    add(Q("First", "0", Plain(2)));
+    add(Q("Second", "0", Plain(2)));
+    add(Q("Third", "0", Plain(2)));
+    frmQuestions& page = start();
+    chooser_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(chooser_.get()));
+    const struct
+    {
+        frmQuestions::ToolbarCommand command;
+        const char* keys;
+    } cases[] = {{frmQuestions::Back, "Alt+B"},        {frmQuestions::Next, "Alt+N"},
+                 {frmQuestions::Explanation, "Alt+X"}, {frmQuestions::Exhibit, "Alt+I"},
+                 {frmQuestions::Credits, "Alt+C"},     {frmQuestions::End, "Alt+E"}};
+    for (const auto& c : cases) {
+        QAccessibleInterface* reader =
+            QAccessible::queryAccessibleInterface(page.Clicker[c.command]);
+        EXPECT_EQ(reader->text(QAccessible::Description), QString::fromLatin1(c.keys));
+    }
+
+    QWidget* keys = QApplication::focusWidget();
+    QTest::keyClick(keys, Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(state_.CurrentQuestion, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(state_.CurrentQuestion, 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+    EXPECT_EQ(state_.CurrentQuestion, 1);
+    {
+        MessageAnswerer answers(Qt::Key_N);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        EXPECT_EQ(answers.pending(), 0);
+    }
+    EXPECT_EQ(state_.ExamLoaded, 1);
+}
+
+TEST_F(QuestionPageTest, ScreenReadersMeetTheQuestionThenEachAnswerOnceAsItsBox)
+{
+    add(Q("Which layer routes?", "0", Plain(3)));
+    add(Q("Which layers carry frames?", "1", Plain(2)));
+    frmQuestions& page = start();
+    page.ClickerClick(frmQuestions::Next);
+
+    const QList<AccessibleNode> tree = AccessibleTree(&page);
+    const QList<AccessibleNode> area = NodesNamed(tree, QStringLiteral("Picture1"));
+    ASSERT_EQ(area.size(), 1);
+    EXPECT_EQ(area[0].role, QAccessible::Grouping);
+    EXPECT_EQ(area[0].name, QStringLiteral("Question 2 of 2"));
+    for (const AccessibleNode& node : UnnamedControls(&page)) {
+        ADD_FAILURE() << "unnamed: " << node.objectName.toStdString() << " role " << node.role;
+    }
+    // The area's children: the direction, the question and the two boxes, in that order.
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(page.Picture1);
+    ASSERT_EQ(reader->childCount(), 4);
+    EXPECT_EQ(reader->child(1)->text(QAccessible::Name),
+              QStringLiteral("Which layers carry frames?"));
+    for (int k = 0; k < 2; ++k) {
+        QAccessibleInterface* box = reader->child(2 + k);
+        EXPECT_EQ(box->role(), QAccessible::CheckBox);
+        EXPECT_EQ(box->text(QAccessible::Name), QStringLiteral("Answer %1").arg(k));
+        EXPECT_EQ(reader->indexOfChild(box), 2 + k);
+    }
+    EXPECT_TRUE(NodesNamed(tree, QStringLiteral("txtAnswer0")).isEmpty());
+    // Read with the answer that takes the keyboard.
+    EXPECT_EQ(page.chkAnswers[0]->accessibleDescription(),
+              QStringLiteral("Question 2 of 2. Which layers carry frames?"));
+    EXPECT_TRUE(page.chkAnswers[1]->accessibleDescription().isEmpty());
 }
 
 TEST_F(QuestionPageTest, CheckBoxesAndTheirLabelsRecordEachChoice)

@@ -10,7 +10,7 @@ void Walk(QAccessibleInterface* node, QList<AccessibleNode>& into)
         return;
     }
     into += AccessibleNode{node->object() ? node->object()->objectName() : QString(), node->role(),
-                           node->text(QAccessible::Name), node->state().focusable};
+                           node->text(QAccessible::Name), node->state().focusable != 0};
     for (int i = 0; i < node->childCount(); ++i) {
         Walk(node->child(i), into);
     }
