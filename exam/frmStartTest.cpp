@@ -85,6 +85,7 @@ frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent),
     Image1->setObjectName("Image1");
     Image1->setGeometry(TwipsRect(390, 480, 3945, 1050));
     Image1->setPixmap(QPixmap(QString::fromLatin1(Assets::Logo)));
+    Image1->setAccessibleName(QStringLiteral("Proctora Gold"));
 
     const QFont text = VerdanaFont(9.75);
     Label2 = MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("The exam contains:"),
@@ -134,6 +135,9 @@ frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent),
     const int grown = std::max(NumberBoxWidth(*txtNum) - txtNum->width(), 0);
     txtNum->setGeometry(txtNum->geometry().adjusted(-grown, 0, 0, 0));
     lblEnterNum->move(lblEnterNum->pos() - QPoint(grown, 0));
+    // Named by the question beside it: the label is a separate object to a screen reader.
+    Label3->setBuddy(txtNum);
+    txtNum->setAccessibleName(Label3->text());
 
     // The spin holds minus the number: Qt's up arrow moves towards the minimum, which must be
     // N at the top and 0 at the bottom.
@@ -159,6 +163,13 @@ frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent),
     connect(txtNum, &QLineEdit::textChanged, this, &frmStartTest::txtNumChanged);
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmStartTest::spinChanged);
     connect(Clicker[0], &LabelButton::clicked, this, &frmStartTest::next);
+    // The box first, where the window opens, then the toolbar left to right.
+    QWidget::setTabOrder(txtNum, Clicker[0]);
+    for (size_t i = 1; i < Clicker.size(); ++i) {
+        QWidget::setTabOrder(Clicker[i - 1], Clicker[i]);
+    }
+    // A user who has typed the number goes on with Enter.
+    connect(txtNum, &QLineEdit::returnPressed, Clicker[0], &LabelButton::clicked);
     connect(Clicker[1], &LabelButton::clicked, this, [this] { OpenSponsorPage(state_); });
     connect(Clicker[2], &LabelButton::clicked, this, [this] { OpenSignUpPage(state_); });
     connect(Clicker[3], &LabelButton::clicked, this, &frmStartTest::endRequested);
@@ -179,6 +190,9 @@ void frmStartTest::FillOptions(const QString& examName, int n)
                          QStringLiteral(")"));
     lblEnterNum->adjustSize();
     lblEnterNum->move(right - lblEnterNum->width() + 1, lblEnterNum->y());
+    txtNum->setAccessibleDescription(lblEnterNum->text());
+    // Remembered while the window is hidden: its frame gives the keys here when it shows.
+    txtNum->setFocus();
 }
 
 int frmStartTest::spinValue() const

@@ -3,12 +3,14 @@
 #include "shell/Application.h"
 #include "shell/frmChooser.h"
 #include "shell/frmMenu.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/ProgramTest.h"
 #include "widgets/LabelButton.h"
 #include "widgets/Theme.h"
 #include "widgets/Twips.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -152,6 +154,49 @@ TEST_F(OptionsScreenTest, NextWithTwoAndAHalfStartsAnExamOfTwoQuestions)
     EXPECT_TRUE(app->mainWindow()->mnuCloseExam->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(state.ExamLoaded, 1);
+}
+
+// Return in the box runs Next too: the refusal below shows it.
+TEST_F(OptionsScreenTest, EnterOnTheKeypadInTheNumberBoxRunsNext)
+{
+    frmStartTest& options = startWith35();
+    type(options, "3");
+    QTest::keyClick(options.txtNum, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(state.QuestionCount, 3);
+    EXPECT_FALSE(Application::isShowing(&options));
+}
+
+TEST_F(OptionsScreenTest, EnterWithoutANumberIsRefusedAsNextRefusesIt)
+{
+    frmStartTest& options = startWith35();
+    type(options, "0");
+    MessageAnswerer answers(Qt::Key_Return);
+    QTest::keyClick(options.txtNum, Qt::Key_Return);
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_EQ(answers.texts().at(0),
+              QStringLiteral("You must enter a number between 1 and 35 before continuing"));
+    EXPECT_TRUE(Application::isShowing(&options));
+}
+
+TEST_F(OptionsScreenTest, TheNumberBoxHasTheKeysAndIsNamedByItsQuestion)
+{
+    frmStartTest& options = startWith35();
+    EXPECT_EQ(QApplication::focusWidget(), options.txtNum);
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(options.txtNum);
+    EXPECT_EQ(box->text(QAccessible::Name),
+              QStringLiteral("How many questions would you like to attempt?"));
+    EXPECT_EQ(box->text(QAccessible::Description),
+              QStringLiteral("(Choose a number between 1 and 35)"));
+    for (const AccessibleNode& node : UnnamedControls(&options)) {
+        ADD_FAILURE() << "unnamed: " << node.objectName.toStdString() << " role " << node.role;
+    }
+    // Tab runs from the box through the toolbar, left to right.
+    const std::vector<QWidget*> order{options.txtNum, options.Clicker[0], options.Clicker[1],
+                                      options.Clicker[2], options.Clicker[3]};
+    for (size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
 }
 
 TEST_F(OptionsScreenTest, EndLeavesOnlyTheMainWindowAndTheActiveMenu)
