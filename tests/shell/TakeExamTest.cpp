@@ -139,6 +139,82 @@ TEST_F(TakeExamTest, SaveAndCloseKeepsTheReportWhereTheUserChose)
     EXPECT_TRUE(browser.launches().isEmpty());
 }
 
+// Keys only, each to the widget that has the keyboard, as the user's keyboard would send them.
+void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target) {
+        target = QApplication::focusWidget() ? QApplication::focusWidget()
+                                             : QApplication::activeWindow();
+    }
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+}
+
+TEST_F(TakeExamTest, AWholeExamWithTheKeyboardAlone)
+{
+    startAndSettle();
+    state.AppFolder = QFile::encodeName(folder.path()).toStdString();
+    app->mainWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
+
+    // Proctora Gold > Exams > Open exam..., and the module chosen in the file dialog.
+    dialog.choose(QStringLiteral(PROCTORA_MODULES_DIR "/NetworkingFundamentals.prx"));
+    Press(Qt::Key_P, Qt::AltModifier);
+    Press(Qt::Key_E);
+    Press(Qt::Key_O);
+    ASSERT_TRUE(
+        WaitFor([this] { return app->optionsWindow() && app->optionsWindow()->isVisible(); }));
+    frmStartTest* options = app->optionsWindow();
+    ASSERT_EQ(QApplication::focusWidget(), options->txtNum);
+    Press(Qt::Key_3);
+    Press(Qt::Key_Return);
+    frmQuestions* page = app->questionPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(state.QuestionCount, 3);
+
+    // Every question answered right: the arrows move from answer to answer (among option
+    // buttons they move the choice along), Space chooses.
+    const auto answerRight = [&] {
+        const AnswerSlotRow& correct =
+            state.CorrectMatrix[static_cast<size_t>(state.CurrentQuestion)];
+        const bool multiple = page->chkAnswers.front()->isVisible();
+        for (int slot = 0; slot < state.CurrentAnswerCount; ++slot) {
+            if (correct[static_cast<size_t>(slot)]) {
+                Press(Qt::Key_Space);
+                if (!multiple) {
+                    return;
+                }
+            }
+            Press(Qt::Key_Down);
+        }
+    };
+    answerRight();
+    Press(Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(state.CurrentQuestion, 1);
+    Press(Qt::Key_B, Qt::AltModifier);
+    EXPECT_EQ(state.CurrentQuestion, 0);
+    Press(Qt::Key_N, Qt::AltModifier);
+    answerRight();
+    Press(Qt::Key_N, Qt::AltModifier);
+    ASSERT_EQ(state.CurrentQuestion, 2);
+    answerRight();
+    {
+        MessageAnswerer finish(Qt::Key_Y);
+        Press(Qt::Key_E, Qt::AltModifier);
+    }
+    ASSERT_TRUE(WaitFor([this] { return app->scoreCard() && app->scoreCard()->isActiveWindow(); }));
+    EXPECT_EQ(state.ResultByQuestion, (std::vector<std::int16_t>{1, 1, 1}));
+    EXPECT_EQ(app->scoreCard()->lblpercent->text(), "To the nearest percent, you have scored 100%");
+
+    const QString path = folder.filePath("keys.htm");
+    dialog.choose(path);
+    const QByteArray report = expectedReport();
+    Press(Qt::Key_S, Qt::AltModifier);
+    expectBackAtTheActiveMenu();
+    EXPECT_EQ(ReadAll(path), report);
+}
+
 TEST_F(TakeExamTest, AnalyzeWritesTheReportAndOpensIt)
 {
     frmGraph& card = takeExamToTheScoreCard();
