@@ -1,6 +1,5 @@
 #include "exam/frmCredit.h"
 
-#include "widgets/Assets.h"
 #include "widgets/DesignLabel.h"
 #include "widgets/DialogKeys.h"
 #include "widgets/HoverGroup.h"
@@ -13,7 +12,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPixmap>
 #include <QScreen>
 
 namespace {
@@ -37,10 +35,10 @@ frmCredit::frmCredit(const QString& siteUrl, QWidget* parent)
     SetBackColour(this, WindowWhite);
     setFixedSize(Twips(5730), Twips(3990));
 
-    imgSmall = new QLabel(this);
-    imgSmall->setObjectName("imgSmall");
+    setAccessibleName(QStringLiteral("Credits"));
+
+    imgSmall = LogoPicture(this, QStringLiteral("imgSmall"));
     imgSmall->setGeometry(TwipsRect(893, 0, 3945, 1050));
-    imgSmall->setPixmap(QPixmap(QString::fromLatin1(Assets::Logo)));
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName("Picture1");
@@ -61,6 +59,8 @@ frmCredit::frmCredit(const QString& siteUrl, QWidget* parent)
                                QStringLiteral("Command1"));
     Command1->setGeometry(TwipsRect(4335, 2190, 1200, 285));
     connect(Command1, &LabelButton::clicked, this, &QDialog::accept);
+    Command1->acceptLetterAlone();
+    Command1->setFocus();
 
     hover_ = new HoverGroup(this);
     hover_->addButton(Command1);

@@ -7,7 +7,7 @@ class LabelButton;
 class QLabel;
 
 // The credit window: who wrote the question on screen, and a comment. No title bar; its Close
-// button, Escape and Enter close it.
+// button (which has the focus), Alt+C, C, Escape and Enter close it.
 class frmCredit : public QDialog
 {
     Q_OBJECT

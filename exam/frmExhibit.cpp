@@ -35,9 +35,13 @@ frmExhibit::frmExhibit(QWidget* parent)
     setObjectName("frmExhibit");
     setWindowTitle(QStringLiteral("Exhibit"));
     SetBackColour(this, WindowWhite);
+    // It has no button: the window itself takes the focus, so its keys and a screen reader's
+    // focus land on it.
+    setFocusPolicy(Qt::StrongFocus);
 
     imgExhibit = new QLabel(this);
     imgExhibit->setObjectName("imgExhibit");
+    imgExhibit->setAccessibleName(QStringLiteral("Exhibit picture"));
     imgExhibit->setGeometry(TwipsRect(100, 100, 2760, 1395));
     SetBackColour(imgExhibit, WindowWhite);
     fitAndCentre();

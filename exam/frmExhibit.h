@@ -5,7 +5,8 @@
 class QLabel;
 
 // "Exhibit": the exhibit picture of the question on screen at its own size, the window fitted
-// around it and centred on the screen. Escape, Enter and the close box close it.
+// around it and centred on the screen. Escape, Enter and the close box close it. Having no
+// button, the window itself has the focus.
 class frmExhibit : public QDialog
 {
     Q_OBJECT

@@ -3,7 +3,6 @@
 #include "core/ExamState.h"
 #include "results/ReportFile.h"
 #include "results/ResultsReport.h"
-#include "widgets/Assets.h"
 #include "widgets/CodePageText.h"
 #include "widgets/DesignLabel.h"
 #include "widgets/FileDialog.h"
@@ -23,7 +22,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPixmap>
 #include <QScreen>
 #include <algorithm>
 
@@ -45,15 +43,16 @@ QLabel* CardLabel(QWidget* parent, const QString& name, const QColor& colour, in
 }
 
 // A wrapped caption that names a button: its "&" underlines the button's letter, "&&" is one
-// "&". It keeps its width and grows downwards to fit.
-QLabel* CaptionFor(LabelButton* button, QWidget* parent, const QString& name,
-                   const QString& caption, int left, int top, int width)
+// "&". It keeps its width and grows downwards to fit. It is no buddy of the button: a buddy's
+// Alt+letter would only move the focus, and would take the key from the button's own.
+QLabel* CaptionFor(QWidget* parent, const QString& name, const QString& caption, int left, int top,
+                   int width)
 {
     QLabel* label = CardLabel(parent, name, NavyText, left, top);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setText(caption);
-    label->setBuddy(button);
+    label->setTextFormat(Qt::RichText);
+    label->setText(CaptionHtml(caption));
     label->resize(Twips(width), label->heightForWidth(Twips(width)));
     return label;
 }
@@ -71,9 +70,7 @@ frmGraph::frmGraph(ExamState& state, FileDialog& dialog, MenuControlsLock& menuL
     setWindowModality(Qt::ApplicationModal);
     SetBackColour(this, WindowWhite);
 
-    imgSmall = new QLabel(this);
-    imgSmall->setObjectName(QStringLiteral("imgSmall"));
-    imgSmall->setPixmap(QPixmap(QString::fromLatin1(Assets::Logo)));
+    imgSmall = LogoPicture(this, QStringLiteral("imgSmall"));
 
     lblTellEm = CardLabel(this, QStringLiteral("lblTellEm"), DarkBlueText, SentenceLeft, 1170);
     lblpercent = CardLabel(this, QStringLiteral("lblpercent"), DarkBlueText, SentenceLeft, 1695);
@@ -83,13 +80,13 @@ frmGraph::frmGraph(ExamState& state, FileDialog& dialog, MenuControlsLock& menuL
     cmdSave = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("&Save && Close"), this,
                               QStringLiteral("cmdSave"));
 
-    Label2 = CaptionFor(cmdAnalyze, this, QStringLiteral("Label2"),
+    Label2 = CaptionFor(this, QStringLiteral("Label2"),
                         QStringLiteral("Click '&Analyze Now' to access FREE personalised training "
                                        "material that reviews your answers and provides "
                                        "explanations for this exam! (Requires Internet "
                                        "Connection)"),
                         SentenceLeft, 2055, 6870);
-    Label1 = CaptionFor(cmdSave, this, QStringLiteral("Label1"),
+    Label1 = CaptionFor(this, QStringLiteral("Label1"),
                         QStringLiteral("If you do not currently have an Internet Connection, "
                                        "click '&Save && Close' to retain your current results "
                                        "for later analysis."),
@@ -102,6 +99,10 @@ frmGraph::frmGraph(ExamState& state, FileDialog& dialog, MenuControlsLock& menuL
 
     connect(cmdAnalyze, &LabelButton::clicked, this, &frmGraph::analyze);
     connect(cmdSave, &LabelButton::clicked, this, &frmGraph::saveAndClose);
+    cmdAnalyze->acceptLetterAlone();
+    cmdSave->acceptLetterAlone();
+    // Enter at once keeps the results and can still be cancelled; Analyze needs the Internet.
+    cmdSave->setFocus();
 
     fitWidth();
     menuLock_.acquire();

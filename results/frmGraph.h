@@ -15,8 +15,10 @@ struct ExamState;
 // keeping the Active Menu's controls off, until it unloads. Shown with show(), it is
 // application-modal, so the focus stays with it although nothing waits for it. Its two ways out,
 // Analyze and Save & Close, write the results report and only then close the card; a report that
-// cannot be written leaves the card open. The user cannot close it otherwise; the program can,
-// with close(). It deletes itself when it closes.
+// cannot be written leaves the card open. The user cannot close it otherwise (Escape does
+// nothing); the program can, with close(). It deletes itself when it closes. Keys: Save & Close
+// has the focus when the card opens, Tab goes between the two, Alt+A or A analyzes and Alt+S or S
+// saves.
 class frmGraph : public QDialog
 {
     Q_OBJECT

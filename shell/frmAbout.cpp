@@ -1,7 +1,6 @@
 #include "shell/frmAbout.h"
 
 #include "core/ExamState.h"
-#include "widgets/Assets.h"
 #include "widgets/CodePageText.h"
 #include "widgets/DesignLabel.h"
 #include "widgets/DialogKeys.h"
@@ -18,7 +17,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPixmap>
 #include <QScreen>
 
 namespace {
@@ -39,10 +37,9 @@ frmAbout::frmAbout(ExamState& state, QWidget* parent)
     setObjectName(QStringLiteral("frmAbout"));
     setFixedSize(Twips(6180), Twips(5535));
     SetBackColour(this, WindowWhite);
+    setAccessibleName(QStringLiteral("About Proctora Gold"));
 
-    imgSmall = new QLabel(this);
-    imgSmall->setObjectName(QStringLiteral("imgSmall"));
-    imgSmall->setPixmap(QPixmap(QString::fromLatin1(Assets::Logo)));
+    imgSmall = LogoPicture(this, QStringLiteral("imgSmall"));
     imgSmall->setGeometry(TwipsRect(1118, 0, 3945, 1050));
 
     const QString site = FromCodePage(state_.SiteUrl);
@@ -51,18 +48,20 @@ frmAbout::frmAbout(ExamState& state, QWidget* parent)
         int index;
         QString caption;
         int top;
+        QString page; // what a screen reader names the link by
     };
     // Link 3 names the downloads page; its click opens the software page.
     const Link links[] = {
         {0,
          QStringLiteral("For help in using this product, please visit ") + site +
              QStringLiteral("/proctora/guide.asp"),
-         1230},
-        {2, QStringLiteral("For FREE online IT Training and Testing, please visit ") + site, 2640},
+         1230, QStringLiteral("Proctora Gold user guide")},
+        {2, QStringLiteral("For FREE online IT Training and Testing, please visit ") + site, 2640,
+         QStringLiteral("Proctora web site")},
         {3,
          QStringLiteral("To download more courses and exams, please visit ") + site +
              QStringLiteral("/proctora/downloads.asp"),
-         3345},
+         3345, QStringLiteral("Proctora downloads")},
     };
     links_ = new HoverGroup(this);
     for (const Link& link : links) {
@@ -71,6 +70,7 @@ frmAbout::frmAbout(ExamState& state, QWidget* parent)
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setGeometry(TwipsRect(225, link.top, 5730, 435));
+        label->setAccessibleName(link.page);
         lblHelp[link.index] = label;
         links_->addButton(label);
         connect(label, &LabelButton::clicked, this,
@@ -95,6 +95,9 @@ frmAbout::frmAbout(ExamState& state, QWidget* parent)
                             QStringLiteral("cmdOK"));
     cmdOK->setGeometry(TwipsRect(4718, 5115, 1200, 285));
     connect(cmdOK, &LabelButton::clicked, this, &frmAbout::ok);
+    cmdOK->acceptLetterAlone();
+    // Tab goes from OK to the links in reading order, and round.
+    cmdOK->setFocus();
     okHover_ = new HoverGroup(this);
     okHover_->addButton(cmdOK);
     links_->onMouseMove(this, [this] { backgroundMove(); });

@@ -9,8 +9,9 @@ class QLabel;
 struct ExamState;
 
 // The About window: logo, three help links to the vendor site, two notices and OK. Shown
-// modally with exec(). OK, Escape and Enter emit okClicked() and then accept; a help link closes
-// the window without accepting and then opens its page. Whatever the window covers (the question
+// modally with exec(), with the focus on OK. OK (Alt+O, O), Escape and Enter emit okClicked() and
+// then accept; a help link (Enter on a focused one too) closes the window without accepting and
+// then opens its page. Whatever the window covers (the question
 // page's choices) is the caller's to keep.
 class frmAbout : public QDialog
 {

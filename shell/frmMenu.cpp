@@ -16,12 +16,17 @@
 
 namespace {
 
-LabelButton* Picture(QWidget* parent, const QString& name, const char* picture, const QRect& place)
+// A picture that acts as a button for the mouse. Those beside a caption or link do what it does:
+// Tab passes them by, and a screen reader hears them by the caption's name and role (kind).
+LabelButton* Picture(QWidget* parent, const QString& name, const char* picture, const QRect& place,
+                     LabelButtonKind kind, const QString& spokenName)
 {
-    auto* button = new LabelButton(LabelButtonKind::TileCaption, QString(), parent, name);
+    auto* button = new LabelButton(kind, QString(), parent, name);
     button->setPixmap(QPixmap(QString::fromLatin1(picture)));
     button->setScaledContents(true);
     button->setGeometry(place);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAccessibleName(spokenName);
     return button;
 }
 
@@ -42,10 +47,12 @@ frmMenu::frmMenu(ExamState& state, QWidget* parent) : QWidget(parent), state_(st
     const char* links[] = {"Visit Proctora", "About Proctora"};
     for (int i = 0; i < 2; ++i) {
         const int top = i * 525;
+        const QString caption = QString::fromLatin1(links[i]);
         imgBullet.push_back(Picture(picLeft, QStringLiteral("imgBullet%1").arg(i), Assets::Bullet,
-                                    TwipsRect(45, 217 + top, 180, 180)));
-        auto* link = new LabelButton(LabelButtonKind::SideBarLink, QString::fromLatin1(links[i]),
-                                     picLeft, QStringLiteral("lblLink%1").arg(i));
+                                    TwipsRect(45, 217 + top, 180, 180),
+                                    LabelButtonKind::SideBarLink, caption));
+        auto* link = new LabelButton(LabelButtonKind::SideBarLink, caption, picLeft,
+                                     QStringLiteral("lblLink%1").arg(i));
         link->setGeometry(TwipsRect(315, 180 + top, 1875, 255));
         lblLink.push_back(link);
     }
@@ -72,8 +79,10 @@ frmMenu::frmMenu(ExamState& state, QWidget* parent) : QWidget(parent), state_(st
     };
     for (const Tile& tile : tiles) {
         const int index = static_cast<int>(picMenu.size());
-        picMenu.push_back(
-            Picture(this, QStringLiteral("picMenu%1").arg(index), tile.picture, tile.place));
+        const QString shown =
+            QString::fromLatin1(tile.caption).replace(QStringLiteral("&&"), QStringLiteral("&"));
+        picMenu.push_back(Picture(this, QStringLiteral("picMenu%1").arg(index), tile.picture,
+                                  tile.place, LabelButtonKind::TileCaption, shown));
         auto* caption =
             new LabelButton(LabelButtonKind::TileCaption, QString::fromLatin1(tile.caption), this,
                             QStringLiteral("lblManage%1").arg(index));
@@ -81,8 +90,6 @@ frmMenu::frmMenu(ExamState& state, QWidget* parent) : QWidget(parent), state_(st
         // Sized to its text (bold, so a highlight never clips it) and centred where the
         // design centred it, under its icon.
         const QFontMetrics bold(VerdanaFont(8.25, true));
-        const QString shown =
-            QString::fromLatin1(tile.caption).replace(QStringLiteral("&&"), QStringLiteral("&"));
         const int centre = Twips(tile.captionLeft + tile.captionWidth / 2);
         if (index == 1) {
             caption->setWordWrap(true);
@@ -96,8 +103,18 @@ frmMenu::frmMenu(ExamState& state, QWidget* parent) : QWidget(parent), state_(st
         }
         lblManage.push_back(caption);
     }
-    picMenu.push_back(
-        Picture(this, QStringLiteral("picMenu7"), Assets::Logo, TwipsRect(3484, 3705, 3945, 1050)));
+    // The logo's page is the side bar's "Visit Proctora" to a user, so it is no stop for Tab.
+    picMenu.push_back(Picture(this, QStringLiteral("picMenu7"), Assets::Logo,
+                              TwipsRect(3484, 3705, 3945, 1050), LabelButtonKind::TileCaption,
+                              QStringLiteral("Proctora web site")));
+
+    // Tab reads as the eye does: the side bar, the sponsor's banner, then the tiles row by row.
+    const QList<QWidget*> tabOrder{lblLink[0],   lblLink[1],   lblManage[1],
+                                   lblManage[0], lblManage[2], lblManage[3],
+                                   lblManage[4], lblManage[5], lblManage[6]};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i) {
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    }
 
     tiles_ = new HoverGroup(this);
     for (int i = 0; i < 7; ++i) {
@@ -178,6 +195,13 @@ void frmMenu::runTile(int index)
 void frmMenu::runLink(int index)
 {
     OpenWebPage(state_, index == 0 ? WebPage::Home : WebPage::About);
+}
+
+void frmMenu::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The keyboard starts on the program's main command, so Enter opens an exam.
+    lblManage[0]->setFocus();
 }
 
 void frmMenu::resizeEvent(QResizeEvent* event)

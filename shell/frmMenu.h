@@ -8,7 +8,8 @@ class LabelButton;
 struct ExamState;
 
 // "Active Menu", the start page: picture tiles with captions and two links on the side bar.
-// Tag "KeepOpen": the user cannot close it, only the program can.
+// Tag "KeepOpen": the user cannot close it, only the program can. The keyboard starts on "Take an
+// Exam"; Tab goes through the links and the captions as they read; the pictures are for the mouse.
 class frmMenu : public QWidget
 {
     Q_OBJECT
@@ -36,6 +37,7 @@ signals:
     void analysisRequested(); // tile 6, the main window's Analysis
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

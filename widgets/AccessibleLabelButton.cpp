@@ -19,10 +19,18 @@ QString SpokenCaption(const QString& caption)
     return spoken;
 }
 
+// Links open web pages; every other kind runs a command.
+QAccessible::Role RoleOf(LabelButtonKind kind)
+{
+    return kind == LabelButtonKind::HelpLink || kind == LabelButtonKind::SideBarLink
+               ? QAccessible::Link
+               : QAccessible::Button;
+}
+
 } // namespace
 
 AccessibleLabelButton::AccessibleLabelButton(LabelButton* button)
-    : QAccessibleWidget(button, QAccessible::Button)
+    : QAccessibleWidget(button, RoleOf(button->kind()))
 {
 }
 

@@ -4,9 +4,9 @@
 
 class LabelButton;
 
-// What assistive technology is told of a label button: a button named by its caption, which
-// it can press, described by the keys that press it. Installed by main, at start-up; a window's own
-// accessible name wins over the caption.
+// What assistive technology is told of a label button: a button (a link for the help and side-bar
+// links) named by its caption, which it can press, described by the keys that press it. Installed
+// by main, at start-up; a window's own accessible name wins over the caption.
 class AccessibleLabelButton : public QAccessibleWidget
 {
 public:

@@ -1,8 +1,10 @@
 #include "widgets/DesignLabel.h"
 
+#include "widgets/Assets.h"
 #include "widgets/WidgetColours.h"
 
 #include <QLabel>
+#include <QPixmap>
 
 QLabel* DesignLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font,
                     const QColor& colour)
@@ -22,4 +24,13 @@ QLabel* WrappedDesignLabel(QWidget* parent, const QString& name, const QString& 
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
+}
+
+QLabel* LogoPicture(QWidget* parent, const QString& name)
+{
+    auto* logo = new QLabel(parent);
+    logo->setObjectName(name);
+    logo->setPixmap(QPixmap(QString::fromLatin1(Assets::Logo)));
+    logo->setAccessibleName(QStringLiteral("Proctora Gold"));
+    return logo;
 }

@@ -14,3 +14,6 @@ QLabel* DesignLabel(QWidget* parent, const QString& name, const QString& text, c
 // The same, wrapping at its width, with its text from the top left.
 QLabel* WrappedDesignLabel(QWidget* parent, const QString& name, const QString& text,
                            const QFont& font, const QColor& colour);
+
+// The product logo at its own size, named for assistive technology by the product's name.
+QLabel* LogoPicture(QWidget* parent, const QString& name);

@@ -11,10 +11,7 @@
 #include <QPixmap>
 #include <QShortcut>
 
-namespace {
-
-// "&" underlines the next letter, "&&" is one "&"; everything else is shown as it stands.
-QString RenderCaption(const QString& caption)
+QString CaptionHtml(const QString& caption)
 {
     QString html;
     for (qsizetype i = 0; i < caption.size(); ++i) {
@@ -28,8 +25,6 @@ QString RenderCaption(const QString& caption)
     }
     return html;
 }
-
-} // namespace
 
 QCursor HandCursor()
 {
@@ -68,7 +63,7 @@ LabelButton::LabelButton(LabelButtonKind kind, const QString& caption, QWidget* 
 void LabelButton::setCaption(const QString& caption)
 {
     caption_ = caption;
-    setText(RenderCaption(caption));
+    setText(CaptionHtml(caption));
     applyLook();
     const QKeySequence letter = captionLetter();
     if (!letter.isEmpty() && !captionShortcut_) {

@@ -17,6 +17,10 @@ enum class LabelButtonKind
     HelpLink      // `lblHelp`: theme-coloured, transparent; highlight: bold
 };
 
+// A stored caption as rich text: "&" underlines the next letter, "&&" is one "&", and everything
+// else is shown as it stands.
+QString CaptionHtml(const QString& caption);
+
 // The pointing hand (32 x 32, hot spot at the fingertip 12, 1) from the resources. Pictures
 // that act as buttons use it too.
 QCursor HandCursor();

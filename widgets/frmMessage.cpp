@@ -1,6 +1,6 @@
 #include "widgets/frmMessage.h"
 
-#include "widgets/Assets.h"
+#include "widgets/DesignLabel.h"
 #include "widgets/HoverGroup.h"
 #include "widgets/LabelButton.h"
 #include "widgets/MessageLayout.h"
@@ -14,6 +14,22 @@
 #include <QLabel>
 #include <QScreen>
 
+namespace {
+
+// What a screen reader announces the window by: the message's first line that has text.
+QString FirstLine(const QString& text)
+{
+    for (const QString& line : text.split(u'\n')) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty()) {
+            return trimmed;
+        }
+    }
+    return QStringLiteral("Message");
+}
+
+} // namespace
+
 frmMessage::frmMessage(const QString& text, MessageButtons buttons, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
@@ -23,9 +39,9 @@ frmMessage::frmMessage(const QString& text, MessageButtons buttons, QWidget* par
     setPalette(colours);
     setAutoFillBackground(true);
 
-    imgSmall = new QLabel(this);
-    imgSmall->setObjectName(QStringLiteral("imgSmall"));
-    imgSmall->setPixmap(QPixmap(QString::fromLatin1(Assets::Logo)));
+    setAccessibleName(FirstLine(text));
+
+    imgSmall = LogoPicture(this, QStringLiteral("imgSmall"));
 
     lblMessage = new QLabel(this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
@@ -40,6 +56,9 @@ frmMessage::frmMessage(const QString& text, MessageButtons buttons, QWidget* par
     connect(cmdOK, &LabelButton::clicked, this, [this] { done(MessageOK); });
     connect(cmdYes, &LabelButton::clicked, this, [this] { done(MessageYes); });
     connect(cmdNo, &LabelButton::clicked, this, [this] { done(MessageNo); });
+    for (LabelButton* button : {cmdOK, cmdYes, cmdNo}) {
+        button->acceptLetterAlone();
+    }
 
     hover_ = new HoverGroup(this);
     hover_->addButton(cmdOK);
@@ -52,6 +71,8 @@ frmMessage::frmMessage(const QString& text, MessageButtons buttons, QWidget* par
     cmdOK->setVisible(!yesNo);
     cmdYes->setVisible(yesNo);
     cmdNo->setVisible(yesNo);
+    // The button Enter answers with has the focus; a focused button's own Enter answers by it.
+    (yesNo ? cmdYes : cmdOK)->setFocus();
     new ThinFrame(*this); // above the logo, which reaches the window's edges
 }
 

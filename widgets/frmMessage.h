@@ -9,8 +9,9 @@ class LabelButton;
 class QLabel;
 
 // The message window behind ShowMessage: no title bar, white, centred with its final size.
-// Keys: Escape answers No, else OK; Enter answers Yes, else OK; "y", "n", "o" their buttons
-// when shown. It cannot be closed except by its buttons.
+// Keys: Escape answers No, else OK; Enter answers Yes, else OK, or the focused button; "y",
+// "n", "o", with or without Alt, their buttons when shown; Tab goes between the buttons shown,
+// and Yes or OK has the focus when it opens. It cannot be closed except by its buttons.
 class frmMessage : public QDialog
 {
     Q_OBJECT

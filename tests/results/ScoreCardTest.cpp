@@ -4,6 +4,7 @@
 #include "results/ResultsReport.h"
 #include "results/frmGraph.h"
 #include "tests/core/ModuleFixture.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/ProgramTest.h"
 #include "widgets/CodePageText.h"
@@ -222,25 +223,54 @@ TEST_F(ScoreCardTest, LayoutAndTexts)
     EXPECT_EQ(card_->lblTellEm->textFormat(), Qt::PlainText);
     EXPECT_EQ(card_->lblTellEm->text(), "<b>1</b> && 2");
 
-    EXPECT_EQ(card_->Label2->text(),
-              "Click '&Analyze Now' to access FREE personalised training material that reviews "
+    const auto spoken = [](QLabel* label) {
+        return QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+    };
+    EXPECT_EQ(spoken(card_->Label2),
+              "Click 'Analyze Now' to access FREE personalised training material that reviews "
               "your answers and provides explanations for this exam! (Requires Internet "
               "Connection)");
-    EXPECT_EQ(card_->Label1->text(),
-              "If you do not currently have an Internet Connection, click '&Save && Close' to "
+    EXPECT_EQ(spoken(card_->Label1),
+              "If you do not currently have an Internet Connection, click 'Save & Close' to "
               "retain your current results for later analysis.");
     EXPECT_EQ(card_->Label2->geometry().topLeft(), QPoint(Twips(165), Twips(2055)));
     EXPECT_EQ(card_->Label2->width(), Twips(6870));
     EXPECT_EQ(card_->Label1->geometry().topLeft(), QPoint(Twips(165), Twips(2925)));
     EXPECT_EQ(card_->Label1->width(), Twips(6660));
     EXPECT_GT(card_->Label2->height(), QFontMetrics(card_->Label2->font()).height()) << "wrapped";
-    EXPECT_EQ(card_->Label2->buddy(), card_->cmdAnalyze);
-    EXPECT_EQ(card_->Label1->buddy(), card_->cmdSave);
 
     EXPECT_EQ(card_->cmdAnalyze->caption(), "&Analyze");
     EXPECT_EQ(card_->cmdSave->caption(), "&Save && Close");
     EXPECT_EQ(card_->cmdAnalyze->geometry(), TwipsRect(1710, 3915, 1740, 285));
     EXPECT_EQ(card_->cmdSave->geometry(), TwipsRect(3690, 3915, 1740, 285));
+}
+
+TEST_F(ScoreCardTest, CaptionsUnderlineTheButtonsLettersAsAPlainLabelWithABuddyDoes)
+{
+    const struct
+    {
+        QLabel* label;
+        const char* caption;
+    } cases[] = {
+        {card_->Label2,
+         "Click '&Analyze Now' to access FREE personalised training material that reviews your "
+         "answers and provides explanations for this exam! (Requires Internet Connection)"},
+        {card_->Label1, "If you do not currently have an Internet Connection, click '&Save && "
+                        "Close' to retain your current results for later analysis."},
+    };
+    for (const auto& c : cases) {
+        QLabel stock(c.caption, card_); // Qt's own way to show an access key in a label
+        stock.setTextFormat(Qt::PlainText);
+        stock.setBuddy(card_->cmdSave);
+        stock.setFont(c.label->font());
+        stock.setPalette(c.label->palette());
+        stock.setWordWrap(true);
+        stock.setAlignment(c.label->alignment());
+        stock.resize(c.label->size());
+        ASSERT_EQ(c.label->height(), stock.heightForWidth(c.label->width()));
+        EXPECT_EQ(c.label->grab().toImage(), stock.grab().toImage())
+            << c.label->objectName().toStdString();
+    }
 }
 
 TEST_F(ScoreCardTest, WidensToShowLongSentencesWholeAndCentred)
@@ -415,4 +445,77 @@ TEST_F(ScoreCardTest, HoverHighlightsOneButtonUntilTheBackground)
     MoveMouseOver(card_, background);
     EXPECT_FALSE(card_->cmdAnalyze->isHighlighted());
     EXPECT_FALSE(card_->cmdSave->isHighlighted());
+}
+
+TEST_F(ScoreCardTest, ScreenReadersHearEveryControlByName)
+{
+    ExpectNodes(card_, {
+                           {"frmGraph", QAccessible::Dialog, "Score Card"},
+                           {"imgSmall", QAccessible::Graphic, "Proctora Gold"},
+                           {"cmdAnalyze", QAccessible::Button, "Analyze"},
+                           {"cmdSave", QAccessible::Button, "Save & Close"},
+                       });
+    EXPECT_TRUE(UnnamedControls(card_).isEmpty());
+    const struct
+    {
+        LabelButton* button;
+        const char* keys;
+    } buttons[] = {{card_->cmdAnalyze, "Alt+A, A"}, {card_->cmdSave, "Alt+S, S"}};
+    for (const auto& b : buttons) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(b.button);
+        EXPECT_EQ(reader->text(QAccessible::Description), b.keys);
+    }
+}
+
+TEST_F(ScoreCardTest, OpensWithTheFocusOnSaveAndTabGoesBetweenTheTwoButtons)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(card_));
+    EXPECT_EQ(QApplication::focusWidget(), card_->cmdSave);
+    const QImage focused = card_->cmdSave->grab().toImage();
+    PressKey(card_, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), card_->cmdAnalyze);
+    EXPECT_NE(card_->cmdSave->grab().toImage(), focused) << "the focus mark goes with the focus";
+    PressKey(card_, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), card_->cmdSave);
+    PressKey(card_, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), card_->cmdAnalyze);
+}
+
+TEST_F(ScoreCardTest, SaveRunsOnItsKeysAndOtherKeysLeaveTheCardUp)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(card_));
+    const struct
+    {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool saves;
+    } cases[] = {
+        {"Alt+S", Qt::Key_S, Qt::AltModifier, true},
+        {"S", Qt::Key_S, Qt::NoModifier, true},
+        {"Enter on Save", Qt::Key_Return, Qt::NoModifier, true},
+        {"keypad Enter on Save", Qt::Key_Enter, Qt::KeypadModifier, true},
+        {"Space on Save", Qt::Key_Space, Qt::NoModifier, true},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, false},
+        {"another letter", Qt::Key_X, Qt::NoModifier, false},
+        {"Alt and another letter", Qt::Key_X, Qt::AltModifier, false},
+    };
+    qsizetype saves = 0;
+    for (const auto& c : cases) {
+        dialog_.cancel();
+        PressKey(card_, c.key, c.modifiers);
+        saves += c.saves ? 1 : 0;
+        EXPECT_EQ(dialog_.requests().size(), saves) << c.what;
+        EXPECT_EQ(QApplication::focusWidget(), card_->cmdSave) << c.what;
+    }
+    expectStillOpen();
+}
+
+TEST_F(ScoreCardTest, AnalyzeRunsOnAltA)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(card_));
+    PressKey(card_, Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(browser_.waitForLaunches(1));
+    EXPECT_TRUE(dialog_.requests().isEmpty());
+    expectFinished();
 }

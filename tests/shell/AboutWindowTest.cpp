@@ -1,5 +1,6 @@
 #include "core/ExamState.h"
 #include "shell/frmAbout.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/RecordingBrowser.h"
@@ -92,6 +93,16 @@ TEST_F(AboutWindowTest, OkEscapeAndEnterCloseItAfterSayingOk)
         {"Escape", [](frmAbout& about) { QTest::keyClick(&about, Qt::Key_Escape); }},
         {"Enter", [](frmAbout& about) { QTest::keyClick(&about, Qt::Key_Return); }},
         {"keypad Enter", [](frmAbout& about) { QTest::keyClick(&about, Qt::Key_Enter); }},
+        {"Alt+O",
+         [](frmAbout& about) {
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+             PressKey(&about, Qt::Key_O, Qt::AltModifier);
+         }},
+        {"O",
+         [](frmAbout& about) {
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+             PressKey(&about, Qt::Key_O);
+         }},
     };
     for (const auto& c : cases) {
         frmAbout about(state_);
@@ -178,4 +189,42 @@ TEST_F(AboutWindowTest, BackgroundResetsTheLinksFirstAndOkOnTheNextMove)
     EXPECT_TRUE(about.cmdOK->isHighlighted());
     MoveMouseOver(&about, background + QPoint(1, 0));
     EXPECT_FALSE(about.cmdOK->isHighlighted());
+}
+
+TEST_F(AboutWindowTest, ScreenReadersHearTheWindowTheLinksByTheirPagesAndOk)
+{
+    frmAbout about(state_);
+    about.show();
+    ExpectNodes(&about, {
+                            {"frmAbout", QAccessible::Dialog, "About Proctora Gold"},
+                            {"imgSmall", QAccessible::Graphic, "Proctora Gold"},
+                            {"lblHelp0", QAccessible::Link, "Proctora Gold user guide"},
+                            {"lblHelp2", QAccessible::Link, "Proctora web site"},
+                            {"lblHelp3", QAccessible::Link, "Proctora downloads"},
+                            {"cmdOK", QAccessible::Button, "OK"},
+                        });
+    EXPECT_TRUE(UnnamedControls(&about).isEmpty());
+}
+
+TEST_F(AboutWindowTest, OpensOnOkAndTabGoesThroughTheLinksWhereEnterOpensTheFocusedOne)
+{
+    frmAbout about(state_);
+    int oks = 0;
+    QObject::connect(&about, &frmAbout::okClicked, [&] { ++oks; });
+    const auto [result, okWhileShowing] = execAndDo(about, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+        EXPECT_EQ(QApplication::focusWidget(), about.cmdOK);
+        const QList<QWidget*> chain{about.lblHelp.at(0), about.lblHelp.at(2), about.lblHelp.at(3),
+                                    about.cmdOK,         about.lblHelp.at(0), about.lblHelp.at(2)};
+        for (QWidget* next : chain) {
+            PressKey(&about, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+        }
+        PressKey(&about, Qt::Key_Return);
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(oks, 0);
+    ASSERT_TRUE(browser_.waitForLaunches(1));
+    EXPECT_EQ(browser_.launches().at(0),
+              QStringList{"http://www.proctora.example/default.asp?aid=0"});
 }

@@ -1,12 +1,14 @@
 #include "shell/Application.h"
 #include "shell/frmChooser.h"
 #include "shell/frmMenu.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/ProgramTest.h"
 #include "widgets/LabelButton.h"
 #include "widgets/SettingsStore.h"
 #include "widgets/Theme.h"
 #include "widgets/frmStatus.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -172,6 +174,60 @@ TEST_F(ActiveMenuTest, HoverFollowsTilesAndLinks)
     MoveMouseOver(window.lblLink[0]);
     MoveMouseOver(window.picLeft, sideBar); // the side bar whitens the links
     EXPECT_FALSE(window.lblLink[0]->isHighlighted());
+}
+
+TEST_F(ActiveMenuTest, ScreenReadersHearPicturesByTheCaptionOrLinkTheyStandFor)
+{
+    frmMenu& window = menu();
+    QList<ExpectedNode> expected;
+    const char* links[] = {"Visit Proctora", "About Proctora"};
+    for (int i = 0; i < 2; ++i) {
+        expected.append(
+            ExpectedNode{QStringLiteral("lblLink%1").arg(i), QAccessible::Link, links[i]});
+        expected.append(
+            ExpectedNode{QStringLiteral("imgBullet%1").arg(i), QAccessible::Link, links[i]});
+    }
+    const char* tiles[] = {"Take an Exam",
+                           "Trellisweb Free Sign-Up",
+                           "Proctora Free Sign-Up",
+                           "Proctora Downloads",
+                           "Bulletin Board",
+                           "MCTs & CTECs",
+                           "Analysis"};
+    for (int i = 0; i < 7; ++i) {
+        expected.append(
+            ExpectedNode{QStringLiteral("lblManage%1").arg(i), QAccessible::Button, tiles[i]});
+        expected.append(
+            ExpectedNode{QStringLiteral("picMenu%1").arg(i), QAccessible::Button, tiles[i]});
+    }
+    expected.append(
+        ExpectedNode{QStringLiteral("picMenu7"), QAccessible::Button, "Proctora web site"});
+    ExpectNodes(&window, expected);
+    EXPECT_TRUE(UnnamedControls(&window).isEmpty());
+}
+
+TEST_F(ActiveMenuTest, KeysStartOnTakeAnExamTabReadsSideBarThenTilesEnterRunsTheFocusedOne)
+{
+    frmMenu& window = menu();
+    window.window()->activateWindow(); // as the window manager does when the splash goes
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.window()));
+    EXPECT_EQ(QApplication::focusWidget(), window.lblManage[0]) << "Take an Exam";
+    window.lblLink[0]->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> chain{window.lblLink[1],   window.lblManage[1], window.lblManage[0],
+                                window.lblManage[2], window.lblManage[3], window.lblManage[4],
+                                window.lblManage[5], window.lblManage[6]};
+    for (QWidget* next : chain) {
+        PressKey(&window, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+    for (int i = 0; i < 3; ++i) {
+        PressKey(&window, Qt::Key_Backtab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), window.lblManage[3]);
+    PressKey(&window, Qt::Key_Return);
+    ASSERT_TRUE(browser.waitForLaunches(1));
+    EXPECT_EQ(browser.launches().at(0),
+              QStringList{QString::fromStdString(SiteUrl() + "/software.asp?aid=0")});
 }
 
 } // namespace

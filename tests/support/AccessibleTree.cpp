@@ -1,6 +1,7 @@
 #include "tests/support/AccessibleTree.h"
 
 #include <QWidget>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -63,4 +64,19 @@ QList<AccessibleNode> NodesNamed(const QList<AccessibleNode>& tree, const QStrin
         }
     }
     return found;
+}
+
+void ExpectNodes(QWidget* window, const QList<ExpectedNode>& expected)
+{
+    const QList<AccessibleNode> tree = AccessibleTree(window);
+    for (const ExpectedNode& node : expected) {
+        const QList<AccessibleNode> found = NodesNamed(tree, node.objectName);
+        const std::string what = node.objectName.toStdString();
+        if (found.size() != 1) {
+            ADD_FAILURE() << what << " is in the tree " << found.size() << " times";
+            continue;
+        }
+        EXPECT_EQ(found.at(0).role, node.role) << what;
+        EXPECT_EQ(found.at(0).name.toStdString(), node.name.toStdString()) << what;
+    }
 }

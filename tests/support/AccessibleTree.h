@@ -25,3 +25,15 @@ QList<AccessibleNode> UnnamedControls(QWidget* window);
 
 // The nodes with this object name (usually one).
 QList<AccessibleNode> NodesNamed(const QList<AccessibleNode>& tree, const QString& objectName);
+
+// A node a window should show assistive technology: its object name, role and name.
+struct ExpectedNode
+{
+    QString objectName;
+    QAccessible::Role role;
+    QString name;
+};
+
+// Fails the test for each expected node that the window's tree lacks, holds more than once, or
+// holds with another role or name.
+void ExpectNodes(QWidget* window, const QList<ExpectedNode>& expected);

@@ -38,6 +38,13 @@ void ClickOn(QWidget* widget)
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
+void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* window = widget->window();
+    ASSERT_NE(window->windowHandle(), nullptr) << "the window must have been shown";
+    QTest::keyClick(window->windowHandle(), key, modifiers);
+}
+
 void ClearSettings()
 {
     const QString application = QString(SettingsApplication);

@@ -31,6 +31,10 @@ void MoveMouseOver(QWidget* widget, QPoint pos = QPoint(-1, -1));
 // A left click on widget (press and release) at its centre.
 void ClickOn(QWidget* widget);
 
+// A key pressed and released as the platform delivers it to widget's window: shortcuts first,
+// then the focused control, or the window itself when no control has the focus.
+void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
 // Removes every value of the settings store. The test main points $XDG_CONFIG_HOME at a
 // temporary folder when CTest did not.
 void ClearSettings();

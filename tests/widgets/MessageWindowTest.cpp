@@ -1,4 +1,5 @@
 #include "core/ExamState.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/MessageAnswerer.h"
 #include "widgets/LabelButton.h"
@@ -7,6 +8,7 @@
 #include "widgets/Twips.h"
 #include "widgets/frmMessage.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -155,17 +157,26 @@ TEST_F(MessageWindowTest, LettersOfHiddenButtonsAndOtherKeysDoNothing)
     {
         MessageButtons buttons;
         QList<char> ignored;
+        QList<Qt::Key> ignoredWithAlt;
         Qt::Key answer;
         int result;
     } cases[] = {
-        {MessageButtons::ffYesNo, {'o', 'O', 'x', ' '}, Qt::Key_Escape, MessageNo},
-        {MessageButtons::ffOKOnly, {'y', 'n', 'N', 'q'}, Qt::Key_Return, MessageOK},
+        {MessageButtons::ffYesNo, {'o', 'O', 'x', ' '}, {Qt::Key_O}, Qt::Key_Escape, MessageNo},
+        {MessageButtons::ffOKOnly,
+         {'y', 'n', 'N', 'q'},
+         {Qt::Key_Y, Qt::Key_N},
+         Qt::Key_Return,
+         MessageOK},
     };
     for (const auto& c : cases) {
         MessageAnswerer answers;
         answers.action([&](frmMessage& window) {
             for (char typed : c.ignored) {
                 QTest::keyClick(&window, typed);
+            }
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            for (Qt::Key letter : c.ignoredWithAlt) {
+                PressKey(&window, letter, Qt::AltModifier);
             }
             QTest::keyClick(&window, Qt::Key_Tab);
             EXPECT_TRUE(window.isVisible());
@@ -239,4 +250,88 @@ TEST_F(MessageWindowTest, EachMessageStartsFreshAndKeepsTheLastAnswerUntilAButto
     ShowMessage(state, QStringLiteral("First"));
     EXPECT_EQ(ShowMessage(state, QStringLiteral("Second"), MessageButtons::ffYesNo), MessageNo);
     EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("First"), QStringLiteral("Second")}));
+}
+
+TEST_F(MessageWindowTest, ScreenReadersHearTheWindowByItsFirstLineAndEveryButton)
+{
+    frmMessage window(QStringLiteral("Delete the file?\r\nIt cannot be undone."),
+                      MessageButtons::ffYesNo);
+    window.show();
+    ExpectNodes(&window, {
+                             {"frmMessage", QAccessible::Dialog, "Delete the file?"},
+                             {"imgSmall", QAccessible::Graphic, "Proctora Gold"},
+                             {"cmdYes", QAccessible::Button, "Yes"},
+                             {"cmdNo", QAccessible::Button, "No"},
+                         });
+    EXPECT_TRUE(NodesNamed(AccessibleTree(&window), "cmdOK").isEmpty()) << "hidden";
+    EXPECT_TRUE(UnnamedControls(&window).isEmpty());
+    QAccessibleInterface* yes = QAccessible::queryAccessibleInterface(window.cmdYes);
+    EXPECT_EQ(yes->text(QAccessible::Description), "Alt+Y, Y");
+}
+
+TEST_F(MessageWindowTest, WindowIsNamedByTheFirstLineThatHasText)
+{
+    const struct
+    {
+        const char* text;
+        const char* name;
+    } cases[] = {
+        {"File saved.", "File saved."},
+        {"First line\r\nSecond line", "First line"},
+        {"First line\nSecond line", "First line"},
+        {"\r\n\r\n  After blank lines  \r\nMore", "After blank lines"},
+        {"", "Message"},
+    };
+    for (const auto& c : cases) {
+        frmMessage window(QString::fromUtf8(c.text), MessageButtons::ffOKOnly);
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&window);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->text(QAccessible::Name), c.name) << c.text;
+    }
+}
+
+TEST_F(MessageWindowTest, KeysAnswerByTheFocusedButtonOrTheirLetter)
+{
+    const struct
+    {
+        const char* what;
+        MessageButtons buttons;
+        int tabs;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int result;
+    } cases[] = {
+        {"Enter on Yes, focused at the start",
+         MessageButtons::ffYesNo,
+         0,
+         Qt::Key_Return,
+         {},
+         MessageYes},
+        {"Enter on No", MessageButtons::ffYesNo, 1, Qt::Key_Return, {}, MessageNo},
+        {"keypad Enter on No", MessageButtons::ffYesNo, 1, Qt::Key_Enter, Qt::KeypadModifier,
+         MessageNo},
+        {"Space on No", MessageButtons::ffYesNo, 1, Qt::Key_Space, {}, MessageNo},
+        {"Tab goes round to Yes", MessageButtons::ffYesNo, 2, Qt::Key_Return, {}, MessageYes},
+        {"Escape on Yes", MessageButtons::ffYesNo, 0, Qt::Key_Escape, {}, MessageNo},
+        {"Alt+Y on No", MessageButtons::ffYesNo, 1, Qt::Key_Y, Qt::AltModifier, MessageYes},
+        {"Alt+N", MessageButtons::ffYesNo, 0, Qt::Key_N, Qt::AltModifier, MessageNo},
+        {"N", MessageButtons::ffYesNo, 0, Qt::Key_N, {}, MessageNo},
+        {"Enter on OK", MessageButtons::ffOKOnly, 0, Qt::Key_Return, {}, MessageOK},
+        {"Tab stays on OK", MessageButtons::ffOKOnly, 1, Qt::Key_Space, {}, MessageOK},
+        {"Alt+O", MessageButtons::ffOKOnly, 0, Qt::Key_O, Qt::AltModifier, MessageOK},
+    };
+    for (const auto& c : cases) {
+        MessageAnswerer answers;
+        answers.action([&](frmMessage& window) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            LabelButton* focused =
+                c.buttons == MessageButtons::ffYesNo ? window.cmdYes : window.cmdOK;
+            EXPECT_EQ(QApplication::focusWidget(), focused) << c.what;
+            for (int i = 0; i < c.tabs; ++i) {
+                PressKey(&window, Qt::Key_Tab);
+            }
+            PressKey(&window, c.key, c.modifiers);
+        });
+        EXPECT_EQ(ShowMessage(state, QStringLiteral("Sure?"), c.buttons), c.result) << c.what;
+    }
 }

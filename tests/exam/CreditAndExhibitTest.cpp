@@ -1,0 +1,122 @@
+#include "exam/frmCredit.h"
+#include "exam/frmExhibit.h"
+#include "tests/support/AccessibleTree.h"
+#include "tests/support/GuiTest.h"
+#include "tests/support/WhenModal.h"
+#include "widgets/LabelButton.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// A key and whether it closes the window.
+struct KeyCase
+{
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool closes;
+};
+
+class CreditAndExhibitTest : public GuiTest
+{
+protected:
+    // A fresh exhibit window showing a small picture.
+    std::unique_ptr<frmExhibit> exhibit()
+    {
+        QImage picture(150, 60, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        const QString path = folder_.filePath(QStringLiteral("net.png"));
+        EXPECT_TRUE(picture.save(path));
+        auto window = std::make_unique<frmExhibit>();
+        EXPECT_TRUE(window->LoadPicture(path));
+        return window;
+    }
+
+    // Shows window modally and presses the key once it is active.
+    struct Outcome
+    {
+        QWidget* focused; // when the window became active
+        bool closed;      // by the key
+    };
+    template <typename Window> Outcome press(Window& window, const KeyCase& key)
+    {
+        Outcome outcome{nullptr, true};
+        WhenModal<Window> act([&](Window& shown) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+            outcome.focused = QApplication::focusWidget();
+            PressKey(&shown, key.key, key.modifiers);
+            if (shown.isVisible()) {
+                outcome.closed = false;
+                shown.reject();
+            }
+        });
+        window.exec();
+        return outcome;
+    }
+
+    QTemporaryDir folder_;
+};
+
+TEST_F(CreditAndExhibitTest, ScreenReadersHearEveryControlByName)
+{
+    frmCredit credit(QStringLiteral("http://site.example"));
+    credit.show();
+    ExpectNodes(&credit, {
+                             {"frmCredit", QAccessible::Dialog, "Credits"},
+                             {"imgSmall", QAccessible::Graphic, "Proctora Gold"},
+                             {"Command1", QAccessible::Button, "Close"},
+                         });
+    EXPECT_TRUE(UnnamedControls(&credit).isEmpty());
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(credit.Command1)->text(QAccessible::Description),
+        "Alt+C, C");
+
+    const std::unique_ptr<frmExhibit> window = exhibit();
+    window->show();
+    ExpectNodes(window.get(), {
+                                  {"frmExhibit", QAccessible::Dialog, "Exhibit"},
+                                  {"imgExhibit", QAccessible::Graphic, "Exhibit picture"},
+                              });
+    EXPECT_TRUE(UnnamedControls(window.get()).isEmpty());
+}
+
+TEST_F(CreditAndExhibitTest, CreditOpensOnCloseWhichItsKeysRun)
+{
+    const KeyCase cases[] = {
+        {"Alt+C", Qt::Key_C, Qt::AltModifier, true}, {"C", Qt::Key_C, {}, true},
+        {"Enter", Qt::Key_Return, {}, true},         {"Space", Qt::Key_Space, {}, true},
+        {"Escape", Qt::Key_Escape, {}, true},        {"Tab", Qt::Key_Tab, {}, false},
+        {"another letter", Qt::Key_X, {}, false},
+    };
+    for (const KeyCase& c : cases) {
+        frmCredit window(QStringLiteral("http://site.example"));
+        const Outcome outcome = press(window, c);
+        EXPECT_EQ(outcome.focused, window.Command1) << c.what;
+        EXPECT_EQ(outcome.closed, c.closes) << c.what;
+    }
+}
+
+TEST_F(CreditAndExhibitTest, ExhibitTakesTheFocusItselfAndClosesOnEscapeOrEnter)
+{
+    const KeyCase cases[] = {
+        {"Escape", Qt::Key_Escape, {}, true},
+        {"Enter", Qt::Key_Return, {}, true},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true},
+        {"Tab", Qt::Key_Tab, {}, false},
+        {"a letter", Qt::Key_E, {}, false},
+    };
+    for (const KeyCase& c : cases) {
+        const std::unique_ptr<frmExhibit> window = exhibit();
+        const Outcome outcome = press(*window, c);
+        EXPECT_EQ(outcome.focused, window.get()) << c.what;
+        EXPECT_EQ(outcome.closed, c.closes) << c.what;
+    }
+}
+
+} // namespace
