@@ -3,7 +3,6 @@
 #include "core/ExamState.h"
 #include "core/ModuleReader.h"
 #include "core/TextRules.h"
-#include "widgets/Assets.h"
 #include "widgets/DesignLabel.h"
 #include "widgets/HoverGroup.h"
 #include "widgets/LabelButton.h"
@@ -81,11 +80,8 @@ frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent),
         Clicker.push_back(button);
     }
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName("Image1");
+    Image1 = LogoPicture(this, QStringLiteral("Image1"));
     Image1->setGeometry(TwipsRect(390, 480, 3945, 1050));
-    Image1->setPixmap(QPixmap(QString::fromLatin1(Assets::Logo)));
-    Image1->setAccessibleName(QStringLiteral("Proctora Gold"));
 
     const QFont text = VerdanaFont(9.75);
     Label2 = MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("The exam contains:"),

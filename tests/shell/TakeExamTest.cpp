@@ -139,16 +139,15 @@ TEST_F(TakeExamTest, SaveAndCloseKeepsTheReportWhereTheUserChose)
     EXPECT_TRUE(browser.launches().isEmpty());
 }
 
-// Keys only, each to the widget that has the keyboard, as the user's keyboard would send them.
+// Keys only, through the window that has the keyboard (an open menu's first).
 void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget* target = QApplication::activePopupWidget();
     if (!target) {
-        target = QApplication::focusWidget() ? QApplication::focusWidget()
-                                             : QApplication::activeWindow();
+        target = QApplication::activeWindow();
     }
     ASSERT_NE(target, nullptr);
-    QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+    PressKey(target, static_cast<Qt::Key>(key), modifiers);
 }
 
 TEST_F(TakeExamTest, AWholeExamWithTheKeyboardAlone)
