@@ -9,6 +9,7 @@
 #include "exam/frmExhibit.h"
 #include "widgets/CodePageText.h"
 #include "widgets/DesignLabel.h"
+#include "widgets/FocusMark.h"
 #include "widgets/HoverGroup.h"
 #include "widgets/LabelButton.h"
 #include "widgets/ShowMessage.h"
@@ -64,6 +65,9 @@ double LabelHeight(const QLabel& label, int widthPixels)
     return PixelsToTwips(std::max(label.heightForWidth(widthPixels), label.fontMetrics().height()));
 }
 
+// Pixels around a toolbar caption, inside its button, for the focus mark.
+constexpr int FocusAir = 3;
+
 } // namespace
 
 frmQuestions::frmQuestions(ExamState& state, QWidget* parent) : QWidget(parent), state_(state)
@@ -100,7 +104,9 @@ frmQuestions::frmQuestions(ExamState& state, QWidget* parent) : QWidget(parent),
         auto* button =
             new LabelButton(LabelButtonKind::ToolbarEntry, QString::fromLatin1(entry.caption),
                             tbBack, QStringLiteral("Clicker%1").arg(index));
-        button->move(Twips(entry.left), Twips(45));
+        // Air around the caption for the focus mark; the caption itself stays where designed.
+        button->setContentsMargins(FocusAir, FocusAir, FocusAir, FocusAir);
+        button->move(Twips(entry.left) - FocusAir, Twips(45) - FocusAir);
         button->setAutoSize(true);
         button->addAccessKey(QKeySequence(Qt::ALT | entry.key));
         connect(button, &LabelButton::clicked, this, [this, command] { ClickerClick(command); });
@@ -123,6 +129,8 @@ frmQuestions::frmQuestions(ExamState& state, QWidget* parent) : QWidget(parent),
     lblDirection =
         makeLabel(QStringLiteral("lblDirection"), DirectionLeft, DirectionTop, DirectionWidth);
     txtQuestion = makeLabel(QStringLiteral("txtQuestion"), QuestionLeft, QuestionTop, 0);
+
+    focusMark_ = new FocusMark(NavyText, Picture1);
 
     chkAnswers.push_back(makeCheckBox(0));
     optAnswers.push_back(makeOptionButton(0));
@@ -310,6 +318,22 @@ void frmQuestions::FillFields()
     VScroll1->setValue(0);
 
     Clicker[Back]->setEnabled(q != 0);
+    markFocusedAnswer();
+}
+
+void frmQuestions::markFocusedAnswer()
+{
+    const bool multiple = multipleAnswer();
+    QWidget* text = nullptr;
+    for (size_t k = 0; k < txtAnswer.size(); ++k) {
+        const QWidget* box =
+            multiple ? static_cast<QWidget*>(k < chkAnswers.size() ? chkAnswers[k] : nullptr)
+                     : (k < optAnswers.size() ? optAnswers[k] : nullptr);
+        if (box && box->hasFocus()) {
+            text = txtAnswer[k];
+        }
+    }
+    focusMark_->follow(text);
 }
 
 void frmQuestions::setKeyboardOrder(const std::vector<QWidget*>& boxes)
@@ -469,6 +493,10 @@ bool frmQuestions::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         // The page sees the keys of its answer boxes first.
         return previewKey(*static_cast<QKeyEvent*>(event));
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        markFocusedAnswer();
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease: {
         const auto label = std::find(txtAnswer.begin(), txtAnswer.end(), watched);

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <vector>
 
+class FocusMark;
 class HoverGroup;
 class LabelButton;
 class QAbstractButton;
@@ -100,6 +101,8 @@ private:
     // The question's first answer takes the keyboard, and a screen reader reads the question
     // number and text with it.
     void announceQuestion();
+    // The focused answer's text carries the focus mark its small box has no room for.
+    void markFocusedAnswer();
     // The page keeps the keyboard when control, which has it, is removed or hidden.
     void takeKeyboardFrom(QWidget* control);
 
@@ -125,6 +128,7 @@ private:
 
     ExamState& state_;
     HoverGroup* hover_;
+    FocusMark* focusMark_;
     AnswerIndex answers_;
     // Between Load and Unload.
     bool loaded_ = false;

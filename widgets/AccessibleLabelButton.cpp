@@ -4,21 +4,6 @@
 
 namespace {
 
-// The caption as it reads: access-key marks dropped, "&&" as one "&".
-QString SpokenCaption(const QString& caption)
-{
-    QString spoken;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&') {
-            ++i;
-        }
-        if (i < caption.size()) {
-            spoken += caption[i];
-        }
-    }
-    return spoken;
-}
-
 // Links open web pages; every other kind runs a command.
 QAccessible::Role RoleOf(LabelButtonKind kind)
 {

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QShortcut>
+#include <QStyle>
 
 QString CaptionHtml(const QString& caption)
 {
@@ -24,6 +25,20 @@ QString CaptionHtml(const QString& caption)
         }
     }
     return html;
+}
+
+QString SpokenCaption(const QString& caption)
+{
+    QString spoken;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&') {
+            ++i;
+        }
+        if (i < caption.size()) {
+            spoken += caption[i];
+        }
+    }
+    return spoken;
 }
 
 QCursor HandCursor()
@@ -210,11 +225,18 @@ void LabelButton::paintEvent(QPaintEvent* event)
     if (!hasFocus()) {
         return;
     }
-    // Inside the border of a filled button; links have no room to spare around their text.
-    const bool filled =
-        kind_ == LabelButtonKind::DialogButton || kind_ == LabelButtonKind::ToolbarEntry;
-    const int inset = filled ? 3 : 0;
+    QRect mark;
+    if (kind_ == LabelButtonKind::DialogButton) {
+        mark = rect().adjusted(3, 3, -4, -4); // inside the border
+    } else {
+        // Around the caption with a little air, as far as the label reaches.
+        const QSize caption(fontMetrics().horizontalAdvance(SpokenCaption(caption_)),
+                            fontMetrics().height());
+        const QRect text =
+            QStyle::alignedRect(layoutDirection(), alignment(), caption, contentsRect());
+        mark = text.adjusted(-2, -1, 1, 0) & rect().adjusted(0, 0, -1, -1);
+    }
     QPainter painter(this);
     painter.setPen(QPen(textColor(), 1, Qt::DotLine));
-    painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+    painter.drawRect(mark);
 }

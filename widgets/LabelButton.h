@@ -21,6 +21,9 @@ enum class LabelButtonKind
 // else is shown as it stands.
 QString CaptionHtml(const QString& caption);
 
+// The caption as it reads: access-key marks dropped, "&&" as one "&".
+QString SpokenCaption(const QString& caption);
+
 // The pointing hand (32 x 32, hot spot at the fingertip 12, 1) from the resources. Pictures
 // that act as buttons use it too.
 QCursor HandCursor();
