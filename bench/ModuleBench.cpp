@@ -33,9 +33,11 @@ void SetLineCounters(benchmark::State& st, const ModuleFiles::Size& size)
                                                  benchmark::Counter::kInvert);
 }
 
-// What the Open command does to the state: the module of `path` loaded in place of the one before.
+// What the Open command does to the state: the module before released, then the one of `path`
+// loaded.
 LoadResult OpenModule(const std::string& path, ExamState& state, std::uint64_t seed)
 {
+    ReleaseModule(state);
     return LoadModuleFile(path, state, seed);
 }
 
@@ -55,7 +57,8 @@ double PeakOfOpens(const std::string& path, int opens)
     return static_cast<double>(AllocationCounter::Stop());
 }
 
-// The whole load as the program does it: read, decode, split into records, draw keys, order.
+// The whole load as the program does it: read, decode, split into records, draw keys, order;
+// each one an open, so the module before is released first.
 void BM_Load(benchmark::State& st, const ModuleFiles::Size& size)
 {
     const std::string& path = ModuleFiles::Path(size);
@@ -74,7 +77,7 @@ void BM_Load(benchmark::State& st, const ModuleFiles::Size& size)
     ExamState state;
     std::uint64_t seed = 1;
     for (auto _ : st) {
-        LoadResult result = LoadModuleFile(path, state, seed++);
+        LoadResult result = OpenModule(path, state, seed++);
         benchmark::DoNotOptimize(result);
     }
     rusage usage{};
@@ -118,29 +121,35 @@ enum class Stage
     Decode,  // + every byte decoded in place: the floor
     Split,   // read, then decoded line by line and split into records as views
     Keys,    // + a key drawn for every record
-    Records, // read, split, and every record's strings made in file order (no keys)
+    Records, // read, split, and every record's row made in file order (no keys)
     Lines    // read, then split into decoded lines, one string each: the floor until now
 };
 
-// Every record's strings, made as the load makes them but in file order, into tables readied
-// as the load readies them: what ordering by key adds is the load's time beyond this.
-std::pair<std::vector<QuestionRow>, std::vector<AnswerRow>>
-RowsInFileOrder(const ModuleViews& views)
+// Every record's row with its question number, made as the load makes them but in file order,
+// into tables readied as the load readies them: what ordering by key adds is the load's time
+// beyond this.
+struct RowsInFileOrder
 {
+    explicit RowsInFileOrder(const ModuleViews& views)
+    {
+        const std::vector<std::string_view> numberOf =
+            WriteQuestionNumbers(numbers, views.questions.size());
+        questions.reserve(views.questions.size());
+        PrepareLargeBuffer(questions.data(), questions.capacity() * sizeof(QuestionRow));
+        for (std::size_t i = 0; i < views.questions.size(); ++i) {
+            questions.push_back(MakeQuestionRow(views.questions[i], numberOf[i + 1]));
+        }
+        answers.reserve(views.answers.size());
+        PrepareLargeBuffer(answers.data(), answers.capacity() * sizeof(AnswerRow));
+        for (const AnswerView& answer : views.answers) {
+            answers.push_back(MakeAnswerRow(answer, numberOf[answer.question]));
+        }
+    }
+
+    std::string numbers;
     std::vector<QuestionRow> questions;
-    questions.reserve(views.questions.size());
-    PrepareLargeBuffer(questions.data(), questions.capacity() * sizeof(QuestionRow));
-    for (std::size_t i = 0; i < views.questions.size(); ++i) {
-        questions.push_back(MakeQuestionRow(views.questions[i], i + 1));
-    }
     std::vector<AnswerRow> answers;
-    answers.reserve(views.answers.size());
-    PrepareLargeBuffer(answers.data(), answers.capacity() * sizeof(AnswerRow));
-    for (const AnswerView& answer : views.answers) {
-        answers.push_back(MakeAnswerRow(answer));
-    }
-    return {std::move(questions), std::move(answers)};
-}
+};
 
 void RunStage(Stage stage, const std::string& path)
 {
@@ -191,7 +200,7 @@ void BM_LoadOverSplit(benchmark::State& st)
         const Clock::time_point start = Clock::now();
         RunStage(Stage::Split, path);
         const Clock::time_point splitEnd = Clock::now();
-        benchmark::DoNotOptimize(LoadModuleFile(path, state, seed++));
+        benchmark::DoNotOptimize(OpenModule(path, state, seed++));
         split += splitEnd - start;
         load += Clock::now() - splitEnd;
     }

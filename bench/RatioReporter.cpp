@@ -77,8 +77,8 @@ void RatioReporter::Finalize()
         {"BM_Stage/decode", "BM_Stage/read", "decode: every byte in place"},
         {"BM_Stage/split", "BM_Stage/read", "split: lines decoded, records as views (floor)"},
         {"BM_Stage/keys", "BM_Stage/split", "keys: a key for every record"},
-        {"BM_Load/largest", "BM_Stage/keys", "order: records made in key order (the load)"},
-        {"BM_Stage/records", "BM_Stage/split", "records: made in file order instead"},
+        {"BM_Load/largest", "BM_Stage/keys", "order: rows made in key order (the load)"},
+        {"BM_Stage/records", "BM_Stage/split", "records: rows made in file order instead"},
         {"BM_Stage/lines", "BM_Stage/read", "lines: one string per decoded line"},
     };
     if (has({"BM_Stage/read"})) {

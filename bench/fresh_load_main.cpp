@@ -32,6 +32,7 @@ int main(int argc, char** argv)
     double milliseconds[Opens];
     for (int open = 0; open < Opens; ++open) {
         const double start = CpuMilliseconds();
+        ReleaseModule(state);
         const LoadResult result = LoadModuleFile(path, state, static_cast<std::uint64_t>(open));
         milliseconds[open] = CpuMilliseconds() - start;
         if (result.outcome != LoadOutcome::Loaded) {
