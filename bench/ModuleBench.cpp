@@ -134,13 +134,11 @@ struct RowsInFileOrder
     {
         const std::vector<std::string_view> numberOf =
             WriteQuestionNumbers(numbers, views.questions.size());
-        questions.reserve(views.questions.size());
-        PrepareLargeBuffer(questions.data(), questions.capacity() * sizeof(QuestionRow));
+        ReserveLarge(questions, views.questions.size());
         for (std::size_t i = 0; i < views.questions.size(); ++i) {
             questions.push_back(MakeQuestionRow(views.questions[i], numberOf[i + 1]));
         }
-        answers.reserve(views.answers.size());
-        PrepareLargeBuffer(answers.data(), answers.capacity() * sizeof(AnswerRow));
+        ReserveLarge(answers, views.answers.size());
         for (const AnswerView& answer : views.answers) {
             answers.push_back(MakeAnswerRow(answer, numberOf[answer.question]));
         }

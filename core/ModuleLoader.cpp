@@ -51,7 +51,7 @@ private:
 std::vector<std::uint32_t> RecordsByKey(const std::vector<std::int32_t>& keys)
 {
     std::vector<std::uint32_t> records;
-    records.reserve(keys.size());
+    ReserveLarge(records, keys.size());
     if (keys.size() < MaxKey / 64) {
         std::vector<std::pair<std::int32_t, std::uint32_t>> order;
         order.reserve(keys.size());
@@ -65,7 +65,9 @@ std::vector<std::uint32_t> RecordsByKey(const std::vector<std::int32_t>& keys)
         return records;
     }
     constexpr std::uint32_t Unused = UINT32_MAX;
-    std::vector<std::uint32_t> recordOfKey(MaxKey + 1, Unused);
+    std::vector<std::uint32_t> recordOfKey;
+    ReserveLarge(recordOfKey, MaxKey + 1);
+    recordOfKey.assign(MaxKey + 1, Unused);
     for (std::uint32_t i = 0; i < keys.size(); ++i) {
         recordOfKey[keys[i]] = i;
     }
@@ -87,8 +89,7 @@ std::vector<Row> RowsInKeyOrder(const std::vector<View>& views,
     constexpr std::size_t Ahead = 8;
     const std::vector<std::uint32_t> records = RecordsByKey(keys);
     std::vector<Row> rows;
-    rows.reserve(records.size());
-    PrepareLargeBuffer(rows.data(), rows.capacity() * sizeof(Row));
+    ReserveLarge(rows, records.size());
     for (std::size_t place = 0; place < records.size(); ++place) {
         if (place + Ahead < records.size()) {
             __builtin_prefetch(&views[records[place + Ahead]]);
@@ -106,8 +107,8 @@ ModuleKeys DrawKeys(const std::vector<std::uint32_t>& answersOf, std::uint64_t s
     KeyDrawer questionKeys(generator);
     KeyDrawer answerKeys(generator);
     ModuleKeys keys;
-    keys.questions.reserve(answersOf.size() - 1);
-    keys.answers.reserve(std::accumulate(answersOf.begin(), answersOf.end(), std::size_t{0}));
+    ReserveLarge(keys.questions, answersOf.size() - 1);
+    ReserveLarge(keys.answers, std::accumulate(answersOf.begin(), answersOf.end(), std::size_t{0}));
     for (size_t q = 0; q < answersOf.size(); ++q) {
         if (q > 0) {
             keys.questions.push_back(questionKeys.Draw());

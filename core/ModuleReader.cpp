@@ -141,10 +141,8 @@ template <typename Source> ModuleViews ReadViews(Source& source)
         std::move(start), HeaderExamName(Raw(source.Arrived().first(header.end))), {}, {}};
     // Room for the records of a module of lines of usual length, no more than the limits allow:
     // growing the lists step by step would copy them and touch fresh memory again and again.
-    views.questions.reserve(std::min<size_t>(MaxQuestions, source.size() / 256));
-    views.answers.reserve(std::min<size_t>(MaxAnswerLines, source.size() / 64));
-    PrepareLargeBuffer(views.questions.data(), views.questions.capacity() * sizeof(QuestionFields));
-    PrepareLargeBuffer(views.answers.data(), views.answers.capacity() * sizeof(AnswerView));
+    ReserveLarge(views.questions, std::min<size_t>(MaxQuestions, source.size() / 256));
+    ReserveLarge(views.answers, std::min<size_t>(MaxAnswerLines, source.size() / 64));
     std::uint32_t question = 0;
     size_t questionLine = 0;
     int answersOfQuestion = 0;
@@ -278,7 +276,7 @@ std::vector<std::string_view> WriteQuestionNumbers(std::string& numbers, std::si
     // Room for every number at the length of the largest: appending never moves the bytes.
     numbers.reserve((questions + 1) * std::to_string(questions).size());
     std::vector<std::string_view> views;
-    views.reserve(questions + 1);
+    ReserveLarge(views, questions + 1);
     for (std::size_t n = 0; n <= questions; ++n) {
         char digits[MaxDigits];
         const std::to_chars_result written = std::to_chars(digits, digits + MaxDigits, n);
