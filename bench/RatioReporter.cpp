@@ -17,11 +17,18 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
             continue;
         }
         // With repetitions an aggregate stands for them all: the median of the ratios of timings
-        // taken in turns, and the fastest single timing, since noise only ever adds time.
+        // taken in turns or in one process, and the fastest single timing, since noise only ever
+        // adds time.
         const bool aggregate = run.run_type == Run::RT_Aggregate;
-        const auto ratio = run.counters.find("ratio");
-        if (ratio != run.counters.end() && (!aggregate || run.aggregate_name == "median")) {
-            loadOverFloor_ = ratio->second.value;
+        if (!aggregate || run.aggregate_name == "median") {
+            for (const char* name : {"ratio", "fresh_over_warm", "twice_over_once"}) {
+                const auto ratio = run.counters.find(name);
+                if (ratio != run.counters.end()) {
+                    const std::string& args = run.run_name.args;
+                    ratios_[run.run_name.function_name + (args.empty() ? "" : "/" + args) + "." +
+                            name] = ratio->second.value;
+                }
+            }
         }
         const auto items = run.counters.find("items");
         if (!aggregate || run.aggregate_name == "min") {
@@ -67,11 +74,11 @@ void RatioReporter::Finalize()
         const char* what;
     } steps[] = {
         {"BM_Stage/read", nullptr, "read: one sized read"},
-        {"BM_Stage/decode", "BM_Stage/read", "decode: every byte in place (the floor)"},
-        {"BM_Stage/split", "BM_Stage/read", "split: lines decoded, records as views"},
+        {"BM_Stage/decode", "BM_Stage/read", "decode: every byte in place"},
+        {"BM_Stage/split", "BM_Stage/read", "split: lines decoded, records as views (floor)"},
         {"BM_Stage/keys", "BM_Stage/split", "keys: a key for every record"},
-        {"BM_Load/largest", "BM_Stage/keys", "order: records made in key order (the load)"},
-        {"BM_Stage/records", "BM_Stage/split", "records: made in file order instead"},
+        {"BM_Load/largest", "BM_Stage/keys", "order: rows made in key order (the load)"},
+        {"BM_Stage/records", "BM_Stage/split", "records: rows made in file order instead"},
         {"BM_Stage/lines", "BM_Stage/read", "lines: one string per decoded line"},
     };
     if (has({"BM_Stage/read"})) {
@@ -88,9 +95,22 @@ void RatioReporter::Finalize()
         std::snprintf(line, sizeof line, "  %-48s %8.2f  %+8.2f\n", step.what, total, added);
         out << line;
     }
-    if (loadOverFloor_) {
-        print("Largest module: load / floor (read + decode), timed in turns", *loadOverFloor_,
-              "<= 3");
+    const struct
+    {
+        const char* ratio;
+        const char* what;
+        const char* target;
+    } ratioLines[] = {
+        {"BM_FreshLoad.fresh_over_warm", "Largest module: first open in a new process / fifth open",
+         "<= 1.5"},
+        {"BM_LoadOverSplit.ratio", "Largest module: load / split step, timed in turns", "<= 2"},
+        {"BM_Load/largest.twice_over_once", "Largest module: peak memory, two opens in a row / one",
+         "<= 1.05"},
+    };
+    for (const auto& line : ratioLines) {
+        if (const auto found = ratios_.find(line.ratio); found != ratios_.end()) {
+            print(line.what, found->second, line.target);
+        }
     }
     if (has({"BM_Load/100k", "BM_Load/1k"})) {
         print("Load time per answer line: 100k lines / 1k lines",

@@ -2,7 +2,6 @@
 
 #include <benchmark/benchmark.h>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,9 +10,10 @@
 double Minimum(const std::vector<double>& values);
 
 // The console report, followed by the steps of the largest load and the ratios the targets are
-// stated in: the largest load against
-// its floor, the time per answer line from the smallest to the largest load, and how the report
-// build grows with the number of questions. CPU time is used, since other work shares the cores.
+// stated in: the largest load's first open in a new process against a later one, the load
+// against its split step, the peak memory of two opens against one, the time per answer line
+// from the smallest to the largest load, and how the report build grows with the number of
+// questions. CPU time is used, since other work shares the cores.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -29,5 +29,6 @@ private:
         double items;   // answer lines or questions; 0 for a step of a load
     };
     std::map<std::string, Figure> figures_;
-    std::optional<double> loadOverFloor_;
+    // "<benchmark>.<counter>" of the ratios taken from counters.
+    std::map<std::string, double> ratios_;
 };

@@ -1,5 +1,16 @@
 #include "core/ExamState.h"
 
+void ReleaseModule(ExamState& state)
+{
+    state.ExamName.clear();
+    // Replaced rather than cleared, which would keep the tables' memory.
+    state.QuestionTable = std::vector<QuestionRow>();
+    state.AnswerTable = std::vector<AnswerRow>();
+    state.ModuleTexts.reset();
+    state.QuestionCount = 0;
+    state.AnswerLineCount = 0;
+}
+
 void CreateAnswerMatrices(ExamState& state, int questions)
 {
     state.CorrectMatrix.assign(static_cast<size_t>(questions), AnswerSlotRow{});

@@ -2,31 +2,44 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Text is kept as the module's 8-bit code page bytes (windows-1252); windows convert it for
 // display only. Paths (AppFolder, BrowserPath, ModulePath, ModuleFolder) are the file system's
 // own bytes instead, so that any folder name works.
 
-// One question line of a module. Every cell is text, as the module holds it.
+// One question line of a module. Every cell is text, as the module holds it: a view into the
+// module's texts (ModuleTextStore), or, in a table made by hand, into text that outlives it.
 struct QuestionRow
 {
-    std::string number;      // sequence number of the question line in the file: "1", "2", ...
-    std::string text;        // ~Q
-    std::string mode;        // ~M, the answer-mode flag
-    std::string exhibit;     // ~E, picture file name relative to ModuleFolder
-    std::string explanation; // ~W, address of the explanation page
-    std::string author;      // ~A
-    std::string comment;     // ~C
+    std::string_view number;      // sequence number of the question line in the file: "1", ...
+    std::string_view text;        // ~Q
+    std::string_view mode;        // ~M, the answer-mode flag
+    std::string_view exhibit;     // ~E, picture file name relative to ModuleFolder
+    std::string_view explanation; // ~W, address of the explanation page
+    std::string_view author;      // ~A
+    std::string_view comment;     // ~C
 };
 
-// One answer line of a module.
+// One answer line of a module, viewed as a question line is.
 struct AnswerRow
 {
-    std::string question; // number of the question line it follows; "0" before the first one
-    std::string text;     // without the leading "+" of a correct answer
-    std::string correct;  // "1" or "0"
+    std::string_view question; // number of the question line it follows; "0" before the first
+    std::string_view text;     // without the leading "+" of a correct answer
+    std::string_view correct;  // "1" or "0"
+};
+
+// Every text a loaded module's rows view, in two blocks made once per load: the module file's
+// bytes, decoded where they were read, and the question numbers. Rows are views rather than
+// strings of their own, so that a load makes no string per record and asks for no memory per
+// record either. Never changed once rows view it.
+struct ModuleTextStore
+{
+    std::string decoded; // the file's bytes, each line decoded and its "~BR" replaced
+    std::string numbers; // "0", "1", "2", ... written one after another
 };
 
 // A question takes part in the exam with at most this many answers.
@@ -51,6 +64,9 @@ struct ExamState
     std::string ModulePath;
     std::string ModuleFolder; // ends with "/"
     std::string ExamName;
+    // What the rows of both tables view. Shared, so that a copy of the state has rows as valid
+    // as the original's, and never moving, so that moving the state keeps them valid too.
+    std::shared_ptr<const ModuleTextStore> ModuleTexts;
     std::vector<QuestionRow> QuestionTable;
     std::vector<AnswerRow> AnswerTable;
     std::int16_t QuestionCount = 0;
@@ -69,6 +85,11 @@ struct ExamState
     // The answer of the last message window: 1 OK, 6 Yes, 7 No.
     std::int16_t MessageResult = 0;
 };
+
+// Forgets the loaded module: its name, its tables and the texts they view, their memory given
+// back. The Open command does this once it has closed the exam's windows, so that loading the next
+// module never holds two at once.
+void ReleaseModule(ExamState& state);
 
 // Re-creates both answer matrices with `questions` rows, every slot false.
 void CreateAnswerMatrices(ExamState& state, int questions);

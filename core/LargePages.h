@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 // Readies fresh memory in [data, data + size) before anything there is touched: backed by
 // 2 MiB pages where the system offers them, and every page mapped by one call. A large buffer
@@ -11,3 +12,10 @@ void PrepareLargeBuffer(const void* data, std::size_t size);
 // Only the first half of that, for a buffer whose pages are mapped later, part by part: the
 // large pages are asked for the whole buffer, which no part of it may be able to hold alone.
 void AdviseLargePages(const void* data, std::size_t size);
+
+// Room for `count` elements in `list`, readied by PrepareLargeBuffer before anything is stored.
+template <typename T> void ReserveLarge(std::vector<T>& list, std::size_t count)
+{
+    list.reserve(count);
+    PrepareLargeBuffer(list.data(), list.capacity() * sizeof(T));
+}

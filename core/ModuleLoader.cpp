@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -50,7 +51,7 @@ private:
 std::vector<std::uint32_t> RecordsByKey(const std::vector<std::int32_t>& keys)
 {
     std::vector<std::uint32_t> records;
-    records.reserve(keys.size());
+    ReserveLarge(records, keys.size());
     if (keys.size() < MaxKey / 64) {
         std::vector<std::pair<std::int32_t, std::uint32_t>> order;
         order.reserve(keys.size());
@@ -64,7 +65,9 @@ std::vector<std::uint32_t> RecordsByKey(const std::vector<std::int32_t>& keys)
         return records;
     }
     constexpr std::uint32_t Unused = UINT32_MAX;
-    std::vector<std::uint32_t> recordOfKey(MaxKey + 1, Unused);
+    std::vector<std::uint32_t> recordOfKey;
+    ReserveLarge(recordOfKey, MaxKey + 1);
+    recordOfKey.assign(MaxKey + 1, Unused);
     for (std::uint32_t i = 0; i < keys.size(); ++i) {
         recordOfKey[keys[i]] = i;
     }
@@ -76,25 +79,20 @@ std::vector<std::uint32_t> RecordsByKey(const std::vector<std::int32_t>& keys)
     return records;
 }
 
-// Each record's strings made once, straight into their row, the rows in key order. The records
-// are then read from scattered places of a large buffer: each view is asked for well ahead and
-// its text (`prefetchText`) a little later, so that the cache misses overlap.
-template <typename Row, typename View, typename Make, typename PrefetchText>
+// Each record's row made once, straight into its place, the rows in key order. The records are
+// read from scattered places of their views' list: each is asked for well ahead, so that the
+// cache misses overlap.
+template <typename Row, typename View, typename Make>
 std::vector<Row> RowsInKeyOrder(const std::vector<View>& views,
-                                const std::vector<std::int32_t>& keys, Make make,
-                                PrefetchText prefetchText)
+                                const std::vector<std::int32_t>& keys, Make make)
 {
     constexpr std::size_t Ahead = 8;
     const std::vector<std::uint32_t> records = RecordsByKey(keys);
     std::vector<Row> rows;
-    rows.reserve(records.size());
-    PrepareLargeBuffer(rows.data(), rows.capacity() * sizeof(Row));
+    ReserveLarge(rows, records.size());
     for (std::size_t place = 0; place < records.size(); ++place) {
-        if (place + 2 * Ahead < records.size()) {
-            __builtin_prefetch(&views[records[place + 2 * Ahead]]);
-        }
         if (place + Ahead < records.size()) {
-            prefetchText(views[records[place + Ahead]]);
+            __builtin_prefetch(&views[records[place + Ahead]]);
         }
         rows.push_back(make(views[records[place]], records[place]));
     }
@@ -109,8 +107,8 @@ ModuleKeys DrawKeys(const std::vector<std::uint32_t>& answersOf, std::uint64_t s
     KeyDrawer questionKeys(generator);
     KeyDrawer answerKeys(generator);
     ModuleKeys keys;
-    keys.questions.reserve(answersOf.size() - 1);
-    keys.answers.reserve(std::accumulate(answersOf.begin(), answersOf.end(), std::size_t{0}));
+    ReserveLarge(keys.questions, answersOf.size() - 1);
+    ReserveLarge(keys.answers, std::accumulate(answersOf.begin(), answersOf.end(), std::size_t{0}));
     for (size_t q = 0; q < answersOf.size(); ++q) {
         if (q > 0) {
             keys.questions.push_back(questionKeys.Draw());
@@ -166,7 +164,7 @@ ModuleKeys DrawModuleKeys(const ModuleContents& contents, std::uint64_t seed)
     // question of the list gets no key.
     std::vector<std::uint32_t> answersOf(contents.questions.size() + 1);
     size_t answer = 0;
-    const auto countAnswersOf = [&](size_t q, const std::string& number) {
+    const auto countAnswersOf = [&](size_t q, std::string_view number) {
         for (; answer < contents.answers.size() && contents.answers[answer].question == number;
              ++answer) {
             ++answersOf[q];
@@ -190,28 +188,30 @@ ModuleKeys DrawModuleKeys(const ModuleViews& views, std::uint64_t seed)
 
 namespace {
 
-// Orders the records of a module read whole and puts them into the state.
-LoadResult FillState(const ModuleViews& views, ExamState& state, std::optional<std::uint64_t> seed)
+// Orders the records of a module read whole and puts them, with the texts they view, into the
+// state.
+LoadResult FillState(const ModuleViews& views, std::shared_ptr<ModuleTextStore> texts,
+                     ExamState& state, std::optional<std::uint64_t> seed)
 {
     const ModuleKeys keys = DrawModuleKeys(
         views, seed.value_or(static_cast<std::uint64_t>(
                    std::chrono::high_resolution_clock::now().time_since_epoch().count())));
+    const std::vector<std::string_view> numbers =
+        WriteQuestionNumbers(texts->numbers, views.questions.size());
     std::vector<QuestionRow> questions = RowsInKeyOrder<QuestionRow>(
-        views.questions, keys.questions,
-        [](const QuestionFields& fields, std::size_t i) { return MakeQuestionRow(fields, i + 1); },
-        [](const QuestionFields& fields) {
-            __builtin_prefetch(fields.text.data());
-            __builtin_prefetch(fields.explanation.data());
+        views.questions, keys.questions, [&](const QuestionFields& fields, std::size_t i) {
+            return MakeQuestionRow(fields, numbers[i + 1]);
         });
     std::vector<AnswerRow> answers = RowsInKeyOrder<AnswerRow>(
-        views.answers, keys.answers,
-        [](const AnswerView& answer, std::size_t) { return MakeAnswerRow(answer); },
-        [](const AnswerView& answer) { __builtin_prefetch(answer.text.data()); });
+        views.answers, keys.answers, [&](const AnswerView& answer, std::size_t) {
+            return MakeAnswerRow(answer, numbers[answer.question]);
+        });
     state.ExamName = views.examName;
     state.QuestionCount = static_cast<std::int16_t>(questions.size());
     state.AnswerLineCount = static_cast<std::int32_t>(answers.size());
     state.QuestionTable = std::move(questions);
     state.AnswerTable = std::move(answers);
+    state.ModuleTexts = std::move(texts);
     return views.result;
 }
 
@@ -220,13 +220,14 @@ LoadResult FillState(const ModuleViews& views, ExamState& state, std::optional<s
 LoadResult LoadModuleBytes(std::string_view bytes, ExamState& state,
                            std::optional<std::uint64_t> seed)
 {
-    // Decoded in place: a copy of the caller's bytes.
-    std::string decoded(bytes);
-    const ModuleViews views = ReadModuleViews(decoded);
+    // A copy of the caller's bytes, decoded where the rows will view it.
+    auto texts = std::make_shared<ModuleTextStore>();
+    texts->decoded.assign(bytes);
+    const ModuleViews views = ReadModuleViews(texts->decoded);
     if (views.result.outcome != LoadOutcome::Loaded) {
         return views.result;
     }
-    return FillState(views, state, seed);
+    return FillState(views, std::move(texts), state, seed);
 }
 
 LoadResult LoadModuleFile(ModuleFile& module, ExamState& state, std::optional<std::uint64_t> seed)
@@ -241,7 +242,11 @@ LoadResult LoadModuleFile(ModuleFile& module, ExamState& state, std::optional<st
     if (views.result.outcome != LoadOutcome::Loaded) {
         return views.result;
     }
-    return FillState(views, state, seed);
+    // The reader's bytes never live inside its string, so taking them moves no byte and the views
+    // into them stay valid.
+    auto texts = std::make_shared<ModuleTextStore>();
+    texts->decoded = module.file.TakeBytes();
+    return FillState(views, std::move(texts), state, seed);
 }
 
 LoadResult LoadModuleFile(const std::string& path, ExamState& state,

@@ -3,6 +3,7 @@
 #include "core/LargePages.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -140,10 +141,8 @@ template <typename Source> ModuleViews ReadViews(Source& source)
         std::move(start), HeaderExamName(Raw(source.Arrived().first(header.end))), {}, {}};
     // Room for the records of a module of lines of usual length, no more than the limits allow:
     // growing the lists step by step would copy them and touch fresh memory again and again.
-    views.questions.reserve(std::min<size_t>(MaxQuestions, source.size() / 256));
-    views.answers.reserve(std::min<size_t>(MaxAnswerLines, source.size() / 64));
-    PrepareLargeBuffer(views.questions.data(), views.questions.capacity() * sizeof(QuestionFields));
-    PrepareLargeBuffer(views.answers.data(), views.answers.capacity() * sizeof(AnswerView));
+    ReserveLarge(views.questions, std::min<size_t>(MaxQuestions, source.size() / 256));
+    ReserveLarge(views.answers, std::min<size_t>(MaxAnswerLines, source.size() / 64));
     std::uint32_t question = 0;
     size_t questionLine = 0;
     int answersOfQuestion = 0;
@@ -270,35 +269,56 @@ void ReadFirstLine(FileReader& file)
     ReadLine(file, 0);
 }
 
-QuestionRow MakeQuestionRow(const QuestionFields& fields, std::size_t number)
+std::vector<std::string_view> WriteQuestionNumbers(std::string& numbers, std::size_t questions)
 {
-    return {std::to_string(number),          std::string(fields.text),
-            std::string(fields.mode),        std::string(fields.exhibit),
-            std::string(fields.explanation), std::string(fields.author),
-            std::string(fields.comment)};
+    constexpr std::size_t MaxDigits = 20;
+    numbers.clear();
+    // Room for every number at the length of the largest: appending never moves the bytes.
+    numbers.reserve((questions + 1) * std::to_string(questions).size());
+    std::vector<std::string_view> views;
+    ReserveLarge(views, questions + 1);
+    for (std::size_t n = 0; n <= questions; ++n) {
+        char digits[MaxDigits];
+        const std::to_chars_result written = std::to_chars(digits, digits + MaxDigits, n);
+        const std::size_t start = numbers.size();
+        numbers.append(digits, written.ptr);
+        views.emplace_back(numbers.data() + start, numbers.size() - start);
+    }
+    return views;
 }
 
-AnswerRow MakeAnswerRow(const AnswerView& answer)
+QuestionRow MakeQuestionRow(const QuestionFields& fields, std::string_view number)
 {
-    return {std::to_string(answer.question), std::string(answer.text), answer.correct ? "1" : "0"};
+    return {number,        fields.text,   fields.mode, fields.exhibit, fields.explanation,
+            fields.author, fields.comment};
+}
+
+AnswerRow MakeAnswerRow(const AnswerView& answer, std::string_view question)
+{
+    return {question, answer.text, answer.correct ? "1" : "0"};
 }
 
 ModuleRead ReadModule(std::string_view bytes)
 {
-    std::string decoded(bytes);
-    const ModuleViews views = ReadModuleViews(decoded);
+    // Made first and decoded where it stays, so that the views into it never move.
+    auto texts = std::make_shared<ModuleTextStore>();
+    texts->decoded.assign(bytes);
+    const ModuleViews views = ReadModuleViews(texts->decoded);
     if (views.result.outcome != LoadOutcome::Loaded) {
         return {views.result, {}};
     }
+    const std::vector<std::string_view> numbers =
+        WriteQuestionNumbers(texts->numbers, views.questions.size());
     ModuleContents contents;
     contents.examName = views.examName;
     contents.questions.reserve(views.questions.size());
     for (size_t i = 0; i < views.questions.size(); ++i) {
-        contents.questions.push_back(MakeQuestionRow(views.questions[i], i + 1));
+        contents.questions.push_back(MakeQuestionRow(views.questions[i], numbers[i + 1]));
     }
     contents.answers.reserve(views.answers.size());
     for (const AnswerView& answer : views.answers) {
-        contents.answers.push_back(MakeAnswerRow(answer));
+        contents.answers.push_back(MakeAnswerRow(answer, numbers[answer.question]));
     }
+    contents.texts = std::move(texts);
     return {views.result, std::move(contents)};
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,8 +31,8 @@ struct AnswerView
     bool correct = false;
 };
 
-// A module's records in file order, as views into its decoded bytes: nothing is copied until a
-// record's strings are made, once, in the order the caller wants them.
+// A module's records in file order, as views into its decoded bytes; the rows made from them, in
+// the order the caller wants them, view the same bytes.
 struct ModuleViews
 {
     LoadResult result;
@@ -58,13 +59,20 @@ ModuleViews ReadModuleViews(FileReader& file);
 // there.
 void ReadFirstLine(FileReader& file);
 
-// A record's strings, made from its views.
-QuestionRow MakeQuestionRow(const QuestionFields& fields, std::size_t number);
-AnswerRow MakeAnswerRow(const AnswerView& answer);
+// Writes the numbers 0 to `questions` into `numbers`, one after another, and returns views of
+// them, number n at index n: the question numbers of a module's rows. The views are valid as long
+// as `numbers` is neither changed nor moved.
+std::vector<std::string_view> WriteQuestionNumbers(std::string& numbers, std::size_t questions);
 
-// A module as read, in file order, before any shuffle.
+// A record's row, made from its views and its question's number as WriteQuestionNumbers gives
+// it. The row views what they view.
+QuestionRow MakeQuestionRow(const QuestionFields& fields, std::string_view number);
+AnswerRow MakeAnswerRow(const AnswerView& answer, std::string_view question);
+
+// A module as read, in file order, before any shuffle. The rows view `texts`.
 struct ModuleContents
 {
+    std::shared_ptr<const ModuleTextStore> texts;
     std::string examName;
     std::vector<QuestionRow> questions; // number "1", "2", ... in file order
     std::vector<AnswerRow> answers;

@@ -6,9 +6,9 @@
 
 namespace {
 
-std::string WithAid(const ExamState& state, const std::string& address)
+std::string WithAid(const ExamState& state, std::string_view address)
 {
-    return address + "?aid=" + state.AidValue;
+    return std::string(address) + "?aid=" + state.AidValue;
 }
 
 bool IsSchemeCharacter(char c)
@@ -87,7 +87,7 @@ void SetWebAddresses(ExamState& state)
     state.SignUpUrl = state.SiteUrl + "/signup.asp";
 }
 
-std::string ExplanationAddress(const ExamState& state, const std::string& explanation)
+std::string ExplanationAddress(const ExamState& state, std::string_view explanation)
 {
     return WithAid(state, explanation);
 }

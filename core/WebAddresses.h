@@ -38,7 +38,7 @@ std::string WebPageAddress(const ExamState& state, WebPage page);
 void SetWebAddresses(ExamState& state);
 
 // A question's explanation page: its ~W address + "?aid=" + AidValue.
-std::string ExplanationAddress(const ExamState& state, const std::string& explanation);
+std::string ExplanationAddress(const ExamState& state, std::string_view explanation);
 
 // The results report that Analyze writes and opens: AppFolder + "/Results.htm".
 std::string ResultsReportPath(const ExamState& state);

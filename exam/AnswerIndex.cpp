@@ -7,13 +7,13 @@ AnswerIndex::AnswerIndex(const std::vector<AnswerRow>& answers, std::int32_t ans
     const auto rows =
         std::clamp<std::int64_t>(answerLineCount, 0, static_cast<std::int64_t>(answers.size()));
     for (std::int32_t row = 0; row < rows; ++row) {
-        rows_[answers[static_cast<size_t>(row)].question].push_back(row);
+        rows_[std::string(answers[static_cast<size_t>(row)].question)].push_back(row);
     }
 }
 
-std::span<const std::int32_t> AnswerIndex::rowsOf(const std::string& number) const
+std::span<const std::int32_t> AnswerIndex::rowsOf(std::string_view number) const
 {
-    const auto found = rows_.find(number);
+    const auto found = rows_.find(std::string(number));
     if (found == rows_.end()) {
         return {};
     }

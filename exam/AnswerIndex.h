@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -18,7 +19,7 @@ public:
     AnswerIndex(const std::vector<AnswerRow>& answers, std::int32_t answerLineCount);
 
     // The rows whose column 0 equals number exactly.
-    std::span<const std::int32_t> rowsOf(const std::string& number) const;
+    std::span<const std::int32_t> rowsOf(std::string_view number) const;
 
 private:
     std::unordered_map<std::string, std::vector<std::int32_t>> rows_;

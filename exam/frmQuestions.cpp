@@ -46,7 +46,7 @@ const char* const Help =
     "Click the Explanation button on the toolbar for full, online help with this question...";
 
 // Module text for a label: code page bytes, CR LF as line breaks.
-QString ModuleText(const std::string& bytes)
+QString ModuleText(std::string_view bytes)
 {
     QString text = FromCodePage(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -236,6 +236,7 @@ void Application::OpenExam()
         return;
     }
     CloseExamWindows();
+    ReleaseModule(state_);
 
     const FileDialogResult chosen = AskToOpen(
         dialog_, chooser_, QStringLiteral("Proctora Gold Modules (*.prx)|*.prx"),

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QList>
 
-QString FromCodePage(const std::string& bytes)
+QString FromCodePage(std::string_view bytes)
 {
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* out = text.data();

@@ -2,9 +2,10 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 
 // The exam state keeps text as windows-1252 bytes; windows convert here and nowhere else.
-QString FromCodePage(const std::string& bytes);
+QString FromCodePage(std::string_view bytes);
 
 // Characters the code page lacks become "?".
 std::string ToCodePage(const QString& text);

@@ -91,7 +91,7 @@ void OpenWebPage(ExamState& state, const std::string& address)
     OpenInBrowser(state, FromCodePage(address));
 }
 
-void OpenExplanationPage(ExamState& state, const std::string& explanation)
+void OpenExplanationPage(ExamState& state, std::string_view explanation)
 {
     const std::string address = ExplanationAddress(state, explanation);
     // The address comes from the module: only a web page may reach the browser, never a local

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 
 struct ExamState;
 
@@ -29,7 +30,7 @@ void OpenLocalPage(ExamState& state, const std::string& path);
 
 // A question's explanation page, its ~W address + "?aid=" + AidValue, when that is an http or
 // https address; any other gets "Web Page not opened".
-void OpenExplanationPage(ExamState& state, const std::string& explanation);
+void OpenExplanationPage(ExamState& state, std::string_view explanation);
 
 // OpenWebPage(state, WebPageAddress(state, page)).
 void OpenWebPage(ExamState& state, WebPage page);

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <cstdio>
+#include <deque>
 #include <string>
 
 namespace {
@@ -14,6 +15,11 @@ namespace {
 ExamState BrowserExam(const std::string& appFolder, const std::string& port)
 {
     const std::string site = "http://127.0.0.1:" + port;
+    // Kept for the whole run: the rows view them.
+    static std::deque<std::string> addresses;
+    const auto address = [&site](const char* path) -> std::string_view {
+        return addresses.emplace_back(site + path);
+    };
     ExamState state;
     state.AppFolder = appFolder;
     state.SiteUrl = site;
@@ -21,11 +27,11 @@ ExamState BrowserExam(const std::string& appFolder, const std::string& port)
     state.ScoreSummaryText = "You scored 2 out of 4 (50%)";
     // In the order the exam showed them.
     state.QuestionTable = {
-        {"3", "Which of these are special in HTML? <b>not bold</b>", "1", "", site + "/explain/3",
+        {"3", "Which of these are special in HTML? <b>not bold</b>", "1", "", address("/explain/3"),
          "", ""},
-        {"1", "Pick the caf\xE9 price in \x80", "2", "", site + "/explain/1?x=1&y=2", "", ""},
-        {"4", "Two lines:\r\nsecond line", "1", "", site + "/explain/4", "", ""},
-        {"2", "A question with no answers, 'quoted'", "2", "", site + "/explain/2", "", ""},
+        {"1", "Pick the caf\xE9 price in \x80", "2", "", address("/explain/1?x=1&y=2"), "", ""},
+        {"4", "Two lines:\r\nsecond line", "1", "", address("/explain/4"), "", ""},
+        {"2", "A question with no answers, 'quoted'", "2", "", address("/explain/2"), "", ""},
     };
     state.QuestionCount = 4;
     // Shuffled across questions, as a load leaves them.

@@ -17,9 +17,31 @@ std::vector<std::string> AnswerTexts(const std::vector<AnswerRow>& answers)
 {
     std::vector<std::string> texts;
     for (const AnswerRow& answer : answers) {
-        texts.push_back(answer.question + ":" + answer.text + ":" + answer.correct);
+        texts.push_back(std::string(answer.question)
+                            .append(":")
+                            .append(answer.text)
+                            .append(":")
+                            .append(answer.correct));
     }
     return texts;
+}
+
+// Every text of the state's module, cell by cell, as strings of their own.
+std::vector<std::string> Snapshot(const ExamState& state)
+{
+    std::vector<std::string> cells{state.ExamName};
+    for (const QuestionRow& q : state.QuestionTable) {
+        for (const std::string_view cell :
+             {q.number, q.text, q.mode, q.exhibit, q.explanation, q.author, q.comment}) {
+            cells.emplace_back(cell);
+        }
+    }
+    for (const AnswerRow& a : state.AnswerTable) {
+        for (const std::string_view cell : {a.question, a.text, a.correct}) {
+            cells.emplace_back(cell);
+        }
+    }
+    return cells;
 }
 
 // A module of `questions` questions with `answersEach` answers each.
@@ -101,7 +123,8 @@ TEST(LoadModule, OrdersByAscendingKeyAndKeepsAnswersWithTheirQuestions)
         const AnswerRow& answer = state.AnswerTable[i];
         EXPECT_EQ(answer.text, answers[i].second.text);
         // "q.a" answers name their own question.
-        EXPECT_EQ(answer.question + ".", answer.text.substr(0, answer.question.size() + 1));
+        EXPECT_EQ(std::string(answer.question) + ".",
+                  answer.text.substr(0, answer.question.size() + 1));
     }
     EXPECT_NE(AnswerTexts(state.AnswerTable), AnswerTexts(fileOrder.answers));
 }
@@ -126,6 +149,85 @@ TEST(LoadModule, FillsTheStateOnlyOnSuccess)
     }
 }
 
+TEST(LoadModule, ANewModuleReplacesTheOneBeforeReleasedOrNot)
+{
+    const std::string next = ModuleOfSize(20, 3);
+    ExamState expected;
+    ASSERT_EQ(LoadModuleBytes(next, expected, 5).outcome, LoadOutcome::Loaded);
+    for (const bool released : {false, true}) {
+        SCOPED_TRACE(released ? "released first" : "not released");
+        ExamState state;
+        ASSERT_EQ(LoadModuleBytes(NetworkingEssentials(), state, 1).outcome, LoadOutcome::Loaded);
+        if (released) {
+            ReleaseModule(state);
+        }
+        ASSERT_EQ(LoadModuleBytes(next, state, 5).outcome, LoadOutcome::Loaded);
+        EXPECT_EQ(Snapshot(state), Snapshot(expected));
+        EXPECT_EQ(state.QuestionCount, 20);
+        EXPECT_EQ(state.AnswerLineCount, 60);
+    }
+}
+
+TEST(ReleaseModule, LeavesNoModuleAndAFailedLoadKeepsItSo)
+{
+    ExamState state;
+    ASSERT_EQ(LoadModuleBytes(NetworkingEssentials(), state, 1).outcome, LoadOutcome::Loaded);
+    const std::vector<std::string> loaded = Snapshot(state);
+    ReleaseModule(state);
+    const auto expectEmpty = [&state] {
+        EXPECT_EQ(state.ExamName, "");
+        EXPECT_TRUE(state.QuestionTable.empty());
+        EXPECT_TRUE(state.AnswerTable.empty());
+        EXPECT_EQ(state.ModuleTexts, nullptr);
+        EXPECT_EQ(state.QuestionCount, 0);
+        EXPECT_EQ(state.AnswerLineCount, 0);
+    };
+    expectEmpty();
+    EXPECT_EQ(LoadModuleBytes(Scramble({"**~NOther", "A"}), state, 1).outcome, LoadOutcome::Failed);
+    expectEmpty();
+    ASSERT_EQ(LoadModuleBytes(NetworkingEssentials(), state, 1).outcome, LoadOutcome::Loaded);
+    EXPECT_EQ(Snapshot(state), loaded);
+}
+
+// The rows are views: whatever happens to the state they were loaded into, a copy or a move of
+// it reads the same texts, and a file's rows view the bytes the state holds.
+TEST(LoadModule, CopiesAndMovesOfTheStateKeepTheTextsTheirRowsView)
+{
+    const std::string path = ::testing::TempDir() + "views-test.prx";
+    std::ofstream(path, std::ios::binary) << NetworkingEssentials();
+    ExamState original;
+    ASSERT_EQ(LoadModuleFile(path, original, 4).outcome, LoadOutcome::Loaded);
+    std::remove(path.c_str());
+    ASSERT_NE(original.ModuleTexts, nullptr);
+    const ModuleTextStore& texts = *original.ModuleTexts;
+    const auto held = [&texts](std::string_view cell) {
+        const auto within = [cell](const std::string& block) {
+            return cell.data() >= block.data() &&
+                   cell.data() + cell.size() <= block.data() + block.size();
+        };
+        return cell.empty() || within(texts.decoded) || within(texts.numbers);
+    };
+    for (const QuestionRow& q : original.QuestionTable) {
+        for (const std::string_view cell :
+             {q.number, q.text, q.mode, q.exhibit, q.explanation, q.author, q.comment}) {
+            EXPECT_TRUE(held(cell)) << cell;
+        }
+    }
+    for (const AnswerRow& a : original.AnswerTable) {
+        EXPECT_TRUE(held(a.question) && held(a.text)) << a.text;
+    }
+
+    const std::vector<std::string> loaded = Snapshot(original);
+    const ExamState copy = original;
+    ExamState moved = std::move(original);
+    original = ExamState();
+    ASSERT_EQ(LoadModuleBytes(ModuleOfSize(5, 2), original, 2).outcome, LoadOutcome::Loaded);
+    EXPECT_EQ(Snapshot(copy), loaded);
+    EXPECT_EQ(Snapshot(moved), loaded);
+    ReleaseModule(moved);
+    EXPECT_EQ(Snapshot(copy), loaded) << "the copy still holds the texts";
+}
+
 TEST(LoadModule, TwoLoadsGiveDifferentOrders)
 {
     const std::string bytes = ModuleOfSize(30, 3);
@@ -136,8 +238,8 @@ TEST(LoadModule, TwoLoadsGiveDifferentOrders)
     std::vector<std::string> firstOrder;
     std::vector<std::string> secondOrder;
     for (size_t i = 0; i < first.QuestionTable.size(); ++i) {
-        firstOrder.push_back(first.QuestionTable[i].number);
-        secondOrder.push_back(second.QuestionTable[i].number);
+        firstOrder.emplace_back(first.QuestionTable[i].number);
+        secondOrder.emplace_back(second.QuestionTable[i].number);
     }
     EXPECT_NE(firstOrder, secondOrder);
     EXPECT_NE(AnswerTexts(first.AnswerTable), AnswerTexts(second.AnswerTable));

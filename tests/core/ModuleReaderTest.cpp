@@ -18,7 +18,11 @@ std::vector<std::string> AnswerTexts(const std::vector<AnswerRow>& answers)
 {
     std::vector<std::string> texts;
     for (const AnswerRow& answer : answers) {
-        texts.push_back(answer.question + ":" + answer.text + ":" + answer.correct);
+        texts.push_back(std::string(answer.question)
+                            .append(":")
+                            .append(answer.text)
+                            .append(":")
+                            .append(answer.correct));
     }
     return texts;
 }
@@ -42,7 +46,11 @@ TEST(ReadModule, ReadsTheWorkedExampleRecordByRecord)
     EXPECT_EQ(second.number, "2");
     EXPECT_EQ(second.text, "Which of these are transport protocols?\r\nChoose two.");
     EXPECT_EQ(second.mode, "1");
-    EXPECT_EQ(second.author + second.comment + second.exhibit + second.explanation, "");
+    EXPECT_EQ(std::string(second.author)
+                  .append(second.comment)
+                  .append(second.exhibit)
+                  .append(second.explanation),
+              "");
     EXPECT_EQ(AnswerTexts(module.answers),
               (std::vector<std::string>{"1:Hub:0", "1:Router:1", "1:Repeater:0", "2:TCP:1",
                                         "2:UDP:1", "2:IP:0"}));

@@ -29,6 +29,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
@@ -94,12 +95,13 @@ protected:
 
     void add(const Question& question)
     {
-        const std::string number = std::to_string(state_.QuestionTable.size() + 1);
-        state_.QuestionTable.push_back({number, question.text, question.mode, question.exhibit,
-                                        "http://q.example/" + number, question.author,
-                                        question.comment});
+        const std::string_view number = kept(std::to_string(state_.QuestionTable.size() + 1));
+        state_.QuestionTable.push_back({number, kept(question.text), kept(question.mode),
+                                        kept(question.exhibit),
+                                        kept("http://q.example/" + std::string(number)),
+                                        kept(question.author), kept(question.comment)});
         for (const Answer& answer : question.answers) {
-            state_.AnswerTable.push_back({number, answer.text, answer.correct ? "1" : "0"});
+            state_.AnswerTable.push_back({number, kept(answer.text), answer.correct ? "1" : "0"});
         }
         state_.AnswerLineCount = static_cast<std::int32_t>(state_.AnswerTable.size());
     }
@@ -150,6 +152,10 @@ protected:
         return Q("Which one?", "1", answers);
     }
 
+    // The texts the rows view, kept for the whole test.
+    std::string_view kept(std::string text) { return texts_.emplace_back(std::move(text)); }
+
+    std::deque<std::string> texts_;
     ExamState state_;
     RecordingBrowser browser_;
     QTemporaryDir folder_;

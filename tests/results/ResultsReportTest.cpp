@@ -1,6 +1,7 @@
 #include "results/ResultsReport.h"
 
 #include <algorithm>
+#include <deque>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -20,9 +21,10 @@ ExamState TwoQuestionExam()
     state.ExamName = "Network Basics";
     state.ScoreSummaryText = "You scored 1 out of 2 (<b>50%</b>)";
     state.QuestionTable = {
-        {"2", "Which port does HTTP use?", "2", "", Site + "/q/2.htm", "", ""},
-        {"1", "Pick the <b>two</b> transport protocols", "1", "", Site + "/q/1.htm", "", ""},
-        {"3", "Not asked", "2", "", Site + "/q/3.htm", "", ""},
+        {"2", "Which port does HTTP use?", "2", "", "http://www.proctora.example/q/2.htm", "", ""},
+        {"1", "Pick the <b>two</b> transport protocols", "1", "",
+         "http://www.proctora.example/q/1.htm", "", ""},
+        {"3", "Not asked", "2", "", "http://www.proctora.example/q/3.htm", "", ""},
     };
     state.QuestionCount = 2;
     state.AnswerTable = {
@@ -38,14 +40,15 @@ ExamState TwoQuestionExam()
     return state;
 }
 
-// One question, number "1", with the given answer texts and chosen slots.
-ExamState OneQuestionExam(const std::vector<std::string>& answers,
+// One question, number "1", with the given answer texts, which the rows view, and chosen slots.
+ExamState OneQuestionExam(const std::vector<std::string_view>& answers,
                           const std::vector<int>& chosenSlots)
 {
     ExamState state;
-    state.QuestionTable = {{"1", "Question", "1", "", Site + "/q/1.htm", "", ""}};
+    state.QuestionTable = {
+        {"1", "Question", "1", "", "http://www.proctora.example/q/1.htm", "", ""}};
     state.QuestionCount = 1;
-    for (const std::string& text : answers) {
+    for (const std::string_view text : answers) {
         state.AnswerTable.push_back({"1", text, "0"});
     }
     state.AnswerLineCount = static_cast<std::int32_t>(state.AnswerTable.size());
@@ -188,7 +191,7 @@ TEST(ResultsReport, AnswersBeyondTheSixteenSlotsAreNeverChosen)
     for (int n = 1; n <= 18; ++n) {
         answers.push_back("A" + std::to_string(n));
     }
-    const ExamState state = OneQuestionExam(answers, {0, 15});
+    const ExamState state = OneQuestionExam({answers.begin(), answers.end()}, {0, 15});
     std::string expected = AidField;
     for (int n = 1; n <= 18; ++n) {
         expected += AnswerField(n, "A" + std::to_string(n));
@@ -309,14 +312,20 @@ TEST(ResultsReport, OnlyTheExamsQuestionsAreListed)
 // for an exam with shuffled answers, stray numbers and a duplicated question number.
 TEST(ResultsReport, QuestionRowsAgreeWithThePerQuestionLookup)
 {
+    // The texts the rows view.
+    std::deque<std::string> texts;
+    const auto kept = [&texts](std::string text) -> std::string_view {
+        return texts.emplace_back(std::move(text));
+    };
     ExamState state;
     std::mt19937 random(20261215);
     const int questions = 60;
     for (int q = 1; q <= questions; ++q) {
-        state.QuestionTable.push_back({std::to_string(q), "Q" + std::to_string(q), "1", "",
-                                       Site + "/q/" + std::to_string(q), "", ""});
+        const std::string_view number = kept(std::to_string(q));
+        state.QuestionTable.push_back({number, kept("Q" + std::to_string(q)), "1", "",
+                                       kept(Site + "/q/" + std::to_string(q)), "", ""});
         for (int a = 0; a < q % 20; ++a) {
-            state.AnswerTable.push_back({std::to_string(q), "A" + std::to_string(a), "0"});
+            state.AnswerTable.push_back({number, kept("A" + std::to_string(a)), "0"});
         }
     }
     state.QuestionTable[5].number = "5"; // rows 4 and 5 both say "5": the first row wins
@@ -340,9 +349,10 @@ TEST(ResultsReport, QuestionRowsAgreeWithThePerQuestionLookup)
         const QuestionRow& question = state.QuestionTable[i];
         const std::string hidden =
             "</table>" +
-            BuildHiddenFields(state, static_cast<std::int16_t>(std::stoi(question.number))) +
+            BuildHiddenFields(state,
+                              static_cast<std::int16_t>(std::stoi(std::string(question.number)))) +
             "</form>";
-        const std::size_t text = rows.find("> " + question.text + "</font>", at);
+        const std::size_t text = rows.find("> " + std::string(question.text) + "</font>", at);
         ASSERT_NE(text, std::string::npos) << question.text;
         const std::size_t fields = rows.find("</table>", text);
         EXPECT_EQ(rows.compare(fields, hidden.size(), hidden), 0) << question.text;

@@ -51,7 +51,7 @@ inline ImportedModule ImportBank(const BankReading& reading, std::string_view ex
     EXPECT_EQ(Shown(contents.examName), examName);
     EXPECT_EQ(static_cast<int>(contents.questions.size()), build.imported);
     for (const QuestionRow& row : contents.questions) {
-        std::string line = row.mode + "|" + Shown(row.text) + "|";
+        std::string line = std::string(row.mode) + "|" + Shown(row.text) + "|";
         std::string separator;
         for (const AnswerRow& answer : contents.answers) {
             if (answer.question == row.number) {

@@ -27,7 +27,7 @@ TEST(LargestModuleTest, SpreadsTheAnswerLinesOverTheQuestions)
     ASSERT_EQ(contents.answers.size(), 8u);
     std::map<std::string, int> perQuestion;
     for (const AnswerRow& answer : contents.answers) {
-        ++perQuestion[answer.question];
+        ++perQuestion[std::string(answer.question)];
     }
     EXPECT_EQ(perQuestion, (std::map<std::string, int>{{"1", 3}, {"2", 3}, {"3", 2}}));
 }

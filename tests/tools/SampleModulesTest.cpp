@@ -66,7 +66,7 @@ TEST_F(SampleModulesTest, EverySampleFollowsTheAuthoringRules)
         int multiple = 0;
         int exhibits = 0;
         for (const QuestionRow& question : contents.questions) {
-            SCOPED_TRACE("question " + question.number);
+            SCOPED_TRACE("question " + std::string(question.number));
             int answers = 0;
             int correct = 0;
             for (const AnswerRow& answer : contents.answers) {
@@ -78,18 +78,19 @@ TEST_F(SampleModulesTest, EverySampleFollowsTheAuthoringRules)
             }
             EXPECT_GE(answers, 2);
             EXPECT_LE(answers, 6);
+            const std::string text(question.text);
             std::smatch match;
             if (IsMultipleAnswer(question.mode)) {
                 ++multiple;
-                ASSERT_TRUE(std::regex_search(question.text, match, chooseCount));
+                ASSERT_TRUE(std::regex_search(text, match, chooseCount));
                 EXPECT_EQ(correct, numbers.at(match[1])) << "the text asks for another count";
             } else {
                 EXPECT_EQ(question.mode, "0");
                 EXPECT_EQ(correct, 1);
-                EXPECT_FALSE(std::regex_search(question.text, match, chooseCount));
+                EXPECT_FALSE(std::regex_search(text, match, chooseCount));
             }
             EXPECT_TRUE(question.explanation.starts_with("http://www.proctora.example/"));
-            EXPECT_TRUE(addresses.insert(question.explanation).second) << "address used twice";
+            EXPECT_TRUE(addresses.emplace(question.explanation).second) << "address used twice";
             EXPECT_FALSE(question.author.empty());
             EXPECT_FALSE(question.comment.empty());
             if (!question.exhibit.empty()) {
