@@ -279,9 +279,7 @@ void Application::LoadExamModule(const std::string& path)
 
     QPointer<frmStatus> status = new frmStatus(menuLock_, chooser_);
     status->Label1->setText(QStringLiteral("Opening Exam..."));
-    status->show();
-    // Once, so the status window is drawn before the work that it stands for.
-    QCoreApplication::processEvents();
+    status->showPainted();
 
     const LoadResult result = LoadModuleFile(module, state_);
     if (result.outcome != LoadOutcome::Loaded) {
