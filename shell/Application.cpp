@@ -253,8 +253,10 @@ void Application::OpenChosenModule(const QString& path)
     const QString folder = fullPath.left(fullPath.size() - file.fileName().size());
     state_.ModulePath = ToFileSystem(fullPath);
     state_.ModuleFolder = ToFileSystem(folder);
-    RememberFolder(ModuleFolderKey, folder);
     LoadExamModule(state_.ModulePath);
+    // After the load, loaded or not: the settings file is synced to disk, which the user should
+    // not wait for before the exam appears.
+    RememberFolder(ModuleFolderKey, folder);
 }
 
 void Application::LoadExamModule(const std::string& path)
