@@ -49,27 +49,23 @@ double Median(std::vector<double> values)
     return *middle;
 }
 
-// The scripted dialog, noting when it hands over the chosen file.
-class TimedFileDialog : public ScriptedFileDialog
+// The scripted dialog, timing each open from the moment it hands over the chosen file to the
+// options screen's first paint after that; it also answers the question Open asks while an exam
+// is loaded with a click on Yes, as the user does.
+class TimedOpen : public QObject, public ScriptedFileDialog
 {
 public:
+    TimedOpen() { QApplication::instance()->installEventFilter(this); }
+
     FileDialogResult run(QWidget* parent, const FileDialogRequest& request) override
     {
         FileDialogResult result = ScriptedFileDialog::run(parent, request);
+        paintedAt.reset();
         chosenAt = Clock::now();
         return result;
     }
 
     Clock::time_point chosenAt;
-};
-
-// Notes the options screen's first paint after reset(), and answers the question Open asks
-// while an exam is loaded with a click on Yes, as the user does.
-class OpenWatcher : public QObject
-{
-public:
-    void reset() { paintedAt.reset(); }
-
     std::optional<Clock::time_point> paintedAt;
 
 protected:
@@ -101,7 +97,7 @@ int RunOpens(int argc, char** argv, const QString& module)
     QApplication::setQuitOnLastWindowClosed(false);
 
     ExamState state;
-    TimedFileDialog dialog;
+    TimedOpen dialog;
     Application program(state, dialog);
     program.Main();
     program.splashWindow()->Timer2->start(0);
@@ -109,17 +105,14 @@ int RunOpens(int argc, char** argv, const QString& module)
         std::fprintf(stderr, "the splash never handed over\n");
         return 1;
     }
-    OpenWatcher watcher;
-    QApplication::instance()->installEventFilter(&watcher);
     for (int open = 0; open < OpensPerProcess; ++open) {
         dialog.choose(module);
-        watcher.reset();
         program.OpenExam();
-        if (state.ExamLoaded != 1 || !watcher.paintedAt) {
+        if (state.ExamLoaded != 1 || !dialog.paintedAt) {
             std::fprintf(stderr, "open %d did not show the options screen\n", open + 1);
             return 1;
         }
-        std::printf("%.3f ", Milliseconds(*watcher.paintedAt - dialog.chosenAt));
+        std::printf("%.3f ", Milliseconds(*dialog.paintedAt - dialog.chosenAt));
     }
     std::printf("\n");
     return 0;
