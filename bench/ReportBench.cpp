@@ -1,10 +1,21 @@
 #include "bench/RatioReporter.h"
 #include "core/ExamState.h"
 #include "core/ModuleLoader.h"
+#include "results/ReportFile.h"
 #include "results/ResultsReport.h"
 #include "tools/LargestModule.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <malloc.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -53,5 +64,134 @@ BENCHMARK(BM_Report)
     ->Arg(32767)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Minimum);
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+double Median(std::vector<double> values)
+{
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+constexpr double MiB = 1024.0 * 1024.0;
+
+// Resident memory rather than operator new: the writer's copies of the page are QByteArrays,
+// which Qt allocates with malloc. Freed heap is handed back first (malloc_trim), so that memory
+// the step reuses is counted as it is touched again, and the kernel's peak is reset.
+class ResidentPeak
+{
+public:
+    ResidentPeak()
+    {
+        ::malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        start_ = StatusBytes("VmRSS:");
+    }
+    // The most held since construction, or since a later ResidentPeak, beyond what was held at
+    // construction.
+    std::size_t extra() const
+    {
+        const std::size_t peak = StatusBytes("VmHWM:");
+        return peak > start_ ? peak - start_ : 0;
+    }
+
+private:
+    static std::size_t StatusBytes(const std::string& field)
+    {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with(field)) {
+                return std::stoull(line.substr(field.size())) * 1024; // given in kB
+            }
+        }
+        return 0;
+    }
+
+    std::size_t start_ = 0;
+};
+
+// What no report writer can beat: the same bytes with one write and a sync, into a new file.
+bool WriteOnceAndSync(const std::string& path, const std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    const bool written =
+        ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+        ::fdatasync(fd) == 0;
+    return ::close(fd) == 0 && written;
+}
+
+// Save & Close of the largest exam as the score card does it (the page built, then written with
+// WriteReportFile) against its floor, one write and a sync of the same bytes, timed in turns so
+// that a drifting machine or disk slows both alike. Wall-clock time: a sync waits for the disk.
+// Each turn writes new files, as a first save does. The memory figures are resident bytes beyond
+// what was held before: the whole save's, and the write's beyond the built page.
+void BM_ReportSave(benchmark::State& st)
+{
+    const ExamState& state = ExamOf(LargestModuleQuestions);
+    QTemporaryDir folder;
+    const QString reportPath = folder.filePath(QStringLiteral("Results.htm"));
+    const std::string floorPath = folder.filePath(QStringLiteral("floor.htm")).toStdString();
+    const std::string bytes = BuildResultsReport(state) + "\r\n";
+
+    std::vector<double> builds;
+    std::vector<double> saves;
+    std::vector<double> floors;
+    std::vector<double> ratios;
+    std::size_t saveExtra = 0;
+    std::size_t writeExtra = 0;
+    for (auto _ : st) {
+        QFile::remove(reportPath);
+        std::remove(floorPath.c_str());
+
+        const ResidentPeak wholeSave;
+        const Clock::time_point start = Clock::now();
+        std::string page = BuildResultsReport(state);
+        const Clock::time_point built = Clock::now();
+        const std::size_t buildExtra = wholeSave.extra();
+        const ResidentPeak write;
+        const Clock::time_point writeStart = Clock::now();
+        QString reason;
+        const bool saved = WriteReportFile(reportPath, page, reason);
+        std::string().swap(page);
+        const Clock::time_point written = Clock::now();
+        writeExtra = std::max(writeExtra, write.extra());
+        // The kernel's peak was reset for the write: the build's is taken apart.
+        saveExtra = std::max({saveExtra, buildExtra, wholeSave.extra()});
+
+        const Clock::time_point floorStart = Clock::now();
+        const bool floored = WriteOnceAndSync(floorPath, bytes);
+        const Clock::time_point floorEnd = Clock::now();
+        if (!saved || !floored) {
+            st.SkipWithError("the report could not be written");
+            return;
+        }
+        const double save = Milliseconds(built - start) + Milliseconds(written - writeStart);
+        builds.push_back(Milliseconds(built - start));
+        saves.push_back(save);
+        floors.push_back(Milliseconds(floorEnd - floorStart));
+        ratios.push_back(save / floors.back());
+        st.SetIterationTime(save / 1000.0);
+    }
+    const double pageBytes = static_cast<double>(bytes.size());
+    st.counters["build_ms"] = Median(builds);
+    st.counters["save_ms"] = Median(saves);
+    st.counters["write_sync_ms"] = Median(floors);
+    st.counters["save_over_write"] = Median(ratios);
+    st.counters["page_MiB"] = pageBytes / MiB;
+    st.counters["save_extra_MiB"] = static_cast<double>(saveExtra) / MiB;
+    st.counters["write_extra_MiB"] = static_cast<double>(writeExtra) / MiB;
+    st.counters["write_extra_per_page"] = static_cast<double>(writeExtra) / pageBytes;
+}
+
+BENCHMARK(BM_ReportSave)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,19 +5,19 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <string_view>
 
 namespace {
 
 // A short write is not yet a failure: writing the rest again either goes on or gives the cause.
-bool WriteAll(QSaveFile& file, const QByteArray& bytes)
+bool WriteAll(QSaveFile& file, std::string_view bytes)
 {
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 step = file.write(bytes.constData() + written, bytes.size() - written);
+    while (!bytes.empty()) {
+        const qint64 step = file.write(bytes.data(), static_cast<qint64>(bytes.size()));
         if (step <= 0) {
             return false;
         }
-        written += step;
+        bytes.remove_prefix(static_cast<std::size_t>(step));
     }
     return true;
 }
@@ -34,9 +34,11 @@ bool FolderTakesFiles(const QString& folder)
 
 bool WriteReportFile(const QString& path, const std::string& page, QString& reason)
 {
+    // Written from the page itself: a large exam's page is tens of megabytes, too much to copy
+    // only to append the line break.
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) &&
-        WriteAll(file, QByteArray::fromStdString(page) + "\r\n") && file.commit()) {
+    if (file.open(QIODevice::WriteOnly) && WriteAll(file, page) && WriteAll(file, "\r\n") &&
+        file.commit()) {
         return true;
     }
     reason = QStringLiteral("The results file \"%1\" could not be written: %2.")

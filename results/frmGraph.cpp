@@ -180,9 +180,7 @@ QPointer<frmStatus> frmGraph::showStatus(const QString& text)
 {
     QPointer<frmStatus> status = new frmStatus(menuLock_, parentWidget());
     status->Label1->setText(text);
-    status->show();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    status->showPainted();
     return status;
 }
 

@@ -254,8 +254,10 @@ void Application::OpenChosenModule(const QString& path)
     const QString folder = fullPath.left(fullPath.size() - file.fileName().size());
     state_.ModulePath = ToFileSystem(fullPath);
     state_.ModuleFolder = ToFileSystem(folder);
-    RememberFolder(ModuleFolderKey, folder);
     LoadExamModule(state_.ModulePath);
+    // After the load, loaded or not: the settings file is synced to disk, which the user should
+    // not wait for before the exam appears.
+    RememberFolder(ModuleFolderKey, folder);
 }
 
 void Application::LoadExamModule(const std::string& path)
@@ -280,9 +282,7 @@ void Application::LoadExamModule(const std::string& path)
 
     QPointer<frmStatus> status = new frmStatus(menuLock_, chooser_);
     status->Label1->setText(QStringLiteral("Opening Exam..."));
-    status->show();
-    // Once, so the status window is drawn before the work that it stands for.
-    QCoreApplication::processEvents();
+    status->showPainted();
 
     const LoadResult result = LoadModuleFile(module, state_);
     if (result.outcome != LoadOutcome::Loaded) {

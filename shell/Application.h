@@ -50,8 +50,8 @@ public:
     // Menu commands.
     void OpenExam();
     // Open's steps once a file is chosen (also for a file named on the command line):
-    // ModulePath, ModuleFolder, the "Directory" setting, LoadExamModule. A relative path is
-    // taken from the current folder.
+    // ModulePath, ModuleFolder, LoadExamModule, then the "Directory" setting, whether the load
+    // succeeded or not. A relative path is taken from the current folder.
     void OpenChosenModule(const QString& path);
     void EndExam();
     void Analysis();

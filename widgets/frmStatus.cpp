@@ -6,9 +6,12 @@
 #include "widgets/Twips.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 frmStatus::frmStatus(MenuControlsLock& menuLock, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -49,6 +52,23 @@ frmStatus::frmStatus(MenuControlsLock& menuLock, QWidget* parent)
 frmStatus::~frmStatus()
 {
     unload();
+}
+
+void frmStatus::showPainted()
+{
+    show();
+    // Nothing drawn reaches the screen before the window is exposed. User input waits: a click
+    // now would start another command in the middle of this one.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(ExposeWaitMs);
+    const QWindow* window = windowHandle();
+    while (window && !window->isExposed() && deadline.isActive()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
+    }
+    // Painted now, whether or not the paint that the expose brings has come yet.
+    repaint();
 }
 
 void frmStatus::closeEvent(QCloseEvent* event)

@@ -7,6 +7,7 @@
 #include "tests/support/AccessibleTree.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/ProgramTest.h"
+#include "tests/support/StatusPaintProbe.h"
 #include "widgets/CodePageText.h"
 #include "widgets/LabelButton.h"
 #include "widgets/MenuControlsLock.h"
@@ -425,6 +426,50 @@ TEST_F(ScoreCardTest, AnalyzeWithAReadOnlyProgramFolderUsesThePerUserFolder)
     EXPECT_EQ(browser_.launches().at(0), QStringList{report});
     expectFinished();
 }
+
+struct ReportCommand
+{
+    const char* name;
+    bool save; // Save & Close, else Analyze
+};
+
+void PrintTo(const ReportCommand& command, std::ostream* out)
+{
+    *out << command.name;
+}
+
+class StatusBeforeReportTest : public ScoreCardTest,
+                               public ::testing::WithParamInterface<ReportCommand>
+{
+};
+
+// The report is built and written without handing control to the event loop: whether its file
+// exists at the status window's paint tells whether the work had started.
+TEST_P(StatusBeforeReportTest, StatusWindowIsPaintedBeforeTheReportIsWritten)
+{
+    const bool save = GetParam().save;
+    const QString report =
+        save ? saveFolder_.filePath("exam1.htm") : programFolder_.filePath("Results.htm");
+    std::vector<bool> writtenWhenPainted;
+    const StatusPaintProbe probe([&] { writtenWhenPainted.push_back(QFile::exists(report)); });
+    if (save) {
+        dialog_.choose(report);
+        ClickOn(card_->cmdSave);
+    } else {
+        ClickOn(card_->cmdAnalyze);
+    }
+    ASSERT_TRUE(QFile::exists(report));
+    ASSERT_FALSE(writtenWhenPainted.empty()) << "never painted";
+    EXPECT_FALSE(writtenWhenPainted.front());
+    expectFinished();
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, StatusBeforeReportTest,
+                         ::testing::Values(ReportCommand{"Analyze", false},
+                                           ReportCommand{"SaveAndClose", true}),
+                         [](const ::testing::TestParamInfo<ReportCommand>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ScoreCardTest, HoverHighlightsOneButtonUntilTheBackground)
 {

@@ -4,6 +4,7 @@
 #include "shell/frmMenu.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/ProgramTest.h"
+#include "tests/support/StatusPaintProbe.h"
 #include "widgets/LabelButton.h"
 #include "widgets/MenuControlsLock.h"
 #include "widgets/SettingsStore.h"
@@ -108,6 +109,26 @@ TEST_F(OpenExamTest, NextOpenStartsInTheFolderOfTheLastModule)
     app->OpenExam(); // cancelled
     ASSERT_EQ(dialog.requests().size(), 2);
     EXPECT_EQ(dialog.requests().at(1).initialFolder, folder);
+}
+
+// The loader runs without handing control to the event loop: a module's question count seen at
+// the status window's paint tells whether the load had started.
+TEST_F(OpenExamTest, StatusWindowIsPaintedBeforeEachLoad)
+{
+    startAndSettle();
+    std::vector<int> countsWhenPainted;
+    const StatusPaintProbe probe([&] { countsWhenPainted.push_back(state.QuestionCount); });
+    open(writeModule("first.prx", ModuleLines(2)));
+    ASSERT_EQ(state.QuestionCount, 2);
+    ASSERT_FALSE(countsWhenPainted.empty()) << "never painted";
+    EXPECT_EQ(countsWhenPainted.front(), 0);
+
+    countsWhenPainted.clear();
+    MessageAnswerer answers(Qt::Key_Y);
+    open(writeModule("second.prx", ModuleLines(3)));
+    ASSERT_EQ(state.QuestionCount, 3);
+    ASSERT_FALSE(countsWhenPainted.empty()) << "never painted on reopening";
+    EXPECT_NE(countsWhenPainted.front(), 3);
 }
 
 TEST_F(OpenExamTest, ModuleInAFolderNamedOutsideTheCodePageLoads)

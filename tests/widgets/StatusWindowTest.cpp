@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
 class StatusWindowTest : public GuiTest
@@ -43,6 +44,42 @@ TEST_F(StatusWindowTest, ShowsWithoutBlockingAndDisablesTheMenuWhileLoaded)
     EXPECT_EQ(calls, (std::vector<bool>{false, true}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return status.isNull(); }));
     EXPECT_EQ(calls.size(), 2u);
+}
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(StatusWindowTest, ShowPaintedReturnsOnceTheWindowIsDrawn)
+{
+    frmStatus status(menuLock);
+    const PaintCounter counter(status);
+    status.showPainted();
+    ASSERT_NE(status.windowHandle(), nullptr);
+    EXPECT_TRUE(status.windowHandle()->isExposed());
+    EXPECT_GT(counter.paints, 0);
+}
+
+// A window the window manager never maps, as one never shown on screen: the wait gives up.
+TEST_F(StatusWindowTest, ShowPaintedDoesNotWaitForeverForTheWindowManager)
+{
+    frmStatus status(menuLock);
+    status.setAttribute(Qt::WA_DontShowOnScreen);
+    status.showPainted();
+    ASSERT_NE(status.windowHandle(), nullptr);
+    EXPECT_FALSE(status.windowHandle()->isExposed());
+    EXPECT_TRUE(status.isVisible());
 }
 
 TEST_F(StatusWindowTest, OnlyTheCallerClosesIt)
