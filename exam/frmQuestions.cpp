@@ -324,16 +324,24 @@ void frmQuestions::FillFields()
 void frmQuestions::markFocusedAnswer()
 {
     const bool multiple = multipleAnswer();
-    QWidget* text = nullptr;
+    QRect text;
     for (size_t k = 0; k < txtAnswer.size(); ++k) {
-        const QWidget* box =
-            multiple ? static_cast<QWidget*>(k < chkAnswers.size() ? chkAnswers[k] : nullptr)
-                     : (k < optAnswers.size() ? optAnswers[k] : nullptr);
-        if (box && box->hasFocus()) {
-            text = txtAnswer[k];
+        const QWidget* box = nullptr;
+        if (multiple && k < chkAnswers.size()) {
+            box = chkAnswers[k];
+        } else if (!multiple && k < optAnswers.size()) {
+            box = optAnswers[k];
+        }
+        const QLabel* label = txtAnswer[k];
+        if (box && box->hasFocus() && !label->isHidden()) {
+            // Around the words, not the whole width the label may wrap in.
+            text = label->fontMetrics()
+                       .boundingRect(QRect(0, 0, label->width(), label->height()),
+                                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, label->text())
+                       .translated(label->pos());
         }
     }
-    focusMark_->follow(text);
+    focusMark_->surround(text);
 }
 
 void frmQuestions::setKeyboardOrder(const std::vector<QWidget*>& boxes)

@@ -17,14 +17,13 @@ FocusMark::FocusMark(const QColor& colour, QWidget* parent) : QWidget(parent), c
     hide();
 }
 
-void FocusMark::follow(QWidget* target)
+void FocusMark::surround(const QRect& area)
 {
-    target_ = target;
-    if (!target || target->isHidden()) {
+    if (area.isEmpty()) {
         hide();
         return;
     }
-    setGeometry(target->geometry().adjusted(-Air - 1, -Air - 1, Air + 1, Air + 1));
+    setGeometry(area.adjusted(-Air - 1, -Air - 1, Air + 1, Air + 1));
     raise();
     show();
     update();

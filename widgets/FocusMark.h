@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QPointer>
 #include <QWidget>
 
 // A dotted rectangle around a widget that shows the focus of another: an answer's text, whose
@@ -13,14 +12,12 @@ class FocusMark : public QWidget
 public:
     FocusMark(const QColor& colour, QWidget* parent);
 
-    // Drawn around target, a child of the same parent, or hidden for nullptr.
-    void follow(QWidget* target);
-    QWidget* target() const { return target_; }
+    // Drawn around area, in the parent's coordinates, or hidden for an empty one.
+    void surround(const QRect& area);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QColor colour_;
-    QPointer<QWidget> target_;
 };

@@ -9,6 +9,7 @@
 #include "tests/support/ProgramTest.h"
 #include "tests/support/RecordingBrowser.h"
 #include "tests/support/WhenModal.h"
+#include "widgets/FocusMark.h"
 #include "widgets/LabelButton.h"
 #include "widgets/Theme.h"
 #include "widgets/Twips.h"
@@ -509,6 +510,28 @@ TEST_F(QuestionPageTest, TabGoesThroughTheAnswersAsShownThenTheToolbar)
             << QApplication::focusWidget()->objectName().toStdString();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
+}
+
+TEST_F(QuestionPageTest, TheFocusedAnswersTextIsFramedForItsSmallBox)
+{
+    add(Q("One", "0", Plain(3)));
+    frmQuestions& page = start();
+    chooser_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(chooser_.get()));
+    auto* mark = page.Picture1->findChild<FocusMark*>();
+    ASSERT_NE(mark, nullptr);
+    for (size_t k = 0; k < 3; ++k) {
+        page.optAnswers[k]->setFocus();
+        EXPECT_TRUE(mark->isVisible()) << k;
+        const QRect text = page.txtAnswer[k]->geometry();
+        EXPECT_TRUE(mark->geometry().contains(QRect(text.topLeft(), QSize(10, 10)))) << k;
+        EXPECT_LT(mark->width(), text.width()) << k; // around the words, not the wrap width
+    }
+    page.Clicker[frmQuestions::Next]->setFocus();
+    EXPECT_FALSE(mark->isVisible());
+    // Clicks on the text still reach it.
+    ClickOn(page.txtAnswer[1]);
+    EXPECT_TRUE(page.optAnswers[1]->isChecked());
 }
 
 TEST_F(QuestionPageTest, ToolbarKeysWorkAndAreToldToScreenReaders)
