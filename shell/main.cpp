@@ -4,8 +4,8 @@
 #include "shell/DesktopIdentity.h"
 #include "shell/frmSplash.h"
 #include "widgets/AccessibleLabelButton.h"
-#include "widgets/ReadingOrderArea.h"
 #include "widgets/QtFileDialog.h"
+#include "widgets/ReadingOrderArea.h"
 #include "widgets/Theme.h"
 
 #include <QAccessible>
