@@ -1,5 +1,6 @@
 #include "results/ResultsReport.h"
 
+#include "core/LargePages.h"
 #include "core/TextRules.h"
 #include "core/WebAddresses.h"
 
@@ -326,6 +327,8 @@ void AppendQuestionRows(std::string& rows, const ExamState& state, std::size_t t
         }
     }
     rows.reserve(size + tail);
+    // Fresh room of a large page is mapped at once rather than a fault per page as it fills.
+    PrepareLargeBuffer(rows.data() + rows.size(), rows.capacity() - rows.size());
 
     for (std::size_t i = 0; i < questions; ++i) {
         const QuestionRow& question = state.QuestionTable[i];
