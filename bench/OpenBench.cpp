@@ -5,12 +5,14 @@
 
 #include "bench/ModuleFiles.h"
 #include "core/ExamState.h"
+#include "core/LargePages.h"
 #include "exam/frmStartTest.h"
 #include "shell/Application.h"
 #include "shell/DesktopIdentity.h"
 #include "shell/frmSplash.h"
 #include "tests/support/ScriptedFileDialog.h"
 #include "widgets/AccessibleLabelButton.h"
+#include "widgets/ReadingOrderArea.h"
 #include "widgets/Theme.h"
 
 #include <QAccessible>
@@ -89,11 +91,13 @@ protected:
 // of each open in milliseconds on one line.
 int RunOpens(int argc, char** argv, const QString& module)
 {
+    KeepFreedMemory();
     QApplication qt(argc, argv);
     SetDesktopIdentity();
     QApplication::setStyle(QStringLiteral("Fusion"));
     InstallFonts();
     QAccessible::installFactory(&AccessibleLabelButton::create);
+    QAccessible::installFactory(&AccessibleReadingOrderArea::create);
     QApplication::setQuitOnLastWindowClosed(false);
 
     ExamState state;

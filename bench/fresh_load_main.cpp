@@ -3,6 +3,7 @@
 // the one a user meets: nothing of this process's heap has been used before it, so nothing is
 // done here before the opens but reading the command line.
 
+#include "core/LargePages.h"
 #include "core/ModuleLoader.h"
 
 #include <cstdio>
@@ -23,6 +24,7 @@ double CpuMilliseconds()
 
 int main(int argc, char** argv)
 {
+    KeepFreedMemory(); // as the program does
     if (argc != 2) {
         std::fprintf(stderr, "usage: proctora_fresh_load MODULE\n");
         return 2;

@@ -1,10 +1,12 @@
 #include "bench/RatioReporter.h"
+#include "core/LargePages.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 int main(int argc, char** argv)
 {
+    KeepFreedMemory(); // as the program does
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

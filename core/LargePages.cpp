@@ -1,6 +1,7 @@
 #include "core/LargePages.h"
 
 #include <cstdint>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -39,4 +40,12 @@ void PrepareLargeBuffer(const void* data, std::size_t size)
     AdviseLargePages(data, size);
     static const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     Advise(WholePages(data, size, pageSize), MADV_POPULATE_WRITE);
+}
+
+void KeepFreedMemory()
+{
+    // Only glibc's heap is tuned: blocks up to its largest threshold come from the heap, whose
+    // free top is never handed back.
+    ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
 }

@@ -1,4 +1,5 @@
 #include "core/ExamState.h"
+#include "core/LargePages.h"
 #include "shell/Application.h"
 #include "shell/CommandLine.h"
 #include "shell/DesktopIdentity.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char* argv[])
 {
+    KeepFreedMemory();
     QApplication qt(argc, argv);
     SetDesktopIdentity();
     const QString moduleFile = ModuleFileArgument(qt);
