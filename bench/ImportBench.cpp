@@ -1,9 +1,9 @@
+#include "core/LargePages.h"
 #include "tools/import/BankFormat.h"
 #include "tools/import/ModuleBuilder.h"
 
 #include <benchmark/benchmark.h>
 #include <ctime>
-#include <malloc.h>
 #include <string>
 
 namespace {
@@ -56,9 +56,8 @@ void BM_ImportPerByte(benchmark::State& st, const Shape& shape)
     // large blocks), so each 1 MiB import faulted its pages in afresh while the 64 KiB imports
     // reused pages the heap kept: the ratio measured page faults, and a large free in an earlier
     // benchmark, which raises glibc's thresholds, decided which shapes paid them. Keeping freed
-    // memory in the process (for the rest of the run, so this program has no other benchmark)
-    // puts both sizes on the same warm heap.
-    if (::mallopt(M_TRIM_THRESHOLD, 1 << 30) != 1 || ::mallopt(M_MMAP_THRESHOLD, 32 << 20) != 1) {
+    // memory in the process, as the program does, puts both sizes on the same warm heap.
+    if (!KeepFreedMemory()) {
         st.SkipWithError("freed memory cannot be kept in the process");
         return;
     }

@@ -42,10 +42,9 @@ void PrepareLargeBuffer(const void* data, std::size_t size)
     Advise(WholePages(data, size, pageSize), MADV_POPULATE_WRITE);
 }
 
-void KeepFreedMemory()
+bool KeepFreedMemory()
 {
-    // Only glibc's heap is tuned: blocks up to its largest threshold come from the heap, whose
-    // free top is never handed back.
-    ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    // glibc's heap: blocks up to its largest mmap threshold come from the heap, whose free top
+    // is not handed back below the trim threshold.
+    return ::mallopt(M_TRIM_THRESHOLD, 1 << 30) == 1 && ::mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1;
 }

@@ -15,8 +15,9 @@ void AdviseLargePages(const void* data, std::size_t size);
 
 // Memory freed by a module stays with the process for the next one, instead of going back to
 // the system to be faulted in anew page by page: a second open is then as quick as the
-// buffers' reuse allows. For a program's main, before anything is allocated.
-void KeepFreedMemory();
+// buffers' reuse allows. For a program's main, before anything is allocated; false when the
+// allocator refused.
+bool KeepFreedMemory();
 
 // Room for `count` elements in `list`, readied by PrepareLargeBuffer before anything is stored.
 template <typename T> void ReserveLarge(std::vector<T>& list, std::size_t count)
