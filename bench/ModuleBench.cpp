@@ -1,4 +1,5 @@
 #include "bench/AllocationCounter.h"
+#include "bench/Median.h"
 #include "bench/ModuleFiles.h"
 #include "bench/RatioReporter.h"
 #include "core/ExamState.h"
@@ -203,13 +204,6 @@ void BM_LoadOverSplit(benchmark::State& st)
         load += Clock::now() - splitEnd;
     }
     st.counters["ratio"] = static_cast<double>(load.count()) / static_cast<double>(split.count());
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // The CPU milliseconds of each open of one fresh process, in order.

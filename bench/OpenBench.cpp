@@ -3,6 +3,7 @@
 // the first paint of the options screen. Each run is a process of its own, since only a new
 // process shows what the user meets first. build/bin/proctora_open_bench (never run by ctest).
 
+#include "bench/Median.h"
 #include "bench/ModuleFiles.h"
 #include "core/ExamState.h"
 #include "core/LargePages.h"
@@ -11,11 +12,8 @@
 #include "shell/DesktopIdentity.h"
 #include "shell/frmSplash.h"
 #include "tests/support/ScriptedFileDialog.h"
-#include "widgets/AccessibleLabelButton.h"
-#include "widgets/ReadingOrderArea.h"
-#include "widgets/Theme.h"
+#include "widgets/WidgetDefaults.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -39,16 +37,6 @@ constexpr char OpensOption[] = "--open-module";
 double Milliseconds(Clock::duration duration)
 {
     return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty()) {
-        return 0.0;
-    }
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
 }
 
 // The scripted dialog, timing each open from the moment it hands over the chosen file to the
@@ -94,10 +82,7 @@ int RunOpens(int argc, char** argv, const QString& module)
     KeepFreedMemory();
     QApplication qt(argc, argv);
     SetDesktopIdentity();
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    InstallFonts();
-    QAccessible::installFactory(&AccessibleLabelButton::create);
-    QAccessible::installFactory(&AccessibleReadingOrderArea::create);
+    InstallWidgetDefaults();
     QApplication::setQuitOnLastWindowClosed(false);
 
     ExamState state;

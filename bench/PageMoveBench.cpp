@@ -1,3 +1,4 @@
+#include "bench/Median.h"
 #include "bench/ModuleFiles.h"
 #include "core/ExamState.h"
 #include "core/ModuleLoader.h"
@@ -13,16 +14,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values)
-{
-    if (values.empty()) {
-        return 0.0;
-    }
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
 
 double Milliseconds(Clock::duration duration)
 {

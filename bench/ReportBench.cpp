@@ -1,3 +1,4 @@
+#include "bench/Median.h"
 #include "bench/RatioReporter.h"
 #include "core/ExamState.h"
 #include "core/ModuleLoader.h"
@@ -70,13 +71,6 @@ using Clock = std::chrono::steady_clock;
 double Milliseconds(Clock::duration duration)
 {
     return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-double Median(std::vector<double> values)
-{
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
 }
 
 constexpr double MiB = 1024.0 * 1024.0;

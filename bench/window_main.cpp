@@ -1,5 +1,5 @@
 #include "bench/PageMoveReporter.h"
-#include "widgets/Theme.h"
+#include "widgets/WidgetDefaults.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -13,8 +13,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    InstallFonts();
+    InstallWidgetDefaults();
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

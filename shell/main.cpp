@@ -4,12 +4,9 @@
 #include "shell/CommandLine.h"
 #include "shell/DesktopIdentity.h"
 #include "shell/frmSplash.h"
-#include "widgets/AccessibleLabelButton.h"
 #include "widgets/QtFileDialog.h"
-#include "widgets/ReadingOrderArea.h"
-#include "widgets/Theme.h"
+#include "widgets/WidgetDefaults.h"
 
-#include <QAccessible>
 #include <QApplication>
 
 int main(int argc, char* argv[])
@@ -18,11 +15,7 @@ int main(int argc, char* argv[])
     QApplication qt(argc, argv);
     SetDesktopIdentity();
     const QString moduleFile = ModuleFileArgument(qt);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    InstallFonts();
-    // Screen readers are told of a label button as a button named by its caption.
-    QAccessible::installFactory(&AccessibleLabelButton::create);
-    QAccessible::installFactory(&AccessibleReadingOrderArea::create);
+    InstallWidgetDefaults();
     // The program ends by Exit or by closing the main window, never because the splash closed.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -1,8 +1,5 @@
-#include "widgets/AccessibleLabelButton.h"
-#include "widgets/ReadingOrderArea.h"
-#include "widgets/Theme.h"
+#include "widgets/WidgetDefaults.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -28,10 +25,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
 
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    InstallFonts();
-    QAccessible::installFactory(&AccessibleLabelButton::create);
-    QAccessible::installFactory(&AccessibleReadingOrderArea::create);
+    InstallWidgetDefaults();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
