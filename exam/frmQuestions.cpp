@@ -370,7 +370,8 @@ void frmQuestions::announceQuestion()
     const QString number = windowTitle();
     Picture1->setAccessibleName(number);
     Picture1->setAccessibleDescription(txtQuestion->text());
-    QList<QWidget*> answers = Picture1->readingOrder().mid(2);
+    // The reading order is the direction, the question, then the answers.
+    const QList<QWidget*> answers = Picture1->readingOrder().mid(2);
     QWidget* first = answers.isEmpty() ? nullptr : answers.first();
     for (QWidget* answer : answers) {
         answer->setAccessibleDescription(QString());
