@@ -72,6 +72,9 @@ struct ExamState
     std::int16_t QuestionCount = 0;
     std::int32_t AnswerLineCount = 0;
     std::uint8_t ExamLoaded = 0;
+    // The seed that ordered both tables: loading the same file with it again gives the same
+    // orders, which is how an interrupted exam is put back.
+    std::uint64_t LoadSeed = 0;
 
     // The exam being taken.
     std::int16_t CurrentQuestion = 0;

@@ -193,9 +193,9 @@ namespace {
 LoadResult FillState(const ModuleViews& views, std::shared_ptr<ModuleTextStore> texts,
                      ExamState& state, std::optional<std::uint64_t> seed)
 {
-    const ModuleKeys keys = DrawModuleKeys(
-        views, seed.value_or(static_cast<std::uint64_t>(
-                   std::chrono::high_resolution_clock::now().time_since_epoch().count())));
+    const std::uint64_t drawn = seed.value_or(static_cast<std::uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    const ModuleKeys keys = DrawModuleKeys(views, drawn);
     const std::vector<std::string_view> numbers =
         WriteQuestionNumbers(texts->numbers, views.questions.size());
     std::vector<QuestionRow> questions = RowsInKeyOrder<QuestionRow>(
@@ -212,6 +212,7 @@ LoadResult FillState(const ModuleViews& views, std::shared_ptr<ModuleTextStore> 
     state.QuestionTable = std::move(questions);
     state.AnswerTable = std::move(answers);
     state.ModuleTexts = std::move(texts);
+    state.LoadSeed = drawn;
     return views.result;
 }
 

@@ -39,10 +39,10 @@ ModuleKeys DrawModuleKeys(const ModuleViews& views, std::uint64_t seed);
 
 // Reads module bytes, orders the questions, and separately all answer lines, by ascending random
 // key and, on success only, replaces the state's ExamName, QuestionTable, AnswerTable, the
-// ModuleTexts they view, QuestionCount and AnswerLineCount. The keys are drawn with `seed`, or
-// with a seed from the clock when none is given. ExamLoaded and the windows are the caller's, and
-// so is releasing the module before (ReleaseModule): until the new one has been read whole, a
-// load keeps the old one.
+// ModuleTexts they view, QuestionCount, AnswerLineCount and LoadSeed. The keys are drawn with
+// `seed`, or with a seed from the clock when none is given. ExamLoaded and the windows are the
+// caller's, and so is releasing the module before (ReleaseModule): until the new one has been read
+// whole, a load keeps the old one.
 LoadResult LoadModuleBytes(std::string_view bytes, ExamState& state,
                            std::optional<std::uint64_t> seed = std::nullopt);
 

@@ -1,8 +1,10 @@
 #include "tests/support/GuiTest.h"
 
+#include "history/HistoryDatabase.h"
 #include "widgets/SettingsStore.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTest>
 #include <QWidget>
@@ -11,6 +13,7 @@
 void GuiTest::SetUp()
 {
     ClearSettings();
+    ClearHistory();
 }
 
 void GuiTest::TearDown()
@@ -43,6 +46,14 @@ void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
     QWidget* window = widget->window();
     ASSERT_NE(window->windowHandle(), nullptr) << "the window must have been shown";
     QTest::keyClick(window->windowHandle(), key, modifiers);
+}
+
+void ClearHistory()
+{
+    const QString path = HistoryDatabase::DefaultPath();
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        QFile::remove(path + suffix);
+    }
 }
 
 void ClearSettings()

@@ -13,9 +13,9 @@ inline void PrintTo(const QString& text, std::ostream* out)
     *out << '"' << text.toStdString() << '"';
 }
 
-// Fixture for window tests: a clean settings store before each test; afterwards a modal window
-// left open fails the test and is deleted, and pending deletions (deleteLater) run. Windows a
-// test creates belong to the test.
+// Fixture for window tests: a clean settings store and no history of attempts before each test;
+// afterwards a modal window left open fails the test and is deleted, and pending deletions
+// (deleteLater) run. Windows a test creates belong to the test.
 class GuiTest : public ::testing::Test
 {
 protected:
@@ -34,6 +34,10 @@ void ClickOn(QWidget* widget);
 // A key pressed and released as the platform delivers it to widget's window: shortcuts first,
 // then the focused control, or the window itself when no control has the focus.
 void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Removes the history database of attempts and the running exam's journal, with SQLite's side
+// files.
+void ClearHistory();
 
 // Removes every value of the settings store. The test main points $XDG_CONFIG_HOME at a
 // temporary folder when CTest did not.

@@ -5,9 +5,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// GUI tests run on the offscreen platform, each process with a settings store of its own:
-// CTest points XDG_CONFIG_HOME at a build folder and this narrows it to a private one, so tests
-// running in parallel never share the store (nor touch ~/.config when run by hand).
+// GUI tests run on the offscreen platform, each process with a settings store and a data folder
+// (the attempts' history) of its own: CTest points XDG_CONFIG_HOME at a build folder and this
+// narrows it to a private one, so tests running in parallel never share them (nor touch ~/.config
+// or ~/.local/share when run by hand).
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
         return 1;
     }
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(config.path() + QStringLiteral("/data")));
 
     QApplication app(argc, argv);
     InstallWidgetDefaults();

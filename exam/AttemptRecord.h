@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/ExamState.h"
+#include "exam/AnswerIndex.h"
+#include "exam/ExamScore.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One answer of an attempted question, as it was shown.
+struct AttemptAnswer
+{
+    std::string text; // windows-1252, as the module holds it
+    bool correct = false;
+    bool chosen = false;
+};
+
+// One question of an attempt, as it was shown. Texts are windows-1252, as the module holds them.
+struct AttemptQuestion
+{
+    // Which question line of the module it was: its sequence number in the file, from 1.
+    std::int32_t fileQuestion = 0;
+    std::string text;
+    std::string mode;
+    std::string exhibit;
+    std::string explanation;
+    std::string author;
+    std::string comment;
+    std::vector<AttemptAnswer> answers; // in the order shown
+    bool right = false;                 // the question's last marking
+};
+
+// Everything kept of one marked exam.
+struct AttemptRecord
+{
+    std::int64_t id = 0;        // the history's number for it; 0 until stored
+    std::string modulePath;     // the file system's bytes
+    std::string examName;       // windows-1252
+    std::string moduleHash;     // SHA-256 of the module file's bytes, lowercase hexadecimal
+    std::int64_t startedMs = 0; // milliseconds since 1970-01-01 UTC
+    std::int64_t endedMs = 0;
+    std::vector<AttemptQuestion> questions; // in the order shown
+    ExamScore score;                        // N, K, P and the card's two sentences
+};
+
+// The attempt of the exam just marked in state: the first QuestionCount rows of QuestionTable,
+// each with its answers as `answers` lists them (at most AnswerSlots), the choices of
+// SelectionMatrix and the verdicts of ResultByQuestion.
+AttemptRecord RecordAttempt(const ExamState& state, const AnswerIndex& answers,
+                            const ExamScore& score, const std::string& moduleHash,
+                            std::int64_t startedMs, std::int64_t endedMs);
+
+// The file question numbers of the questions marked wrong, in the order shown.
+std::vector<std::int32_t> MissedQuestions(const AttemptRecord& attempt);

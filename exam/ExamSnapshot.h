@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/ExamState.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What it takes to put a running exam back exactly as it was: the module (checked by its hash),
+// the seed that ordered its tables, which questions were chosen in which order, every choice and
+// verdict, and the question on screen.
+struct ExamSnapshot
+{
+    std::string modulePath; // the file system's bytes
+    std::string moduleHash; // SHA-256 of the module file's bytes, lowercase hexadecimal
+    std::string examName;   // windows-1252
+    std::uint64_t seed = 0; // the LoadSeed of the load the exam was taken from
+    std::int64_t startedMs = 0;
+    std::vector<std::int32_t> questionNumbers; // file question numbers, in the order shown
+    std::int16_t currentQuestion = 0;
+    std::vector<AnswerSlotRow> selections; // one row per question shown
+    std::vector<std::int16_t> results;     // ResultByQuestion
+};
+
+// The running exam of state.
+ExamSnapshot SnapshotExam(const ExamState& state, const std::string& moduleHash,
+                          std::int64_t startedMs);
+
+// Makes the exam of `numbers` (file question numbers) the one to take: QuestionTable holds exactly
+// those questions, in the given order, QuestionCount is their number and both matrices are made
+// anew, every slot false. false, with the state unchanged, when the loaded module lacks one of them
+// or `numbers` is empty or names one twice.
+bool ChooseQuestions(ExamState& state, const std::vector<std::int32_t>& numbers);
+
+// Puts the snapshot's exam into state, which must hold the same module loaded with
+// snapshot.seed: the chosen questions in their order, the choices, the verdicts and the question
+// on screen. false, with nothing of the exam restored, when the snapshot does not fit the module.
+bool RestoreExam(const ExamSnapshot& snapshot, ExamState& state);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "exam/AttemptRecord.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+class HistoryDatabase;
+
+// One stored attempt as the history window lists it.
+struct AttemptSummary
+{
+    qint64 id = 0;
+    QString examName;
+    QString moduleHash;
+    QString modulePath;
+    qint64 startedMs = 0;
+    qint64 endedMs = 0;
+    int questions = 0; // N
+    int correct = 0;   // K
+    int percent = 0;   // P
+};
+
+// A question of one exam and how often it was missed over its stored attempts.
+struct MissedQuestion
+{
+    qint32 fileQuestion = 0;
+    QString text;
+    int timesMissed = 0;
+    int timesAsked = 0;
+    // The newest attempt that missed it, and its place there, for opening its review.
+    qint64 lastMissedAttempt = 0;
+    int questionIndex = 0;
+};
+
+// The attempts kept in the history database. Every call that fails returns false or nothing and
+// says why in *error.
+class HistoryStore
+{
+public:
+    explicit HistoryStore(HistoryDatabase& database);
+
+    // Stores attempt in one transaction; its new id, or nothing.
+    std::optional<qint64> storeAttempt(const AttemptRecord& attempt, QString* error);
+    // Newest first.
+    std::vector<AttemptSummary> attempts(QString* error) const;
+    bool hasAttempts() const;
+    std::optional<qint64> lastAttemptId(QString* error) const;
+    std::optional<AttemptRecord> loadAttempt(qint64 id, QString* error) const;
+    bool deleteAttempt(qint64 id, QString* error);
+    // Every attempt of the exam of that name.
+    bool deleteExam(const QString& examName, QString* error);
+    // The exam's questions missed at least once, most often first; at most `limit`.
+    std::vector<MissedQuestion> mostMissed(const QString& examName, int limit,
+                                           QString* error) const;
+
+private:
+    HistoryDatabase& database_;
+};
