@@ -191,6 +191,18 @@ QLabel* frmQuestions::makeAnswerLabel(int index)
 void frmQuestions::Load()
 {
     state_.CurrentQuestion = 0;
+    showAtCurrentQuestion();
+    state_.ResultByQuestion.assign(static_cast<size_t>(std::max<int>(state_.QuestionCount, 0)), 0);
+}
+
+void frmQuestions::Resume()
+{
+    showAtCurrentQuestion();
+    ReInitialise();
+}
+
+void frmQuestions::showAtCurrentQuestion()
+{
     answers_ = AnswerIndex(state_.AnswerTable, state_.AnswerLineCount);
     loaded_ = true;
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
@@ -203,7 +215,6 @@ void frmQuestions::Load()
     maximise();
     FillFields();
     announceQuestion();
-    state_.ResultByQuestion.assign(static_cast<size_t>(std::max<int>(state_.QuestionCount, 0)), 0);
 }
 
 const QuestionRow* frmQuestions::questionOnScreen() const
@@ -467,8 +478,13 @@ void frmQuestions::chkAnswersClick(int index)
         static_cast<size_t>(index) >= chkAnswers.size()) {
         return;
     }
-    state_.SelectionMatrix[q][static_cast<size_t>(index)] =
-        chkAnswers[static_cast<size_t>(index)]->isChecked();
+    bool& chosen = state_.SelectionMatrix[q][static_cast<size_t>(index)];
+    const bool checked = chkAnswers[static_cast<size_t>(index)]->isChecked();
+    // Laying a question out sets its boxes as they were, which is no change.
+    if (chosen != checked) {
+        chosen = checked;
+        emit progressed(state_.CurrentQuestion);
+    }
 }
 
 void frmQuestions::optAnswersClick(int index)
@@ -478,9 +494,13 @@ void frmQuestions::optAnswersClick(int index)
         return;
     }
     AnswerSlotRow& chosen = state_.SelectionMatrix[q];
+    const AnswerSlotRow before = chosen;
     std::fill_n(chosen.begin(), std::clamp<int>(state_.CurrentAnswerCount, 0, AnswerSlots), false);
     if (index < AnswerSlots) {
         chosen[static_cast<size_t>(index)] = true;
+    }
+    if (chosen != before) {
+        emit progressed(state_.CurrentQuestion);
     }
 }
 
@@ -677,6 +697,7 @@ void frmQuestions::back()
         --state_.CurrentQuestion;
         FillFields();
         announceQuestion();
+        emit progressed(state_.CurrentQuestion + 1);
     }
     applyExhibitRule();
 }
@@ -692,6 +713,7 @@ void frmQuestions::MoveOn()
     FillFields();
     announceQuestion();
     applyExhibitRule();
+    emit progressed(state_.CurrentQuestion - 1);
 }
 
 void frmQuestions::explanation()

@@ -30,6 +30,9 @@ public:
 
     // The window's Load: shows the page maximised with question 0 and creates ResultByQuestion.
     void Load();
+    // Load for an exam put back as it was left: the page opens at CurrentQuestion with the
+    // choices of SelectionMatrix; ResultByQuestion is kept.
+    void Resume();
 
     // Lays out question CurrentQuestion. Answer controls that an earlier layout of the same
     // question created are reused; those of another question must be removed first.
@@ -74,6 +77,9 @@ public:
     std::vector<QLabel*> txtAnswer;
 
 signals:
+    // What question `question` holds changed (a choice, or its verdict as the page moved on), or
+    // the page moved away from it: enough to put the exam back as it stands.
+    void progressed(int question);
     // End has marked the exam, set ScoreSummaryText and closed the page; the score card shows
     // these two sentences.
     void examEnded(const QString& scoreText, const QString& percentText);
@@ -122,6 +128,8 @@ private:
     void end();
     void applyExhibitRule();
 
+    // Shows the page maximised at CurrentQuestion.
+    void showAtCurrentQuestion();
     void maximise();
     void subWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
     void closePage();

@@ -4,8 +4,16 @@
 #include "core/LoadMessages.h"
 #include "core/ModuleLoader.h"
 #include "core/ModuleReader.h"
+#include "exam/AttemptRecord.h"
+#include "exam/ExamScore.h"
+#include "exam/ExamSnapshot.h"
 #include "exam/frmQuestions.h"
 #include "exam/frmStartTest.h"
+#include "history/ExamHistory.h"
+#include "history/HistoryDatabase.h"
+#include "history/HistoryStore.h"
+#include "history/frmHistory.h"
+#include "history/frmReview.h"
 #include "results/frmGraph.h"
 #include "shell/ProgramFolders.h"
 #include "shell/frmAbout.h"
@@ -22,12 +30,15 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <charconv>
+#include <unordered_set>
 
 namespace {
 
@@ -66,7 +77,8 @@ QString ChosenFolder(const FileDialogResult& chosen)
 } // namespace
 
 Application::Application(ExamState& state, FileDialog& dialog, QObject* parent)
-    : QObject(parent), state_(state), dialog_(dialog)
+    : QObject(parent), state_(state), dialog_(dialog),
+      history_(std::make_unique<ExamHistory>(state, HistoryDatabase::DefaultPath()))
 {
     connect(&menuLock_, &MenuControlsLock::lockedChanged, this, [this](bool locked) {
         if (frmMenu* menu = activeMenu()) {
@@ -122,6 +134,11 @@ frmGraph* Application::scoreCard() const
     return graph_;
 }
 
+frmHistory* Application::historyWindow() const
+{
+    return historyWindow_;
+}
+
 bool Application::isShowing(const QWidget* window)
 {
     // A child is visible only while its frame is.
@@ -142,6 +159,8 @@ void Application::Main()
     chooser_ = new frmChooser();
     connect(chooser_, &frmChooser::openExamRequested, this, &Application::OpenExam);
     connect(chooser_, &frmChooser::endExamRequested, this, &Application::EndExam);
+    connect(chooser_, &frmChooser::reviewLastRequested, this, &Application::ReviewLastExam);
+    connect(chooser_, &frmChooser::historyRequested, this, &Application::ShowHistory);
     connect(chooser_, &frmChooser::analysisRequested, this, &Application::Analysis);
     connect(chooser_, &frmChooser::exitRequested, this, &Application::Exit);
     connect(chooser_, &frmChooser::aboutRequested, this, &Application::About);
@@ -173,6 +192,8 @@ void Application::splashTimer()
     if (menu_) {
         showChild(menu_);
     }
+    updateReviewEntry();
+    OfferToResume();
 }
 
 void Application::loadActiveMenu()
@@ -237,6 +258,8 @@ void Application::OpenExam()
     }
     CloseExamWindows();
     ReleaseModule(state_);
+    // An exam given up for another is not offered again.
+    history_->discardJournal();
 
     const FileDialogResult chosen = AskToOpen(
         dialog_, chooser_, QStringLiteral("Proctora Gold Modules (*.prx)|*.prx"),
@@ -262,6 +285,19 @@ void Application::OpenChosenModule(const QString& path)
 
 void Application::LoadExamModule(const std::string& path)
 {
+    const std::optional<QPointer<frmStatus>> status = readModule(path, std::nullopt);
+    if (!status) {
+        return;
+    }
+    frmStartTest& options = loadOptionsWindow();
+    options.FillOptions(FromCodePage(state_.ExamName), state_.QuestionCount);
+    showChild(options_);
+    finishLoading(*status);
+}
+
+std::optional<QPointer<frmStatus>> Application::readModule(const std::string& path,
+                                                           std::optional<std::uint64_t> seed)
+{
     SetBusyPointer();
     // Faults found without reading past the header are told before the status window shows:
     // for a file that is no module the Active Menu is never switched off and on again.
@@ -273,26 +309,27 @@ void Application::LoadExamModule(const std::string& path)
     if (start.outcome == LoadOutcome::Corrupt) {
         ShowMessage(state_, FromCodePage(FileCorruptMessage(state_.SiteUrl)));
         SetDefaultPointer();
-        return;
+        return std::nullopt;
     }
     if (start.outcome == LoadOutcome::Failed) {
         reportLoadFailure(start, nullptr);
-        return;
+        return std::nullopt;
     }
 
     QPointer<frmStatus> status = new frmStatus(menuLock_, chooser_);
     status->Label1->setText(QStringLiteral("Opening Exam..."));
     status->showPainted();
 
-    const LoadResult result = LoadModuleFile(module, state_);
+    const LoadResult result = LoadModuleFile(module, state_, seed);
     if (result.outcome != LoadOutcome::Loaded) {
         reportLoadFailure(result, status);
-        return;
+        return std::nullopt;
     }
+    return status;
+}
 
-    frmStartTest& options = loadOptionsWindow();
-    options.FillOptions(FromCodePage(state_.ExamName), state_.QuestionCount);
-    showChild(options_);
+void Application::finishLoading(frmStatus* status)
+{
     if (status) {
         status->close();
     }
@@ -324,10 +361,228 @@ void Application::StartExam()
         options_->hide();
     }
     SetDefaultPointer();
-    loadQuestionPage().Load();
+    beginExam(ModuleHash(state_.ModulePath), false);
+}
+
+void Application::beginExam(std::string moduleHash, bool resumed)
+{
+    examHash_ = std::move(moduleHash);
+    frmQuestions& page = loadQuestionPage();
+    if (resumed) {
+        page.Resume();
+    } else {
+        examStartedMs_ = QDateTime::currentMSecsSinceEpoch();
+        page.Load();
+    }
     if (chooser_) {
         chooser_->setExamOpen(true);
     }
+    history_->beginJournal(SnapshotExam(state_, examHash_, examStartedMs_));
+}
+
+void Application::ExamMarked(const QString& scoreText, const QString& percentText)
+{
+    AttemptRecord attempt =
+        RecordAttempt(state_, AnswerIndex(state_.AnswerTable, state_.AnswerLineCount),
+                      ScoreExam(state_.ResultByQuestion, state_.QuestionCount), examHash_,
+                      examStartedMs_, QDateTime::currentMSecsSinceEpoch());
+    const std::optional<qint64> id = history_->keepAttempt(attempt);
+    history_->discardJournal();
+    if (id) {
+        unkeptAttempt_.reset();
+    } else {
+        unkeptAttempt_ = std::make_unique<AttemptRecord>(std::move(attempt));
+    }
+    updateReviewEntry();
+    ShowScoreCard(scoreText, percentText);
+}
+
+void Application::updateReviewEntry()
+{
+    if (chooser_) {
+        chooser_->setReviewAvailable(unkeptAttempt_ || history_->hasAttempts());
+    }
+}
+
+void Application::ReviewLastExam()
+{
+    if (unkeptAttempt_) {
+        openReview(*unkeptAttempt_, 0);
+        return;
+    }
+    HistoryStore* store = history_->store();
+    if (!store) {
+        return;
+    }
+    QString error;
+    if (const std::optional<qint64> id = store->lastAttemptId(&error)) {
+        Review(*id, 0);
+    } else if (!error.isEmpty()) {
+        ShowMessage(state_, error, MessageButtons::ffOKOnly, MessageIcon::ffExclamation);
+    }
+}
+
+void Application::Review(qint64 attemptId, int question)
+{
+    HistoryStore* store = history_->store();
+    if (!store) {
+        return;
+    }
+    QString error;
+    std::optional<AttemptRecord> attempt = store->loadAttempt(attemptId, &error);
+    if (!attempt) {
+        ShowMessage(state_, error, MessageButtons::ffOKOnly, MessageIcon::ffExclamation);
+        return;
+    }
+    openReview(std::move(*attempt), question);
+}
+
+void Application::openReview(AttemptRecord attempt, int question)
+{
+    auto* review = new frmReview(state_, std::move(attempt), chooser_);
+    connect(review, &frmReview::retakeRequested, this, [this, review](const AttemptRecord& asked) {
+        // The review goes before the retake starts, and its record with it.
+        const AttemptRecord retake = asked;
+        review->close();
+        RetakeMissed(retake);
+    });
+    review->showQuestion(question);
+    review->show();
+}
+
+void Application::ShowHistory()
+{
+    if (historyWindow_) {
+        historyWindow_->refresh();
+        historyWindow_->raise();
+        historyWindow_->activateWindow();
+        return;
+    }
+    HistoryStore* store = history_->store();
+    if (!store) {
+        return;
+    }
+    historyWindow_ = new frmHistory(state_, *store, chooser_);
+    connect(historyWindow_, &frmHistory::reviewRequested, this, &Application::Review);
+    connect(historyWindow_, &frmHistory::attemptsChanged, this, &Application::updateReviewEntry);
+    historyWindow_->show();
+}
+
+bool Application::reloadModule(const std::string& path, const std::string& hash,
+                               std::optional<std::uint64_t> seed, const QString& what)
+{
+    const QString shownPath = FromFileSystem(path);
+    const std::string found = QFileInfo(shownPath).isFile() ? ModuleHash(path) : std::string();
+    if (found.empty()) {
+        ShowMessage(state_,
+                    QStringLiteral("The exam module %1 cannot be found or read, so %2.")
+                        .arg(shownPath, what),
+                    MessageButtons::ffOKOnly, MessageIcon::ffExclamation);
+        return false;
+    }
+    if (found != hash) {
+        ShowMessage(state_,
+                    QStringLiteral("The exam module %1 has changed since that exam, so %2.")
+                        .arg(shownPath, what),
+                    MessageButtons::ffOKOnly, MessageIcon::ffExclamation);
+        return false;
+    }
+    const QFileInfo file(shownPath);
+    state_.ModulePath = path;
+    state_.ModuleFolder = ToFileSystem(file.absolutePath() + QLatin1Char('/'));
+    const std::optional<QPointer<frmStatus>> status = readModule(path, seed);
+    if (!status) {
+        return false;
+    }
+    finishLoading(*status);
+    return true;
+}
+
+void Application::RetakeMissed(const AttemptRecord& attempt)
+{
+    const std::vector<std::int32_t> missed = MissedQuestions(attempt);
+    if (missed.empty()) {
+        return;
+    }
+    if (state_.ExamLoaded != 0 &&
+        ShowMessage(state_,
+                    QStringLiteral(
+                        "This action will close the current exam module.\r\nAre you sure you want "
+                        "to continue?"),
+                    MessageButtons::ffYesNo, MessageIcon::ffQuestion) == MessageNo) {
+        return;
+    }
+    // The attempt may belong to a window that closes now.
+    const std::string path = attempt.modulePath;
+    const std::string hash = attempt.moduleHash;
+    CloseExamWindows();
+    ReleaseModule(state_);
+    history_->discardJournal();
+    if (!reloadModule(path, hash, std::nullopt,
+                      QStringLiteral("its missed questions cannot be retaken"))) {
+        ReleaseModule(state_);
+        ResetExam();
+        return;
+    }
+    // The missed questions in the new load's order: shuffled again, as their answers are.
+    const std::unordered_set<std::int32_t> wanted(missed.begin(), missed.end());
+    std::vector<std::int32_t> numbers;
+    for (const QuestionRow& question : state_.QuestionTable) {
+        std::int32_t number = 0;
+        std::from_chars(question.number.data(), question.number.data() + question.number.size(),
+                        number);
+        if (wanted.contains(number)) {
+            numbers.push_back(number);
+        }
+    }
+    if (!ChooseQuestions(state_, numbers)) {
+        ReleaseModule(state_);
+        ResetExam();
+        return;
+    }
+    beginExam(hash, false);
+}
+
+void Application::OfferToResume()
+{
+    const std::optional<ExamSnapshot> snapshot = history_->journaledExam();
+    if (!snapshot) {
+        return;
+    }
+    const QString question = QStringLiteral("Resume your exam of %1 (question %2 of %3)?")
+                                 .arg(FromCodePage(snapshot->examName))
+                                 .arg(snapshot->currentQuestion + 1)
+                                 .arg(snapshot->questionNumbers.size());
+    if (ShowMessage(state_, question, MessageButtons::ffYesNo, MessageIcon::ffQuestion) ==
+        MessageYes) {
+        resume(*snapshot);
+    } else {
+        history_->discardJournal();
+    }
+}
+
+void Application::resume(const ExamSnapshot& snapshot)
+{
+    const QString what = QStringLiteral("the exam cannot be resumed");
+    if (!reloadModule(snapshot.modulePath, snapshot.moduleHash, snapshot.seed, what)) {
+        // Only once the user has seen why.
+        history_->discardJournal();
+        ReleaseModule(state_);
+        ResetExam();
+        return;
+    }
+    if (!RestoreExam(snapshot, state_)) {
+        ShowMessage(state_,
+                    QStringLiteral("The exam module %1 has changed since that exam, so %2.")
+                        .arg(FromFileSystem(snapshot.modulePath), what),
+                    MessageButtons::ffOKOnly, MessageIcon::ffExclamation);
+        history_->discardJournal();
+        ReleaseModule(state_);
+        ResetExam();
+        return;
+    }
+    examStartedMs_ = snapshot.startedMs;
+    beginExam(snapshot.moduleHash, true);
 }
 
 frmQuestions& Application::loadQuestionPage()
@@ -336,7 +591,9 @@ frmQuestions& Application::loadQuestionPage()
         return *page;
     }
     auto* page = new frmQuestions(state_);
-    connect(page, &frmQuestions::examEnded, this, &Application::ShowScoreCard);
+    connect(page, &frmQuestions::examEnded, this, &Application::ExamMarked);
+    connect(page, &frmQuestions::progressed, this,
+            [this](int question) { history_->journalQuestion(question); });
     connect(page, &frmQuestions::unloaded, this, &Application::keepActiveMenuMaximised);
     questions_ = chooser_->addChild(page);
     track(questions_);

@@ -4,18 +4,25 @@
 
 #include <QObject>
 #include <QPointer>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+class ExamHistory;
 class FileDialog;
 class QMdiSubWindow;
 class frmChooser;
 class frmGraph;
+class frmHistory;
 class frmMenu;
 class frmQuestions;
 class frmSplash;
 class frmStartTest;
 class frmStatus;
+struct AttemptRecord;
+struct ExamSnapshot;
 struct ExamState;
 struct LoadResult;
 
@@ -30,6 +37,8 @@ public:
     ~Application() override;
 
     ExamState& state() { return state_; }
+    // What is kept of exams: attempts and the running exam's journal.
+    ExamHistory& history() { return *history_; }
     // Held by every window that keeps the Active Menu's controls off.
     MenuControlsLock& menuControlsLock() { return menuLock_; }
 
@@ -44,6 +53,7 @@ public:
     frmStartTest* optionsWindow() const;
     frmQuestions* questionPage() const;
     frmGraph* scoreCard() const;
+    frmHistory* historyWindow() const;
     // A loaded window that is also showing.
     static bool isShowing(const QWidget* window);
 
@@ -54,6 +64,15 @@ public:
     // succeeded or not. A relative path is taken from the current folder.
     void OpenChosenModule(const QString& path);
     void EndExam();
+    // The review of the newest attempt.
+    void ReviewLastExam();
+    void ShowHistory();
+    void Review(qint64 attemptId, int question);
+    // A new exam of the attempt's missed questions, its module read again: never when the module
+    // is gone or has changed since.
+    void RetakeMissed(const AttemptRecord& attempt);
+    // Offers to put back the exam left running when the program last ended.
+    void OfferToResume();
     void Analysis();
     void About();
     void Exit();
@@ -63,7 +82,9 @@ public:
     void LoadExamModule(const std::string& path);
     // The options screen hands over to the question page.
     void StartExam();
-    // The question page has ended the exam: the score card shows its two sentences.
+    // The question page has marked the exam: the attempt is kept, then the score card shows.
+    void ExamMarked(const QString& scoreText, const QString& percentText);
+    // The score card shows the two sentences of the ended exam.
     void ShowScoreCard(const QString& scoreText, const QString& percentText);
     // Forgets the loaded exam.
     void ResetExam();
@@ -89,6 +110,22 @@ private:
     void showChild(QMdiSubWindow* child);
     // The loader's failure path: both messages, then the exam is forgotten.
     void reportLoadFailure(const LoadResult& failure, frmStatus* status);
+    // LoadExamModule's reading, with the status window shown: that window on success (it may
+    // already be gone), nothing when the load failed and the user was told.
+    std::optional<QPointer<frmStatus>> readModule(const std::string& path,
+                                                  std::optional<std::uint64_t> seed);
+    // The status window goes and the loaded module counts as the exam.
+    void finishLoading(frmStatus* status);
+    // The module of a kept or journaled exam, read again: false when it is gone, has changed
+    // (its hash differs) or does not load; the user has been told why, `what` saying what
+    // cannot be done.
+    bool reloadModule(const std::string& path, const std::string& hash,
+                      std::optional<std::uint64_t> seed, const QString& what);
+    // The question page opens on the exam in the state, which is journaled from then on.
+    void beginExam(std::string moduleHash, bool resumed);
+    void resume(const ExamSnapshot& snapshot);
+    void openReview(AttemptRecord attempt, int question);
+    void updateReviewEntry();
     void endProgram();
 
     ExamState& state_;
@@ -101,8 +138,15 @@ private:
     QPointer<QMdiSubWindow> options_;
     QPointer<QMdiSubWindow> questions_;
     QPointer<frmGraph> graph_;
+    QPointer<frmHistory> historyWindow_;
     // Every loaded window but the main window, in the order loaded.
     std::vector<QPointer<QWidget>> windows_;
+    std::unique_ptr<ExamHistory> history_;
+    // The running exam's start and module hash, for its attempt record.
+    std::int64_t examStartedMs_ = 0;
+    std::string examHash_;
+    // The last attempt, when the history could not keep it: it can still be reviewed.
+    std::unique_ptr<AttemptRecord> unkeptAttempt_;
     bool unloading_ = false;
     bool ended_ = false;
 };

@@ -68,6 +68,11 @@ frmChooser::frmChooser(QWidget* parent) : QMainWindow(parent)
         AddEntry(mnuExams, QStringLiteral("mnuStartExam"), QStringLiteral("&Open exam..."));
     mnuCloseExam = AddEntry(mnuExams, QStringLiteral("mnuCloseExam"), QStringLiteral("&End exam"));
     mnuCloseExam->setEnabled(false);
+    mnuExams->addSeparator();
+    mnuReview =
+        AddEntry(mnuExams, QStringLiteral("mnuReview"), QStringLiteral("&Review last exam..."));
+    mnuReview->setEnabled(false);
+    mnuHistory = AddEntry(mnuExams, QStringLiteral("mnuHistory"), QStringLiteral("&History..."));
     mnuProctora->addSeparator();
     mnuAnalysis = AddEntry(mnuProctora, QStringLiteral("mnuAnalysis"), QStringLiteral("&Analysis"));
     mnuProctora->addSeparator();
@@ -110,6 +115,8 @@ frmChooser::frmChooser(QWidget* parent) : QMainWindow(parent)
     page(mnuGuide, WebPage::Guide);
     connect(mnuStartExam, &QAction::triggered, this, &frmChooser::openExamRequested);
     connect(mnuCloseExam, &QAction::triggered, this, &frmChooser::endExamRequested);
+    connect(mnuReview, &QAction::triggered, this, &frmChooser::reviewLastRequested);
+    connect(mnuHistory, &QAction::triggered, this, &frmChooser::historyRequested);
     connect(mnuAnalysis, &QAction::triggered, this, &frmChooser::analysisRequested);
     connect(mnuExit, &QAction::triggered, this, &frmChooser::exitRequested);
     connect(mnuAbout, &QAction::triggered, this, &frmChooser::aboutRequested);
@@ -118,6 +125,11 @@ frmChooser::frmChooser(QWidget* parent) : QMainWindow(parent)
 void frmChooser::setExamOpen(bool open)
 {
     mnuCloseExam->setEnabled(open);
+}
+
+void frmChooser::setReviewAvailable(bool available)
+{
+    mnuReview->setEnabled(available);
 }
 
 QMdiSubWindow* frmChooser::addChild(QWidget* window)

@@ -25,6 +25,8 @@ public:
 
     // An exam is running: End exam is offered.
     void setExamOpen(bool open);
+    // An attempt has been kept: Review last exam is offered.
+    void setReviewAvailable(bool available);
 
     QWidget* picHost;
     QMdiArea* mdiArea;
@@ -33,6 +35,8 @@ public:
     QMenu* mnuExams;
     QAction* mnuStartExam;
     QAction* mnuCloseExam;
+    QAction* mnuReview;
+    QAction* mnuHistory;
     QAction* mnuAnalysis;
     QAction* mnuSponsor0; // "&Trellisweb" of the first menu
     QAction* mnuMCT;
@@ -50,6 +54,8 @@ public:
 signals:
     void openExamRequested();
     void endExamRequested();
+    void reviewLastRequested();
+    void historyRequested();
     void analysisRequested();
     void exitRequested();
     void aboutRequested();

@@ -133,8 +133,12 @@ TEST_F(StartupTest, MenuTreeHasEveryEntryWithItsStoredCaption)
                            {"mnuWeb", "&Web"},
                            {"-", ""},
                            {"mnuExit", "E&xit"}});
-    ExpectEntries(main->mnuExams,
-                  {{"mnuStartExam", "&Open exam..."}, {"mnuCloseExam", "&End exam", false}});
+    // Review and History come after the specified entries; Review waits for a kept attempt.
+    ExpectEntries(main->mnuExams, {{"mnuStartExam", "&Open exam..."},
+                                   {"mnuCloseExam", "&End exam", false},
+                                   {"-", ""},
+                                   {"mnuReview", "&Review last exam...", false},
+                                   {"mnuHistory", "&History..."}});
     ExpectEntries(top[1], {{"mnuDownLoadExam", "Download Proctora &exams"},
                            {"-", ""},
                            {"mnuSponsor1", "&Trellisweb"},

@@ -1,0 +1,151 @@
+#include "history/ExamHistory.h"
+
+#include "history/ExamJournal.h"
+#include "history/HistoryDatabase.h"
+#include "history/HistoryStore.h"
+#include "widgets/CodePageText.h"
+#include "widgets/ShowMessage.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+namespace {
+
+QString ResumeLost()
+{
+    return QStringLiteral("The exam goes on, but it cannot be resumed if the program is "
+                          "interrupted.");
+}
+
+} // namespace
+
+ExamHistory::ExamHistory(ExamState& state, QString path)
+    : state_(state), database_(std::make_unique<HistoryDatabase>(std::move(path)))
+{
+}
+
+ExamHistory::~ExamHistory()
+{
+    // The database's connection goes last, after everything that queries it.
+    journal_.reset();
+    store_.reset();
+}
+
+bool ExamHistory::open()
+{
+    if (openTried_) {
+        return database_->isOpen();
+    }
+    openTried_ = true;
+    QString error;
+    const bool opened = database_->open(&error);
+    // A damaged file set aside opens a new one, and still deserves a word.
+    if (!opened) {
+        tell(error, QStringLiteral("Your exams go on as before, but none is kept for review, "
+                                   "history or resuming."));
+    } else if (!error.isEmpty()) {
+        tell(error, QString());
+    }
+    if (!opened) {
+        return false;
+    }
+    store_ = std::make_unique<HistoryStore>(*database_);
+    journal_ = std::make_unique<ExamJournal>(*database_);
+    return true;
+}
+
+void ExamHistory::tell(const QString& failure, const QString& consequence)
+{
+    ShowMessage(state_,
+                consequence.isEmpty() ? failure
+                                      : failure + QStringLiteral("\r\n\r\n") + consequence,
+                MessageButtons::ffOKOnly, MessageIcon::ffExclamation);
+}
+
+HistoryStore* ExamHistory::store()
+{
+    return open() ? store_.get() : nullptr;
+}
+
+bool ExamHistory::hasAttempts()
+{
+    return open() && store_->hasAttempts();
+}
+
+std::optional<qint64> ExamHistory::keepAttempt(const AttemptRecord& attempt)
+{
+    if (!open()) {
+        return std::nullopt;
+    }
+    QString error;
+    std::optional<qint64> id = store_->storeAttempt(attempt, &error);
+    if (!id) {
+        tell(error, QStringLiteral("Your score is shown as always, but this attempt is not kept "
+                                   "for review or history."));
+    }
+    return id;
+}
+
+void ExamHistory::beginJournal(const ExamSnapshot& snapshot)
+{
+    journaling_ = false;
+    if (!open()) {
+        return;
+    }
+    QString error;
+    journaling_ = journal_->begin(snapshot, &error);
+    if (!journaling_) {
+        tell(error, ResumeLost());
+    }
+}
+
+void ExamHistory::journalQuestion(int question)
+{
+    const auto index = static_cast<size_t>(question);
+    if (!journaling_ || question < 0 || index >= state_.SelectionMatrix.size() ||
+        index >= state_.ResultByQuestion.size()) {
+        return;
+    }
+    QString error;
+    journaling_ =
+        journal_->recordQuestion(question, state_.SelectionMatrix[index],
+                                 state_.ResultByQuestion[index], state_.CurrentQuestion, &error);
+    if (!journaling_) {
+        tell(error, ResumeLost());
+    }
+}
+
+void ExamHistory::discardJournal()
+{
+    journaling_ = false;
+    if (!open()) {
+        return;
+    }
+    QString error;
+    if (!journal_->discard(&error)) {
+        tell(error, QStringLiteral("The next start may offer to resume this exam."));
+    }
+}
+
+std::optional<ExamSnapshot> ExamHistory::journaledExam()
+{
+    if (!open()) {
+        return std::nullopt;
+    }
+    QString error;
+    std::optional<ExamSnapshot> snapshot = journal_->load(&error);
+    if (!snapshot && !error.isEmpty()) {
+        tell(error, QStringLiteral("The exam that was running cannot be resumed."));
+    }
+    return snapshot;
+}
+
+std::string ModuleHash(const std::string& path)
+{
+    QFile file(FromFileSystem(path));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
+        return {};
+    }
+    return hash.result().toHex().toStdString();
+}
