@@ -42,6 +42,9 @@ constexpr int ExplanationLeft = 3111;
 constexpr int ExhibitLeft = 5079;
 constexpr int CloseLeft = 6822;
 
+// The widest the question's lines grow in a wide window, in twips.
+constexpr int ReadingWidth = 12000;
+
 // Pixels around a toolbar caption, inside its button, for the focus mark.
 constexpr int FocusAir = 3;
 
@@ -112,8 +115,9 @@ frmReview::frmReview(ExamState& state, AttemptRecord attempt, QWidget* parent)
     optionsLayout->setContentsMargins(Twips(QuestionLeft), Twips(120), Twips(RightMargin),
                                       Twips(60));
     optionsLayout->addWidget(chkOnlyWrong);
-    optionsLayout->addStretch();
+    optionsLayout->addSpacing(Twips(600));
     optionsLayout->addWidget(cmdRetake);
+    optionsLayout->addStretch();
 
     areaQuestion = new ReadingOrderArea;
     areaQuestion->setObjectName(QStringLiteral("areaQuestion"));
@@ -141,13 +145,24 @@ frmReview::frmReview(ExamState& state, AttemptRecord attempt, QWidget* parent)
     page->addLayout(answerGrid_);
     page->addStretch();
 
+    // In a wide window the lines stop where a reader can still follow them, and the words stay
+    // beside the answers; the page's white goes on to the right.
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("pnlSheet"));
+    SetBackColour(sheet, WindowWhite);
+    areaQuestion->setMaximumWidth(Twips(QuestionLeft + ReadingWidth + RightMargin));
+    auto* reading = new QHBoxLayout(sheet);
+    reading->setContentsMargins(0, 0, 0, 0);
+    reading->addWidget(areaQuestion, 1);
+    reading->addStretch();
+
     // The keys scroll it from wherever the focus is; the bar never takes the keyboard.
     scrQuestion = new QScrollArea(this);
     scrQuestion->setObjectName(QStringLiteral("scrQuestion"));
     scrQuestion->setFrameShape(QFrame::NoFrame);
     scrQuestion->setFocusPolicy(Qt::NoFocus);
     scrQuestion->setWidgetResizable(true);
-    scrQuestion->setWidget(areaQuestion);
+    scrQuestion->setWidget(sheet);
     SetBackColour(scrQuestion->viewport(), WindowWhite);
 
     auto* window = new QVBoxLayout(this);
@@ -162,8 +177,8 @@ frmReview::frmReview(ExamState& state, AttemptRecord attempt, QWidget* parent)
          {cmdBack, cmdNext, cmdExplanation, cmdExhibit, cmdClose, cmdRetake}) {
         hover_->addButton(button);
     }
-    for (QWidget* surface :
-         {static_cast<QWidget*>(this), tbBack, options, static_cast<QWidget*>(areaQuestion)}) {
+    for (QWidget* surface : {static_cast<QWidget*>(this), tbBack, options, sheet,
+                             static_cast<QWidget*>(areaQuestion)}) {
         hover_->addResetSurface(surface);
     }
 

@@ -197,6 +197,12 @@ TEST_F(ReviewWindowTest, ModuleTextsAreShownAsTypedAndWrap)
     EXPECT_GT(window.txtQuestion->height(), 2 * window.txtQuestion->fontMetrics().height());
     EXPECT_LE(window.answerRows[1].words->geometry().right(), inside);
     EXPECT_EQ(window.scrQuestion->horizontalScrollBar()->maximum(), 0);
+
+    // In a wide window the lines stop at a reading width, the words still beside the answers.
+    window.resize(Twips(36000), window.height());
+    EXPECT_TRUE(WaitFor([&] { return window.scrQuestion->viewport()->width() > Twips(30000); }));
+    EXPECT_LE(window.txtQuestion->width(), Twips(12000));
+    EXPECT_LE(window.answerRows[1].words->x(), Twips(12000) + Twips(255));
 }
 
 TEST_F(ReviewWindowTest, BackAndNextGoThroughEveryQuestionAndStopAtTheEnds)
