@@ -366,6 +366,7 @@ TEST_F(ReviewWindowTest, UpAndDownScrollALongQuestion)
     frmReview& window = open(attempt);
     QScrollBar* bar = window.scrQuestion->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
+    EXPECT_TRUE(UnnamedControls(&window).isEmpty()); // the bar takes no focus
     PressKey(&window, Qt::Key_Down);
     PressKey(&window, Qt::Key_Down);
     EXPECT_EQ(bar->value(), 2 * bar->singleStep());
