@@ -1,1 +1,56 @@
 #include "exam/AttemptRecord.h"
+
+#include "exam/FileQuestion.h"
+
+#include <algorithm>
+
+AttemptRecord RecordAttempt(const ExamState& state, const AnswerIndex& answers,
+                            const ExamScore& score, const std::string& moduleHash,
+                            std::int64_t startedMs, std::int64_t endedMs)
+{
+    AttemptRecord attempt;
+    attempt.modulePath = state.ModulePath;
+    attempt.examName = state.ExamName;
+    attempt.moduleHash = moduleHash;
+    attempt.startedMs = startedMs;
+    attempt.endedMs = endedMs;
+    attempt.score = score;
+
+    const size_t count = std::min(static_cast<size_t>(std::max<int>(state.QuestionCount, 0)),
+                                  state.QuestionTable.size());
+    attempt.questions.reserve(count);
+    for (size_t q = 0; q < count; ++q) {
+        const QuestionRow& row = state.QuestionTable[q];
+        AttemptQuestion& question = attempt.questions.emplace_back();
+        question.fileQuestion = FileQuestionNumber(row.number);
+        question.text = row.text;
+        question.mode = row.mode;
+        question.exhibit = row.exhibit;
+        question.explanation = row.explanation;
+        question.author = row.author;
+        question.comment = row.comment;
+        question.right = q < state.ResultByQuestion.size() && state.ResultByQuestion[q] == 1;
+        // CorrectMatrix holds only the questions that were shown; the table knows them all.
+        const std::span<const std::int32_t> rows = answers.rowsOf(row.number);
+        const size_t shown = std::min(rows.size(), static_cast<size_t>(AnswerSlots));
+        question.answers.reserve(shown);
+        for (size_t slot = 0; slot < shown; ++slot) {
+            const AnswerRow& answer = state.AnswerTable[static_cast<size_t>(rows[slot])];
+            question.answers.push_back(
+                {std::string(answer.text), answer.correct == "1",
+                 q < state.SelectionMatrix.size() && state.SelectionMatrix[q][slot]});
+        }
+    }
+    return attempt;
+}
+
+std::vector<std::int32_t> MissedQuestions(const AttemptRecord& attempt)
+{
+    std::vector<std::int32_t> missed;
+    for (const AttemptQuestion& question : attempt.questions) {
+        if (!question.right) {
+            missed.push_back(question.fileQuestion);
+        }
+    }
+    return missed;
+}

@@ -1,1 +1,269 @@
 #include "history/ExamJournal.h"
+
+#include "history/HistoryDatabase.h"
+#include "history/HistorySql.h"
+#include "widgets/CodePageText.h"
+
+#include <QByteArray>
+#include <QSqlQuery>
+#include <QVariant>
+#include <QtEndian>
+
+// The running exam is one journal row (id 1), its question order one BLOB of little-endian 32-bit
+// file question numbers beside it, and a row for each question whose choices or verdict differ
+// from the start, written as they change.
+
+namespace {
+
+constexpr int JournalId = 1;
+
+qint64 SelectionBits(const AnswerSlotRow& selection)
+{
+    qint64 bits = 0;
+    for (int slot = 0; slot < AnswerSlots; ++slot) {
+        if (selection[static_cast<size_t>(slot)]) {
+            bits |= qint64{1} << slot;
+        }
+    }
+    return bits;
+}
+
+AnswerSlotRow SelectionOf(qint64 bits)
+{
+    AnswerSlotRow selection{};
+    for (int slot = 0; slot < AnswerSlots; ++slot) {
+        selection[static_cast<size_t>(slot)] = (bits >> slot & 1) != 0;
+    }
+    return selection;
+}
+
+QByteArray NumbersBlob(const std::vector<std::int32_t>& numbers)
+{
+    QByteArray blob(static_cast<qsizetype>(numbers.size() * sizeof(std::int32_t)),
+                    Qt::Uninitialized);
+    qToLittleEndian<std::int32_t>(numbers.data(), static_cast<qsizetype>(numbers.size()),
+                                  blob.data());
+    return blob;
+}
+
+std::vector<std::int32_t> NumbersOf(const QByteArray& blob)
+{
+    std::vector<std::int32_t> numbers(static_cast<size_t>(blob.size()) / sizeof(std::int32_t));
+    qFromLittleEndian<std::int32_t>(blob.constData(), static_cast<qsizetype>(numbers.size()),
+                                    numbers.data());
+    return numbers;
+}
+
+// SQLite's integers are signed 64-bit: a seed is kept as the signed integer of the same bits.
+qint64 SeedBits(std::uint64_t seed)
+{
+    return static_cast<qint64>(seed);
+}
+
+std::uint64_t SeedOf(const QVariant& bits)
+{
+    return static_cast<std::uint64_t>(bits.toLongLong());
+}
+
+} // namespace
+
+ExamJournal::ExamJournal(HistoryDatabase& database) : database_(database) {}
+
+bool ExamJournal::begin(const ExamSnapshot& snapshot, QString* error)
+{
+    ClearError(error);
+    const size_t count = snapshot.questionNumbers.size();
+    if (snapshot.selections.size() != count || snapshot.results.size() != count) {
+        SetError(error, HistoryFailure(database_, QLatin1StringView("written"),
+                                       QStringLiteral("the running exam's choices and verdicts "
+                                                      "do not match its questions")));
+        return false;
+    }
+    const std::optional<QSqlDatabase> database = HistoryConnection(database_, error);
+    if (!database) {
+        return false;
+    }
+    WriteTransaction transaction(*database);
+    QSqlQuery query(*database);
+    const auto failed = [&](const QSqlError& failure) {
+        SetError(error, WriteFailure(database_, failure));
+        return false;
+    };
+    if (!transaction.begin()) {
+        return failed(transaction.lastError());
+    }
+    // The old exam's order and questions go with it.
+    if (!query.exec(QStringLiteral("DELETE FROM journal"))) {
+        return failed(query.lastError());
+    }
+    query.prepare(QStringLiteral("INSERT INTO journal (id, module_path, module_hash, exam_name,"
+                                 " seed, started_ms, questions, current_question)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    query.addBindValue(JournalId);
+    query.addBindValue(QByteArray::fromStdString(snapshot.modulePath));
+    query.addBindValue(QString::fromStdString(snapshot.moduleHash));
+    query.addBindValue(FromCodePage(snapshot.examName));
+    query.addBindValue(SeedBits(snapshot.seed));
+    query.addBindValue(static_cast<qint64>(snapshot.startedMs));
+    query.addBindValue(static_cast<qint64>(count));
+    query.addBindValue(snapshot.currentQuestion);
+    if (!query.exec()) {
+        return failed(query.lastError());
+    }
+    query.prepare(QStringLiteral("INSERT INTO journal_order (journal_id, question_numbers)"
+                                 " VALUES (?, ?)"));
+    query.addBindValue(JournalId);
+    query.addBindValue(NumbersBlob(snapshot.questionNumbers));
+    if (!query.exec()) {
+        return failed(query.lastError());
+    }
+    query.prepare(QStringLiteral("INSERT INTO journal_question (journal_id, position, selection,"
+                                 " result) VALUES (?, ?, ?, ?)"));
+    for (size_t q = 0; q < count; ++q) {
+        const qint64 selection = SelectionBits(snapshot.selections[q]);
+        if (selection == 0 && snapshot.results[q] == 0) {
+            continue;
+        }
+        query.bindValue(0, JournalId);
+        query.bindValue(1, static_cast<qint64>(q));
+        query.bindValue(2, selection);
+        query.bindValue(3, snapshot.results[q]);
+        if (!query.exec()) {
+            return failed(query.lastError());
+        }
+    }
+    if (!transaction.commit()) {
+        return failed(transaction.lastError());
+    }
+    return true;
+}
+
+bool ExamJournal::recordQuestion(int index, const AnswerSlotRow& selection, std::int16_t result,
+                                 std::int16_t currentQuestion, QString* error)
+{
+    ClearError(error);
+    const std::optional<QSqlDatabase> database = HistoryConnection(database_, error);
+    if (!database) {
+        return false;
+    }
+    WriteTransaction transaction(*database);
+    QSqlQuery query(*database);
+    const auto failed = [&](const QString& reason) {
+        SetError(error, HistoryFailure(database_, QLatin1StringView("written"), reason));
+        return false;
+    };
+    if (!transaction.begin()) {
+        return failed(SqlReason(transaction.lastError()));
+    }
+    query.prepare(QStringLiteral("UPDATE journal SET current_question = ?"
+                                 " WHERE id = ? AND ? BETWEEN 0 AND questions - 1"
+                                 " AND ? BETWEEN 0 AND questions - 1"));
+    query.addBindValue(currentQuestion);
+    query.addBindValue(JournalId);
+    query.addBindValue(index);
+    query.addBindValue(currentQuestion);
+    if (!query.exec()) {
+        return failed(SqlReason(query.lastError()));
+    }
+    if (query.numRowsAffected() != 1) {
+        if (!query.exec(QStringLiteral("SELECT questions FROM journal")) || !query.next()) {
+            return failed(QStringLiteral("it holds no running exam"));
+        }
+        return failed(QStringLiteral("the running exam it holds has %1 questions, so none at "
+                                     "place %2 or %3")
+                          .arg(query.value(0).toLongLong())
+                          .arg(index)
+                          .arg(currentQuestion));
+    }
+    query.prepare(
+        QStringLiteral("INSERT INTO journal_question (journal_id, position, selection, result)"
+                       " VALUES (?, ?, ?, ?) ON CONFLICT (journal_id, position)"
+                       " DO UPDATE SET selection = excluded.selection, result = excluded.result"));
+    query.addBindValue(JournalId);
+    query.addBindValue(index);
+    query.addBindValue(SelectionBits(selection));
+    query.addBindValue(result);
+    if (!query.exec()) {
+        return failed(SqlReason(query.lastError()));
+    }
+    if (!transaction.commit()) {
+        return failed(SqlReason(transaction.lastError()));
+    }
+    return true;
+}
+
+std::optional<ExamSnapshot> ExamJournal::load(QString* error) const
+{
+    ClearError(error);
+    const std::optional<QSqlDatabase> database = HistoryConnection(database_, error);
+    if (!database) {
+        return std::nullopt;
+    }
+    QSqlQuery query(*database);
+    query.setForwardOnly(true);
+    const auto failed = [&](const QString& reason) {
+        SetError(error, HistoryFailure(database_, QLatin1StringView("read"), reason));
+        return std::nullopt;
+    };
+    if (!query.exec(QStringLiteral(
+            "SELECT module_path, module_hash, exam_name, seed, started_ms, questions,"
+            " current_question, question_numbers"
+            " FROM journal JOIN journal_order ON journal_order.journal_id = journal.id"))) {
+        return failed(SqlReason(query.lastError()));
+    }
+    if (!query.next()) {
+        if (query.lastError().isValid()) {
+            return failed(SqlReason(query.lastError()));
+        }
+        return std::nullopt;
+    }
+    ExamSnapshot snapshot;
+    snapshot.modulePath = query.value(0).toByteArray().toStdString();
+    snapshot.moduleHash = query.value(1).toString().toStdString();
+    snapshot.examName = ToCodePage(query.value(2).toString());
+    snapshot.seed = SeedOf(query.value(3));
+    snapshot.startedMs = query.value(4).toLongLong();
+    const qint64 count = query.value(5).toLongLong();
+    snapshot.currentQuestion = static_cast<std::int16_t>(query.value(6).toInt());
+    const QByteArray order = query.value(7).toByteArray();
+    if (count < 0 || order.size() != count * static_cast<qint64>(sizeof(std::int32_t))) {
+        return failed(QStringLiteral("the order of its running exam's questions is damaged"));
+    }
+    snapshot.questionNumbers = NumbersOf(order);
+    snapshot.selections.assign(static_cast<size_t>(count), AnswerSlotRow{});
+    snapshot.results.assign(static_cast<size_t>(count), 0);
+
+    if (!query.exec(QStringLiteral("SELECT position, selection, result FROM journal_question"))) {
+        return failed(SqlReason(query.lastError()));
+    }
+    while (query.next()) {
+        const qint64 position = query.value(0).toLongLong();
+        if (position < 0 || position >= count) {
+            return failed(
+                QStringLiteral("its running exam has no question at place %1").arg(position));
+        }
+        snapshot.selections[static_cast<size_t>(position)] =
+            SelectionOf(query.value(1).toLongLong());
+        snapshot.results[static_cast<size_t>(position)] =
+            static_cast<std::int16_t>(query.value(2).toInt());
+    }
+    if (query.lastError().isValid()) {
+        return failed(SqlReason(query.lastError()));
+    }
+    return snapshot;
+}
+
+bool ExamJournal::discard(QString* error)
+{
+    ClearError(error);
+    const std::optional<QSqlDatabase> database = HistoryConnection(database_, error);
+    if (!database) {
+        return false;
+    }
+    QSqlQuery query(*database);
+    if (!query.exec(QStringLiteral("DELETE FROM journal"))) {
+        SetError(error, WriteFailure(database_, query.lastError()));
+        return false;
+    }
+    return true;
+}

@@ -1,9 +1,373 @@
 #include "history/HistoryDatabase.h"
 
+#include "history/HistorySql.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
+#include <QVariant>
+#include <atomic>
+#include <iterator>
+#include <span>
+
+namespace {
+
+// The file's schema, version 1: the attempts, each question as it was shown (in its place) and
+// each answer in its slot; and the running exam, at most one, whose question order is one BLOB
+// of little-endian 32-bit file question numbers and whose questions get a row once they change.
+constexpr QLatin1StringView ToVersion1[] = {
+    QLatin1StringView("CREATE TABLE attempt ("
+                      " id INTEGER PRIMARY KEY,"
+                      " module_path BLOB NOT NULL,"
+                      " exam_name TEXT NOT NULL,"
+                      " module_hash TEXT NOT NULL,"
+                      " started_ms INTEGER NOT NULL,"
+                      " ended_ms INTEGER NOT NULL,"
+                      " questions INTEGER NOT NULL,"
+                      " correct INTEGER NOT NULL,"
+                      " percent INTEGER NOT NULL,"
+                      " score_text TEXT NOT NULL,"
+                      " percent_text TEXT NOT NULL)"),
+    QLatin1StringView("CREATE INDEX attempt_newest ON attempt (ended_ms DESC, id DESC)"),
+    QLatin1StringView(
+        "CREATE INDEX attempt_of_exam ON attempt (exam_name, ended_ms DESC, id DESC)"),
+    QLatin1StringView("CREATE TABLE attempt_question ("
+                      " attempt_id INTEGER NOT NULL REFERENCES attempt (id) ON DELETE CASCADE,"
+                      " position INTEGER NOT NULL,"
+                      " file_question INTEGER NOT NULL,"
+                      " answered_right INTEGER NOT NULL,"
+                      " text TEXT NOT NULL,"
+                      " mode TEXT NOT NULL,"
+                      " exhibit TEXT NOT NULL,"
+                      " explanation TEXT NOT NULL,"
+                      " author TEXT NOT NULL,"
+                      " comment TEXT NOT NULL,"
+                      " PRIMARY KEY (attempt_id, position))"),
+    // Covers the tally of an exam's verdicts, which then never reads the texts.
+    QLatin1StringView("CREATE INDEX attempt_question_verdict"
+                      " ON attempt_question (attempt_id, file_question, answered_right, position)"),
+    QLatin1StringView("CREATE TABLE attempt_answer ("
+                      " attempt_id INTEGER NOT NULL,"
+                      " position INTEGER NOT NULL,"
+                      " slot INTEGER NOT NULL,"
+                      " text TEXT NOT NULL,"
+                      " correct INTEGER NOT NULL,"
+                      " chosen INTEGER NOT NULL,"
+                      " PRIMARY KEY (attempt_id, position, slot),"
+                      " FOREIGN KEY (attempt_id, position)"
+                      "  REFERENCES attempt_question (attempt_id, position) ON DELETE CASCADE)"
+                      " WITHOUT ROWID"),
+    QLatin1StringView("CREATE TABLE journal ("
+                      " id INTEGER PRIMARY KEY CHECK (id = 1),"
+                      " module_path BLOB NOT NULL,"
+                      " module_hash TEXT NOT NULL,"
+                      " exam_name TEXT NOT NULL,"
+                      " seed INTEGER NOT NULL,"
+                      " started_ms INTEGER NOT NULL,"
+                      " questions INTEGER NOT NULL,"
+                      " current_question INTEGER NOT NULL)"),
+    // Apart from the journal's row, so that updating the question on screen never rewrites it.
+    QLatin1StringView("CREATE TABLE journal_order ("
+                      " journal_id INTEGER PRIMARY KEY REFERENCES journal (id) ON DELETE CASCADE,"
+                      " question_numbers BLOB NOT NULL)"),
+    QLatin1StringView("CREATE TABLE journal_question ("
+                      " journal_id INTEGER NOT NULL REFERENCES journal (id) ON DELETE CASCADE,"
+                      " position INTEGER NOT NULL,"
+                      " selection INTEGER NOT NULL,"
+                      " result INTEGER NOT NULL,"
+                      " PRIMARY KEY (journal_id, position))"
+                      " WITHOUT ROWID"),
+};
+
+// Step n brings a file from schema version n to n + 1. Steps are only ever added: a file of any
+// older version is brought up to date by the steps after its own.
+constexpr std::span<const QLatin1StringView> SchemaSteps[] = {ToVersion1};
+
+// SQLite's primary result codes for a file that is no database, and for a damaged one.
+constexpr int SqliteCorrupt = 11;
+constexpr int SqliteNotADatabase = 26;
+
+bool IsDamage(const QSqlError& failure)
+{
+    const int code = failure.nativeErrorCode().toInt() & 0xff;
+    return code == SqliteCorrupt || code == SqliteNotADatabase;
+}
+
+// Waiting this long for another program's write beats failing at once.
+constexpr int BusyTimeoutMs = 5000;
+
+QString NewConnectionName()
+{
+    static std::atomic<int> made{0};
+    return QStringLiteral("history-%1").arg(++made);
+}
+
+// The nearest part of the folder's path that exists is a file, or a folder that takes no new
+// entries.
+QString WhyNoFolder(const QString& folder)
+{
+    QFileInfo part(folder);
+    while (!part.exists() && !part.isRoot()) {
+        part = QFileInfo(part.absolutePath());
+    }
+    if (!part.isDir()) {
+        return QStringLiteral("%1 is a file, not a folder").arg(part.absoluteFilePath());
+    }
+    return QStringLiteral("the folder %1 is read-only").arg(part.absoluteFilePath());
+}
+
+// SQLite says only "unable to open database file"; the file system tells why.
+QString WhyNotOpened(const QString& path, const QSqlError& failure)
+{
+    const QFileInfo file(path);
+    if (file.isDir()) {
+        return QStringLiteral("it is a folder");
+    }
+    if (!file.exists() && !QFileInfo(file.absolutePath()).isWritable()) {
+        return QStringLiteral("the folder %1 is read-only").arg(file.absolutePath());
+    }
+    return SqlReason(failure);
+}
+
+} // namespace
 
 QString HistoryDatabase::DefaultPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
            QStringLiteral("/history.sqlite");
+}
+
+int HistoryDatabase::SchemaVersion()
+{
+    return static_cast<int>(std::size(SchemaSteps));
+}
+
+HistoryDatabase::HistoryDatabase(QString path)
+    : path_(std::move(path)), connection_(NewConnectionName())
+{
+}
+
+HistoryDatabase::~HistoryDatabase()
+{
+    closeConnection();
+}
+
+bool HistoryDatabase::isOpen() const
+{
+    return open_;
+}
+
+bool HistoryDatabase::open(QString* error)
+{
+    if (open_) {
+        return true;
+    }
+    setAside_.clear();
+    const QString folder = QFileInfo(path_).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        SetError(error, HistoryFailure(*this, QLatin1StringView("created"), WhyNoFolder(folder)));
+        return false;
+    }
+    QString reason;
+    Attached attached = attach(&reason);
+    if (attached == Attached::Damaged) {
+        const QString damage = reason;
+        closeConnection();
+        if (!putAside(&reason)) {
+            SetError(error, reason);
+            return false;
+        }
+        attached = attach(&reason);
+        if (attached == Attached::Ready) {
+            SetError(error, QStringLiteral("The history file %1 was damaged (%2). It has been kept "
+                                           "as %3, and a new, empty history has been started.")
+                                .arg(path_, damage, setAside_));
+        } else if (attached == Attached::Damaged) {
+            reason = HistoryFailure(*this, QLatin1StringView("opened"), reason);
+        }
+    }
+    if (attached != Attached::Ready) {
+        closeConnection();
+        SetError(error, reason);
+        return false;
+    }
+    open_ = true;
+    return true;
+}
+
+// A file that exists is first looked at through a read-only connection, which cannot change it
+// even in closing: a file from a newer version stays exactly as it is, and a damaged one keeps
+// what its journal holds. On Damaged, *reason is the damage alone; otherwise a whole sentence.
+HistoryDatabase::Attached HistoryDatabase::attach(QString* reason)
+{
+    if (QFileInfo(path_).size() > 0) {
+        const Attached checked = connect(Access::ReadOnly, reason);
+        closeConnection();
+        if (checked != Attached::Ready) {
+            return checked;
+        }
+    }
+    return connect(Access::ReadWrite, reason);
+}
+
+HistoryDatabase::Attached HistoryDatabase::connect(Access access, QString* reason)
+{
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+    if (!database.isValid()) {
+        *reason = HistoryFailure(*this, QLatin1StringView("opened"),
+                                 QStringLiteral("Qt's SQLite driver is not installed"));
+        return Attached::Failed;
+    }
+    database.setDatabaseName(path_);
+    if (access == Access::ReadOnly) {
+        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    }
+    if (!database.open()) {
+        *reason = HistoryFailure(*this, QLatin1StringView("opened"),
+                                 WhyNotOpened(path_, database.lastError()));
+        return Attached::Failed;
+    }
+    QSqlQuery query(database);
+    const auto failed = [&](QLatin1StringView done) {
+        if (IsDamage(query.lastError())) {
+            *reason = SqlReason(query.lastError());
+            return Attached::Damaged;
+        }
+        *reason = HistoryFailure(*this, done, SqlReason(query.lastError()));
+        return Attached::Failed;
+    };
+    const QLatin1StringView read("read");
+    if (!query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs))) {
+        return failed(read);
+    }
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
+        return failed(read);
+    }
+    const int version = query.value(0).toInt();
+    if (version > SchemaVersion()) {
+        *reason = newerVersion(version);
+        return Attached::Failed;
+    }
+    if (access == Access::ReadOnly) {
+        if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next()) {
+            return failed(read);
+        }
+        const QString verdict = query.value(0).toString();
+        if (verdict != QStringLiteral("ok")) {
+            // The first finding, not the line that names the schema it was found in.
+            QString finding = verdict;
+            for (const QString& line : verdict.split(u'\n')) {
+                if (!line.startsWith(QLatin1StringView("***"))) {
+                    finding = line;
+                    break;
+                }
+            }
+            *reason = QStringLiteral("it fails SQLite's check: %1").arg(finding);
+            return Attached::Damaged;
+        }
+        return Attached::Ready;
+    }
+    // A commit survives the program being killed; a power cut may lose the last one, never the
+    // file.
+    for (const QString& setting : {QStringLiteral("PRAGMA journal_mode = WAL"),
+                                   QStringLiteral("PRAGMA synchronous = NORMAL"),
+                                   QStringLiteral("PRAGMA foreign_keys = ON")}) {
+        if (!query.exec(setting)) {
+            return failed(QLatin1StringView("written"));
+        }
+    }
+    query.finish();
+    return migrate(version, reason) ? Attached::Ready : Attached::Failed;
+}
+
+QString HistoryDatabase::newerVersion(int version) const
+{
+    return HistoryFailure(*this, QLatin1StringView("opened"),
+                          QStringLiteral("it was written by a newer version of the program "
+                                         "(history version %1; this one knows up to %2)")
+                              .arg(version)
+                              .arg(SchemaVersion()));
+}
+
+bool HistoryDatabase::migrate(int from, QString* reason)
+{
+    const QSqlDatabase database = QSqlDatabase::database(connection_, false);
+    int version = from;
+    while (version < SchemaVersion()) {
+        WriteTransaction transaction(database);
+        QSqlQuery query(database);
+        if (!transaction.begin()) {
+            *reason = WriteFailure(*this, transaction.lastError());
+            return false;
+        }
+        // Another copy of the program may have taken the step while this one waited.
+        if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
+            *reason = ReadFailure(*this, query.lastError());
+            return false;
+        }
+        const int now = query.value(0).toInt();
+        query.finish();
+        if (now > SchemaVersion()) {
+            *reason = newerVersion(now);
+            return false;
+        }
+        if (now != version) {
+            version = now;
+            continue;
+        }
+        for (const QLatin1StringView statement : SchemaSteps[version]) {
+            if (!query.exec(QString(statement))) {
+                *reason = WriteFailure(*this, query.lastError());
+                return false;
+            }
+        }
+        if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(version + 1)) ||
+            !transaction.commit()) {
+            *reason = WriteFailure(*this, query.lastError().isValid() ? query.lastError()
+                                                                      : transaction.lastError());
+            return false;
+        }
+        ++version;
+    }
+    return true;
+}
+
+// Renamed with the date and time, never deleted: what it still holds may be saved by hand. Its
+// side files go with it, so that SQLite finds them beside it, and never replays its journal
+// into the new file.
+bool HistoryDatabase::putAside(QString* reason)
+{
+    const QString base = path_ + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    QString aside = base;
+    for (int copy = 2; QFileInfo::exists(aside); ++copy) {
+        aside = base + QStringLiteral("-%1").arg(copy);
+    }
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        QFile file(path_ + suffix);
+        if ((suffix.isEmpty() || file.exists()) && !file.rename(aside + suffix)) {
+            *reason =
+                HistoryFailure(*this, QLatin1StringView("put aside"),
+                               QStringLiteral("it is damaged, and renaming %1 to %2 failed: %3")
+                                   .arg(file.fileName(), aside + suffix, file.errorString()));
+            return false;
+        }
+    }
+    setAside_ = aside;
+    return true;
+}
+
+void HistoryDatabase::closeConnection()
+{
+    open_ = false;
+    if (!QSqlDatabase::contains(connection_)) {
+        return;
+    }
+    QSqlDatabase::database(connection_, false).close();
+    QSqlDatabase::removeDatabase(connection_);
 }

@@ -31,6 +31,24 @@ public:
     static int SchemaVersion();
 
 private:
+    enum class Attached
+    {
+        Ready,
+        Damaged, // not a database, or one that fails its check: to be put aside
+        Failed,
+    };
+    enum class Access
+    {
+        ReadOnly,
+        ReadWrite,
+    };
+    Attached attach(QString* reason);
+    Attached connect(Access access, QString* reason);
+    bool migrate(int from, QString* reason);
+    QString newerVersion(int version) const;
+    bool putAside(QString* reason);
+    void closeConnection();
+
     QString path_;
     QString connection_;
     QString setAside_;

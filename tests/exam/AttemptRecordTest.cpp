@@ -1,1 +1,127 @@
+#include "exam/AttemptRecord.h"
+
 #include <gtest/gtest.h>
+
+namespace {
+
+// Three questions in table order 3, 1, 2, of which the exam takes the first two. Answer rows are
+// spread over the table as a shuffle leaves them; one stands before the first question line.
+ExamState MarkedExam()
+{
+    ExamState state;
+    state.ModulePath = "/modules/\xff net.prx";
+    state.ExamName = "Networking \x80";
+    state.QuestionTable = {
+        {"3", "Which three?", "1", "three.gif", "http://www.proctora.example/3", "Ann", "Checked"},
+        {"1", "Which one?", "0", "", "", "", ""},
+        {"2", "Not in the exam", "0", "", "", "", ""},
+    };
+    state.AnswerTable = {
+        {"1", "one: right", "1"},    {"3", "three: first", "0"}, {"0", "stray", "1"},
+        {"3", "three: second", "1"}, {"2", "two", "1"},          {"1", "one: wrong", "0"},
+        {"3", "three: third", "1"},
+    };
+    state.AnswerLineCount = static_cast<std::int32_t>(state.AnswerTable.size());
+    state.QuestionCount = 2;
+    CreateAnswerMatrices(state, 2); // CorrectMatrix stays empty: question 1 was never shown
+    state.SelectionMatrix[0][1] = true;
+    state.SelectionMatrix[0][2] = true;
+    state.SelectionMatrix[1][0] = true;
+    state.ResultByQuestion = {0, 1};
+    return state;
+}
+
+} // namespace
+
+TEST(RecordAttempt, TheExamAsItWasShownChosenAndMarked)
+{
+    const ExamState state = MarkedExam();
+    const ExamScore score = ScoreExam(state.ResultByQuestion, state.QuestionCount);
+    const AttemptRecord attempt =
+        RecordAttempt(state, AnswerIndex(state.AnswerTable, state.AnswerLineCount), score,
+                      std::string(64, 'f'), 1000, 61000);
+
+    EXPECT_EQ(attempt.id, 0);
+    EXPECT_EQ(attempt.modulePath, state.ModulePath);
+    EXPECT_EQ(attempt.examName, state.ExamName);
+    EXPECT_EQ(attempt.moduleHash, std::string(64, 'f'));
+    EXPECT_EQ(attempt.startedMs, 1000);
+    EXPECT_EQ(attempt.endedMs, 61000);
+    EXPECT_EQ(attempt.score.text, score.text);
+    EXPECT_EQ(attempt.score.percent, 50);
+    ASSERT_EQ(attempt.questions.size(), 2u);
+
+    const AttemptQuestion& three = attempt.questions[0];
+    EXPECT_EQ(three.fileQuestion, 3);
+    EXPECT_EQ(three.text, "Which three?");
+    EXPECT_EQ(three.mode, "1");
+    EXPECT_EQ(three.exhibit, "three.gif");
+    EXPECT_EQ(three.explanation, "http://www.proctora.example/3");
+    EXPECT_EQ(three.author, "Ann");
+    EXPECT_EQ(three.comment, "Checked");
+    EXPECT_FALSE(three.right);
+    const struct
+    {
+        const char* text;
+        bool correct;
+        bool chosen;
+    } threeAnswers[] = {{"three: first", false, false},
+                        {"three: second", true, true},
+                        {"three: third", true, true}};
+    ASSERT_EQ(three.answers.size(), 3u);
+    for (size_t slot = 0; slot < 3; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(three.answers[slot].text, threeAnswers[slot].text);
+        EXPECT_EQ(three.answers[slot].correct, threeAnswers[slot].correct);
+        EXPECT_EQ(three.answers[slot].chosen, threeAnswers[slot].chosen);
+    }
+
+    const AttemptQuestion& one = attempt.questions[1];
+    EXPECT_EQ(one.fileQuestion, 1);
+    EXPECT_TRUE(one.right);
+    ASSERT_EQ(one.answers.size(), 2u);
+    EXPECT_EQ(one.answers[0].text, "one: right");
+    EXPECT_TRUE(one.answers[0].correct && one.answers[0].chosen);
+    EXPECT_EQ(one.answers[1].text, "one: wrong");
+    EXPECT_FALSE(one.answers[1].correct || one.answers[1].chosen);
+}
+
+TEST(RecordAttempt, AQuestionKeepsNoMoreAnswersThanItHasSlots)
+{
+    ExamState state;
+    state.QuestionTable = {{"1", "Many", "1", "", "", "", ""}};
+    std::vector<std::string> texts;
+    for (int k = 0; k <= AnswerSlots; ++k) {
+        texts.push_back("answer " + std::to_string(k));
+    }
+    for (const std::string& text : texts) {
+        state.AnswerTable.push_back({"1", text, "1"});
+    }
+    state.AnswerLineCount = static_cast<std::int32_t>(state.AnswerTable.size());
+    state.QuestionCount = 1;
+    CreateAnswerMatrices(state, 1);
+    state.SelectionMatrix[0][AnswerSlots - 1] = true;
+    state.ResultByQuestion = {0};
+
+    const AttemptRecord attempt =
+        RecordAttempt(state, AnswerIndex(state.AnswerTable, state.AnswerLineCount), {}, "", 0, 0);
+    ASSERT_EQ(attempt.questions.size(), 1u);
+    ASSERT_EQ(attempt.questions[0].answers.size(), static_cast<size_t>(AnswerSlots));
+    EXPECT_EQ(attempt.questions[0].answers.back().text, "answer 15");
+    EXPECT_TRUE(attempt.questions[0].answers.back().chosen);
+}
+
+TEST(MissedQuestions, TheWrongOnesInTheOrderShown)
+{
+    AttemptRecord attempt;
+    const std::pair<std::int32_t, bool> shown[] = {{8, false}, {3, true}, {12, false}, {1, false}};
+    for (const auto& [number, right] : shown) {
+        AttemptQuestion question;
+        question.fileQuestion = number;
+        question.right = right;
+        attempt.questions.push_back(question);
+    }
+    EXPECT_EQ(MissedQuestions(attempt), (std::vector<std::int32_t>{8, 12, 1}));
+    attempt.questions.clear();
+    EXPECT_TRUE(MissedQuestions(attempt).empty());
+}

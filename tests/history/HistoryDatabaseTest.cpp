@@ -1,1 +1,269 @@
+#include "history/HistoryDatabase.h"
+
+#include "tests/history/HistoryFiles.h"
+#include "tests/support/GuiTest.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+QVariant Pragma(const HistoryDatabase& database, const QString& name)
+{
+    QSqlQuery query(QSqlDatabase::database(database.connectionName(), false));
+    if (!query.exec(QStringLiteral("PRAGMA ") + name) || !query.next()) {
+        return {};
+    }
+    return query.value(0);
+}
+
+void Exec(const HistoryDatabase& database, const QString& sql)
+{
+    QSqlQuery query(QSqlDatabase::database(database.connectionName(), false));
+    ASSERT_TRUE(query.exec(sql)) << sql.toStdString();
+}
+
+class HistoryDatabaseTest : public ::testing::Test
+{
+protected:
+    QString pathIn(const QString& relative) const { return folder.filePath(relative); }
+
+    // A real history of many pages, closed.
+    QByteArray realDatabase()
+    {
+        const QString scratch = pathIn(QStringLiteral("scratch/history.sqlite"));
+        {
+            HistoryDatabase database(scratch);
+            EXPECT_TRUE(database.open(nullptr));
+            Exec(database, QStringLiteral("CREATE TABLE filler (bytes BLOB)"));
+            Exec(database, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1"
+                                          " FROM n WHERE i < 400)"
+                                          " INSERT INTO filler SELECT randomblob(1000) FROM n"));
+        }
+        return FileBytes(scratch);
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(HistoryDatabaseTest, ANewFileIsMadeWithItsFoldersAndTheSchema)
+{
+    const QString path = pathIn(QStringLiteral("a/b/history.sqlite"));
+    HistoryDatabase database(path);
+    QString error = QStringLiteral("stale");
+    ASSERT_TRUE(database.open(&error)) << error.toStdString();
+    EXPECT_EQ(error, QStringLiteral("stale")); // nothing to tell
+    EXPECT_TRUE(database.isOpen());
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(database.setAsidePath().isEmpty());
+    EXPECT_EQ(Pragma(database, QStringLiteral("user_version")).toInt(),
+              HistoryDatabase::SchemaVersion());
+    EXPECT_EQ(Pragma(database, QStringLiteral("journal_mode")).toString(), QStringLiteral("wal"));
+    EXPECT_EQ(Pragma(database, QStringLiteral("synchronous")).toInt(), 1); // NORMAL
+    EXPECT_EQ(Pragma(database, QStringLiteral("foreign_keys")).toInt(), 1);
+    EXPECT_TRUE(database.open(&error));
+}
+
+TEST_F(HistoryDatabaseTest, AFileOfThisVersionIsOpenedAsItIs)
+{
+    const QString path = pathIn(QStringLiteral("history.sqlite"));
+    {
+        HistoryDatabase first(path);
+        ASSERT_TRUE(first.open(nullptr));
+        Exec(first, QStringLiteral("INSERT INTO journal VALUES (1, x'', '', '', 0, 0, 1, 0)"));
+    }
+    HistoryDatabase again(path);
+    ASSERT_TRUE(again.open(nullptr));
+    QSqlQuery query(QSqlDatabase::database(again.connectionName(), false));
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*) FROM journal")) && query.next());
+    EXPECT_EQ(query.value(0).toInt(), 1);
+}
+
+TEST_F(HistoryDatabaseTest, EachObjectHasItsOwnConnectionUntilItIsDestroyed)
+{
+    const QString path = pathIn(QStringLiteral("history.sqlite"));
+    HistoryDatabase kept(path);
+    auto other = std::make_unique<HistoryDatabase>(path);
+    ASSERT_NE(kept.connectionName(), other->connectionName());
+    ASSERT_TRUE(kept.open(nullptr));
+    ASSERT_TRUE(other->open(nullptr));
+    const QString name = other->connectionName();
+    other.reset();
+    EXPECT_FALSE(QSqlDatabase::contains(name));
+    EXPECT_EQ(Pragma(kept, QStringLiteral("user_version")).toInt(),
+              HistoryDatabase::SchemaVersion());
+}
+
+TEST_F(HistoryDatabaseTest, AFileThatCannotBeMadeIsNamedWithTheReason)
+{
+    const struct
+    {
+        const char* name;
+        std::function<QString(const QTemporaryDir&)> path;
+        const char* reason;
+    } cases[] = {
+        {"its folder's path runs through a file",
+         [](const QTemporaryDir& folder) {
+             WriteFileBytes(folder.filePath(QStringLiteral("plain")), "not a folder");
+             return folder.filePath(QStringLiteral("plain/sub/history.sqlite"));
+         },
+         "plain is a file, not a folder."},
+        {"a folder stands in its place",
+         [](const QTemporaryDir& folder) {
+             QDir(folder.path()).mkpath(QStringLiteral("history.sqlite"));
+             return folder.filePath(QStringLiteral("history.sqlite"));
+         },
+         "cannot be opened: it is a folder."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QTemporaryDir folder;
+        const QString path = c.path(folder);
+        HistoryDatabase database(path);
+        QString error;
+        EXPECT_FALSE(database.open(&error));
+        EXPECT_FALSE(database.isOpen());
+        EXPECT_TRUE(error.startsWith(QStringLiteral("The history file ") + path + u' '))
+            << error.toStdString();
+        EXPECT_TRUE(error.endsWith(QString::fromLatin1(c.reason))) << error.toStdString();
+    }
+}
+
+// Permission bits do not stop root, and nothing else makes a folder read-only to root.
+TEST_F(HistoryDatabaseTest, AReadOnlyFolderIsNamed)
+{
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root writes into read-only folders";
+    }
+    const QString readOnly = pathIn(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(readOnly));
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString path = readOnly + QStringLiteral("/history.sqlite");
+    HistoryDatabase database(path);
+    QString error;
+    EXPECT_FALSE(database.open(&error));
+    EXPECT_EQ(error, QStringLiteral("The history file %1 cannot be opened: the folder %2 is "
+                                    "read-only.")
+                         .arg(path, readOnly));
+    QFile::setPermissions(readOnly,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(HistoryDatabaseTest, AFullDiskLeavesNoHistoryOpen)
+{
+    const QString path = pathIn(QStringLiteral("history.sqlite"));
+    {
+        HistoryDatabase database(path);
+        QString error;
+        const FileSizeLimit full(1024);
+        EXPECT_FALSE(database.open(&error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("The history file ") + path +
+                                     QStringLiteral(" cannot be written: ")))
+            << error.toStdString();
+    }
+    HistoryDatabase later(path);
+    EXPECT_TRUE(later.open(nullptr));
+}
+
+TEST_F(HistoryDatabaseTest, AFileOfANewerVersionIsRefusedAndLeftUntouched)
+{
+    const QString path = pathIn(QStringLiteral("history.sqlite"));
+    const int newer = HistoryDatabase::SchemaVersion() + 1;
+    {
+        HistoryDatabase database(path);
+        ASSERT_TRUE(database.open(nullptr));
+        Exec(database, QStringLiteral("PRAGMA user_version = %1").arg(newer));
+    }
+    const QByteArray before = FileBytes(path);
+    HistoryDatabase database(path);
+    QString error;
+    EXPECT_FALSE(database.open(&error));
+    EXPECT_EQ(error,
+              QStringLiteral("The history file %1 cannot be opened: it was written by a newer "
+                             "version of the program (history version %2; this one knows "
+                             "up to %3).")
+                  .arg(path)
+                  .arg(newer)
+                  .arg(HistoryDatabase::SchemaVersion()));
+    EXPECT_TRUE(database.setAsidePath().isEmpty());
+    EXPECT_EQ(FileBytes(path), before);
+}
+
+TEST_F(HistoryDatabaseTest, ADamagedFileIsKeptAsideWithItsDateAndANewOneMade)
+{
+    const QByteArray real = realDatabase();
+    ASSERT_GT(real.size(), 200000);
+    QByteArray overwritten = real;
+    overwritten.replace(3 * 4096, 2 * 4096, QByteArray(2 * 4096, '\x5a'));
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* damage;
+    } cases[] = {
+        {"bytes of no database", QByteArray(5000, '\x17'), "file is not a database"},
+        {"a database cut short", real.left(real.size() / 2), ""},
+        {"a database with pages overwritten", overwritten, ""},
+    };
+    const QRegularExpression stamp(QStringLiteral("\\.damaged-(\\d{4}-\\d\\d-\\d\\d-\\d{6})$"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("history.sqlite"));
+        WriteFileBytes(path, c.bytes);
+        WriteFileBytes(path + QStringLiteral("-wal"), "its journal");
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        HistoryDatabase database(path);
+        QString error;
+        ASSERT_TRUE(database.open(&error));
+        const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+
+        const QString aside = database.setAsidePath();
+        ASSERT_TRUE(aside.startsWith(path)) << aside.toStdString();
+        const QRegularExpressionMatch match = stamp.match(aside);
+        ASSERT_TRUE(match.hasMatch()) << aside.toStdString();
+        const QDateTime when =
+            QDateTime::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd-HHmmss"));
+        EXPECT_TRUE(before <= when && when <= after) << aside.toStdString();
+        EXPECT_EQ(FileBytes(aside), c.bytes);
+        EXPECT_EQ(FileBytes(aside + QStringLiteral("-wal")), QByteArray("its journal"));
+
+        EXPECT_TRUE(error.startsWith(QStringLiteral("The history file %1 was damaged (%2")
+                                         .arg(path, QString::fromLatin1(c.damage))))
+            << error.toStdString();
+        EXPECT_TRUE(error.endsWith(QStringLiteral("It has been kept as %1, and a new, empty "
+                                                  "history has been started.")
+                                       .arg(aside)))
+            << error.toStdString();
+        EXPECT_EQ(Pragma(database, QStringLiteral("user_version")).toInt(),
+                  HistoryDatabase::SchemaVersion());
+    }
+}
+
+TEST_F(HistoryDatabaseTest, ASecondDamagedFileNeverReplacesTheFirst)
+{
+    const QString path = pathIn(QStringLiteral("history.sqlite"));
+    const QByteArray garbage[] = {QByteArray(5000, '\x17'), QByteArray(6000, '\x18')};
+    QStringList asides;
+    for (const QByteArray& bytes : garbage) {
+        WriteFileBytes(path, bytes);
+        HistoryDatabase database(path);
+        ASSERT_TRUE(database.open(nullptr));
+        asides << database.setAsidePath();
+    }
+    EXPECT_NE(asides[0], asides[1]);
+    EXPECT_EQ(FileBytes(asides[0]), garbage[0]);
+    EXPECT_EQ(FileBytes(asides[1]), garbage[1]);
+}
+
+} // namespace

@@ -1,1 +1,359 @@
+#include "history/HistoryStore.h"
+
+#include "core/CodePage.h"
+#include "history/HistoryDatabase.h"
+#include "tests/history/HistoryFiles.h"
+#include "tests/support/GuiTest.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+AttemptQuestion Question(std::int32_t fileQuestion, bool right,
+                         std::vector<AttemptAnswer> answers = {})
+{
+    AttemptQuestion question;
+    question.fileQuestion = fileQuestion;
+    question.text = "Question " + std::to_string(fileQuestion);
+    question.mode = "0";
+    question.right = right;
+    question.answers = std::move(answers);
+    return question;
+}
+
+AttemptRecord Attempt(const std::string& examName, std::int64_t endedMs,
+                      std::vector<AttemptQuestion> questions = {})
+{
+    AttemptRecord attempt;
+    attempt.modulePath = "/modules/" + examName + ".prx";
+    attempt.examName = examName;
+    attempt.moduleHash = std::string(64, 'c');
+    attempt.startedMs = endedMs - 60000;
+    attempt.endedMs = endedMs;
+    attempt.questions = std::move(questions);
+    attempt.score.chosen = static_cast<int>(attempt.questions.size());
+    return attempt;
+}
+
+// Every kind of text a module may hold: the code page's own letters, the bytes it leaves
+// undefined, markup that must stay as typed, line breaks, nothing at all; and a path that is
+// no UTF-8.
+AttemptRecord OddAttempt()
+{
+    AttemptRecord attempt = Attempt("Caf\xe9 \x80\x9f <b>&amp;", 1765830600123);
+    attempt.modulePath = "/tmp/m\xff\xfe\x80/Odd \x9f.prx";
+    attempt.moduleHash = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
+    attempt.startedMs = -5;
+    attempt.score = {2, 3, 67, "Out of 3 questions chosen, you have correctly answered 2",
+                     "To the nearest percent, you have scored 67%"};
+
+    AttemptQuestion odd = Question(
+        7, false,
+        {{"\x80 euro\r\nsecond line", true, true}, {"", false, true}, {"<i>&lt;", true, false}});
+    odd.text = "Which \x93quoted\x94 tag?\r\n<b>&amp;</b> \x81\x8d\x8f\x90\x9d";
+    odd.mode = "1";
+    odd.exhibit = "pic\xe9.gif";
+    odd.explanation = "http://www.proctora.example/q7.asp";
+    odd.author = "";
+    odd.comment = "\xff";
+
+    AttemptQuestion empty = Question(2, true);
+    empty.text = empty.mode = "";
+
+    std::vector<AttemptAnswer> sixteen;
+    for (int slot = 0; slot < AnswerSlots; ++slot) {
+        sixteen.push_back({"answer " + std::to_string(slot), slot == 15, slot == 15});
+    }
+    attempt.questions = {odd, empty, Question(32767, true, sixteen)};
+    return attempt;
+}
+
+void ExpectSameAttempt(const AttemptRecord& got, const AttemptRecord& want)
+{
+    EXPECT_EQ(got.id, want.id);
+    EXPECT_EQ(got.modulePath, want.modulePath);
+    EXPECT_EQ(got.examName, want.examName);
+    EXPECT_EQ(got.moduleHash, want.moduleHash);
+    EXPECT_EQ(got.startedMs, want.startedMs);
+    EXPECT_EQ(got.endedMs, want.endedMs);
+    EXPECT_EQ(got.score.chosen, want.score.chosen);
+    EXPECT_EQ(got.score.correct, want.score.correct);
+    EXPECT_EQ(got.score.percent, want.score.percent);
+    EXPECT_EQ(got.score.text, want.score.text);
+    EXPECT_EQ(got.score.percentText, want.score.percentText);
+    ASSERT_EQ(got.questions.size(), want.questions.size());
+    for (size_t q = 0; q < want.questions.size(); ++q) {
+        SCOPED_TRACE("question " + std::to_string(q));
+        const AttemptQuestion& a = got.questions[q];
+        const AttemptQuestion& b = want.questions[q];
+        EXPECT_EQ(a.fileQuestion, b.fileQuestion);
+        EXPECT_EQ(a.text, b.text);
+        EXPECT_EQ(a.mode, b.mode);
+        EXPECT_EQ(a.exhibit, b.exhibit);
+        EXPECT_EQ(a.explanation, b.explanation);
+        EXPECT_EQ(a.author, b.author);
+        EXPECT_EQ(a.comment, b.comment);
+        EXPECT_EQ(a.right, b.right);
+        ASSERT_EQ(a.answers.size(), b.answers.size());
+        for (size_t k = 0; k < b.answers.size(); ++k) {
+            EXPECT_EQ(a.answers[k].text, b.answers[k].text) << "slot " << k;
+            EXPECT_EQ(a.answers[k].correct, b.answers[k].correct) << "slot " << k;
+            EXPECT_EQ(a.answers[k].chosen, b.answers[k].chosen) << "slot " << k;
+        }
+    }
+}
+
+QSqlQuery Select(const HistoryDatabase& database, const QString& sql)
+{
+    QSqlQuery query(QSqlDatabase::database(database.connectionName(), false));
+    EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
+    EXPECT_TRUE(query.next()) << sql.toStdString();
+    return query;
+}
+
+int Rows(const HistoryDatabase& database, const char* table)
+{
+    return Select(database, QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1StringView(table))
+        .value(0)
+        .toInt();
+}
+
+class HistoryStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(database.open(nullptr)); }
+
+    // Questions, each with a long text and three answers, to outgrow a limit on file sizes.
+    static AttemptRecord LargeAttempt(int questions)
+    {
+        std::vector<AttemptQuestion> shown;
+        for (int q = 1; q <= questions; ++q) {
+            AttemptQuestion question = Question(q, q % 2 == 0, {{"a", true, false}, {"b"}, {"c"}});
+            question.text.append(1000, 'x');
+            shown.push_back(question);
+        }
+        return Attempt("Large", 1000, shown);
+    }
+
+    void expectNothingStored()
+    {
+        for (const char* table : {"attempt", "attempt_question", "attempt_answer"}) {
+            EXPECT_EQ(Rows(database, table), 0) << table;
+        }
+    }
+
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("history.sqlite"));
+    HistoryDatabase database{path};
+    HistoryStore store{database};
+};
+
+TEST_F(HistoryStoreTest, AnAttemptComesBackAsItWasStored)
+{
+    AttemptRecord attempt = OddAttempt();
+    QString error;
+    const std::optional<qint64> id = store.storeAttempt(attempt, &error);
+    ASSERT_TRUE(id) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+    attempt.id = *id;
+
+    const std::optional<AttemptRecord> loaded = store.loadAttempt(*id, &error);
+    ASSERT_TRUE(loaded) << error.toStdString();
+    ExpectSameAttempt(*loaded, attempt);
+
+    // Texts are UTF-8 for any tool that reads the file; the path is the file system's bytes.
+    const QSqlQuery row = Select(
+        database, QStringLiteral("SELECT typeof(exam_name), hex(exam_name), typeof(module_path),"
+                                 " hex(module_path) FROM attempt"));
+    EXPECT_EQ(row.value(0).toString(), QStringLiteral("text"));
+    EXPECT_EQ(
+        row.value(1).toString().toStdString(),
+        QByteArray::fromStdString(Cp1252ToUtf8(attempt.examName)).toHex().toUpper().toStdString());
+    EXPECT_EQ(row.value(2).toString(), QStringLiteral("blob"));
+    EXPECT_EQ(row.value(3).toString().toStdString(),
+              QByteArray::fromStdString(attempt.modulePath).toHex().toUpper().toStdString());
+
+    HistoryDatabase reopened(path);
+    const std::optional<AttemptRecord> again = HistoryStore(reopened).loadAttempt(*id, &error);
+    ASSERT_TRUE(again) << error.toStdString();
+    ExpectSameAttempt(*again, attempt);
+}
+
+TEST_F(HistoryStoreTest, AttemptsAreListedNewestFirst)
+{
+    QString error = QStringLiteral("stale");
+    EXPECT_FALSE(store.hasAttempts());
+    EXPECT_TRUE(store.attempts(&error).empty());
+    EXPECT_FALSE(store.lastAttemptId(&error));
+    EXPECT_TRUE(error.isEmpty());
+
+    AttemptRecord middle = Attempt("Middle", 2000, {Question(1, true), Question(2, false)});
+    middle.score = {1, 2, 50, "", ""};
+    const auto middleId = store.storeAttempt(middle, nullptr);
+    const auto newest = store.storeAttempt(Attempt("Newest", 3000), nullptr);
+    AttemptRecord oldestAttempt = Attempt("Oldest", 1000);
+    oldestAttempt.modulePath = "/tmp/\xff\x80.prx";
+    const auto oldest = store.storeAttempt(oldestAttempt, nullptr);
+    ASSERT_TRUE(middleId && newest && oldest);
+
+    EXPECT_TRUE(store.hasAttempts());
+    EXPECT_EQ(store.lastAttemptId(&error), newest);
+    const std::vector<AttemptSummary> list = store.attempts(&error);
+    EXPECT_TRUE(error.isEmpty());
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].id, *newest);
+    EXPECT_EQ(list[1].id, *middleId);
+    EXPECT_EQ(list[2].id, *oldest);
+
+    const AttemptSummary& summary = list[1];
+    EXPECT_EQ(summary.examName, QStringLiteral("Middle"));
+    EXPECT_EQ(summary.modulePath, QStringLiteral("/modules/Middle.prx"));
+    EXPECT_EQ(summary.moduleHash, QString(64, u'c'));
+    EXPECT_EQ(summary.startedMs, 2000 - 60000);
+    EXPECT_EQ(summary.endedMs, 2000);
+    EXPECT_EQ(summary.questions, 2);
+    EXPECT_EQ(summary.correct, 1);
+    EXPECT_EQ(summary.percent, 50);
+    EXPECT_EQ(list[2].modulePath, QFile::decodeName(oldestAttempt.modulePath.c_str()));
+}
+
+TEST_F(HistoryStoreTest, DeletingTakesTheQuestionsAndAnswersAlong)
+{
+    const auto kept = store.storeAttempt(Attempt("Kept", 1, {Question(1, true, {{"a"}})}), nullptr);
+    const auto first = store.storeAttempt(OddAttempt(), nullptr);
+    const auto second = store.storeAttempt(OddAttempt(), nullptr);
+    ASSERT_TRUE(kept && first && second);
+
+    QString error;
+    EXPECT_TRUE(store.deleteAttempt(*first, &error)) << error.toStdString();
+    EXPECT_FALSE(store.loadAttempt(*first, &error));
+    EXPECT_EQ(error,
+              QStringLiteral("The history file %1 cannot be read: it holds no attempt number "
+                             "%2.")
+                  .arg(path)
+                  .arg(*first));
+    EXPECT_TRUE(store.loadAttempt(*second, nullptr));
+    EXPECT_EQ(Rows(database, "attempt_question"), 1 + 3);
+    EXPECT_EQ(Rows(database, "attempt_answer"), 1 + 3 + 16);
+
+    EXPECT_TRUE(store.deleteExam(QString::fromUtf8(Cp1252ToUtf8(OddAttempt().examName)), &error));
+    EXPECT_EQ(Rows(database, "attempt"), 1);
+    EXPECT_EQ(Rows(database, "attempt_question"), 1);
+    EXPECT_EQ(Rows(database, "attempt_answer"), 1);
+    EXPECT_TRUE(store.loadAttempt(*kept, nullptr));
+}
+
+TEST_F(HistoryStoreTest, TheMostMissedQuestionsOfAnExam)
+{
+    // Question 5 missed twice of three times, 2 once of once, 9 once of three times, 7 never.
+    const auto older = store.storeAttempt(
+        Attempt("A", 100, {Question(5, false), Question(7, true), Question(9, false)}), nullptr);
+    const auto newer = store.storeAttempt(
+        Attempt("A", 300, {Question(9, true), Question(2, false), Question(5, false)}), nullptr);
+    const auto third =
+        store.storeAttempt(Attempt("A", 200, {Question(5, true), Question(9, true)}), nullptr);
+    // Another exam of the same questions.
+    const auto other = store.storeAttempt(Attempt("B", 400, {Question(7, false)}), nullptr);
+    ASSERT_TRUE(older && newer && third && other);
+
+    QString error;
+    const std::vector<MissedQuestion> missed = store.mostMissed(QStringLiteral("A"), 10, &error);
+    EXPECT_TRUE(error.isEmpty());
+    ASSERT_EQ(missed.size(), 3u);
+    const struct
+    {
+        qint32 fileQuestion;
+        int timesMissed;
+        int timesAsked;
+        qint64 lastMissedAttempt;
+        int questionIndex;
+    } expected[] = {{5, 2, 3, *newer, 2}, {2, 1, 1, *newer, 1}, {9, 1, 3, *older, 2}};
+    for (size_t i = 0; i < missed.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(missed[i].fileQuestion, expected[i].fileQuestion);
+        EXPECT_EQ(missed[i].text, QStringLiteral("Question %1").arg(expected[i].fileQuestion));
+        EXPECT_EQ(missed[i].timesMissed, expected[i].timesMissed);
+        EXPECT_EQ(missed[i].timesAsked, expected[i].timesAsked);
+        EXPECT_EQ(missed[i].lastMissedAttempt, expected[i].lastMissedAttempt);
+        EXPECT_EQ(missed[i].questionIndex, expected[i].questionIndex);
+    }
+    EXPECT_EQ(store.mostMissed(QStringLiteral("A"), 1, nullptr).size(), 1u);
+    EXPECT_TRUE(store.mostMissed(QStringLiteral("C"), 10, nullptr).empty());
+}
+
+TEST_F(HistoryStoreTest, AStoreThatFailsHalfwayLeavesNothing)
+{
+    // Refuses the last answer of the last question, once everything else is in.
+    QSqlQuery refuse(QSqlDatabase::database(database.connectionName(), false));
+    ASSERT_TRUE(refuse.exec(QStringLiteral(
+        "CREATE TEMP TRIGGER refuse BEFORE INSERT ON attempt_answer WHEN NEW.text = 'answer 15'"
+        " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")));
+    QString error;
+    EXPECT_FALSE(store.storeAttempt(OddAttempt(), &error));
+    EXPECT_EQ(
+        error,
+        QStringLiteral("The history file %1 cannot be written: refused by the test.").arg(path));
+    expectNothingStored();
+
+    ASSERT_TRUE(refuse.exec(QStringLiteral("DROP TRIGGER refuse")));
+    EXPECT_TRUE(store.storeAttempt(OddAttempt(), &error)) << error.toStdString();
+}
+
+TEST_F(HistoryStoreTest, AFullDiskLeavesNothingHalfStored)
+{
+    const AttemptRecord large = LargeAttempt(2000);
+    QString error;
+    {
+        const FileSizeLimit full(LargestHistoryFile(path) + 64 * 1024);
+        EXPECT_FALSE(store.storeAttempt(large, &error));
+    }
+    EXPECT_TRUE(
+        error.startsWith(QStringLiteral("The history file %1 cannot be written: ").arg(path)))
+        << error.toStdString();
+    expectNothingStored();
+    EXPECT_TRUE(store.storeAttempt(large, &error)) << error.toStdString();
+}
+
+TEST_F(HistoryStoreTest, AReadOnlyFileRefusesNewAttempts)
+{
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root writes into read-only files";
+    }
+    HistoryDatabase readOnly(path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    QString error;
+    EXPECT_FALSE(HistoryStore(readOnly).storeAttempt(OddAttempt(), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("The history file %1 cannot be ").arg(path)))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("readonly"))) << error.toStdString();
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST_F(HistoryStoreTest, AHistoryThatCannotBeOpenedSaysWhyOnEveryCall)
+{
+    WriteFileBytes(folder.filePath(QStringLiteral("plain")), "not a folder");
+    HistoryDatabase nowhere(folder.filePath(QStringLiteral("plain/history.sqlite")));
+    HistoryStore lost(nowhere);
+    QString expected;
+    EXPECT_FALSE(nowhere.open(&expected));
+    ASSERT_FALSE(expected.isEmpty());
+
+    QString error;
+    EXPECT_FALSE(lost.storeAttempt(OddAttempt(), &error));
+    EXPECT_EQ(error, expected);
+    error.clear();
+    EXPECT_TRUE(lost.attempts(&error).empty());
+    EXPECT_EQ(error, expected);
+    EXPECT_FALSE(lost.hasAttempts());
+    error.clear();
+    EXPECT_FALSE(lost.deleteExam(QStringLiteral("A"), &error));
+    EXPECT_EQ(error, expected);
+}
+
+} // namespace

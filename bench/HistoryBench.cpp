@@ -1,0 +1,203 @@
+#include "bench/Median.h"
+#include "core/ExamState.h"
+#include "core/ModuleLoader.h"
+#include "exam/AnswerIndex.h"
+#include "exam/AttemptRecord.h"
+#include "exam/ExamScore.h"
+#include "exam/ExamSnapshot.h"
+#include "history/ExamJournal.h"
+#include "history/HistoryDatabase.h"
+#include "history/HistoryStore.h"
+#include "tools/LargestModule.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <optional>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+constexpr double MiB = 1024.0 * 1024.0;
+
+// The largest module taken whole as one exam (32767 questions, about three answers each), every
+// other question answered right.
+const ExamState& LargestExam()
+{
+    static const ExamState state = [] {
+        ExamState exam;
+        exam.ModulePath = "/modules/largest.prx";
+        LoadModuleBytes(LargestModule(), exam, 1);
+        CreateAnswerMatrices(exam, exam.QuestionCount);
+        exam.ResultByQuestion.assign(static_cast<size_t>(exam.QuestionCount), 0);
+        for (size_t q = 0; q < exam.ResultByQuestion.size(); q += 2) {
+            exam.SelectionMatrix[q][0] = true;
+            exam.ResultByQuestion[q] = 1;
+        }
+        return exam;
+    }();
+    return state;
+}
+
+const AttemptRecord& LargestAttempt()
+{
+    static const AttemptRecord attempt = [] {
+        const ExamState& exam = LargestExam();
+        return RecordAttempt(exam, AnswerIndex(exam.AnswerTable, exam.AnswerLineCount),
+                             ScoreExam(exam.ResultByQuestion, exam.QuestionCount),
+                             std::string(64, '0'), 0, 3600000);
+    }();
+    return attempt;
+}
+
+// A history of its own in a temporary folder, open.
+struct BenchHistory
+{
+    QTemporaryDir folder;
+    HistoryDatabase database{folder.filePath(QStringLiteral("history.sqlite"))};
+
+    bool open(benchmark::State& st)
+    {
+        QString error;
+        if (!database.open(&error)) {
+            st.SkipWithError(error.toStdString().c_str());
+            return false;
+        }
+        return true;
+    }
+};
+
+void CountAttempt(benchmark::State& st)
+{
+    const AttemptRecord& attempt = LargestAttempt();
+    std::size_t answers = 0;
+    for (const AttemptQuestion& question : attempt.questions) {
+        answers += question.answers.size();
+    }
+    st.counters["questions"] = static_cast<double>(attempt.questions.size());
+    st.counters["answers"] = static_cast<double>(answers);
+}
+
+// What ending the largest exam adds for its history: the attempt stored in one transaction.
+// Each turn stores into the same file, the previous attempt deleted untimed.
+void BM_StoreAttempt(benchmark::State& st)
+{
+    const AttemptRecord& attempt = LargestAttempt();
+    BenchHistory history;
+    if (!history.open(st)) {
+        return;
+    }
+    HistoryStore store(history.database);
+    std::vector<double> turns;
+    for (auto _ : st) {
+        QString error;
+        const Clock::time_point start = Clock::now();
+        const std::optional<qint64> id = store.storeAttempt(attempt, &error);
+        const Clock::time_point end = Clock::now();
+        if (!id) {
+            st.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        turns.push_back(Milliseconds(end - start));
+        st.SetIterationTime(turns.back() / 1000.0);
+        store.deleteAttempt(*id, nullptr);
+    }
+    CountAttempt(st);
+    st.counters["median_ms"] = Median(turns);
+    st.counters["file_MiB"] = static_cast<double>(QFileInfo(history.database.path()).size()) / MiB;
+}
+
+BENCHMARK(BM_StoreAttempt)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The review window's wait: the stored attempt of the largest exam read back whole.
+void BM_LoadAttempt(benchmark::State& st)
+{
+    BenchHistory history;
+    if (!history.open(st)) {
+        return;
+    }
+    HistoryStore store(history.database);
+    QString error;
+    const std::optional<qint64> id = store.storeAttempt(LargestAttempt(), &error);
+    if (!id) {
+        st.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    std::vector<double> turns;
+    for (auto _ : st) {
+        const Clock::time_point start = Clock::now();
+        const std::optional<AttemptRecord> loaded = store.loadAttempt(*id, &error);
+        const Clock::time_point end = Clock::now();
+        if (!loaded) {
+            st.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(loaded->questions.data());
+        turns.push_back(Milliseconds(end - start));
+        st.SetIterationTime(turns.back() / 1000.0);
+    }
+    CountAttempt(st);
+    st.counters["median_ms"] = Median(turns);
+}
+
+BENCHMARK(BM_LoadAttempt)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One choice or one move during the largest exam: its question's row and the question on screen
+// written and committed. Questions are changed in a random order, as a user who jumps about
+// would; every commit is timed, the checkpoints that some of them run included.
+void BM_JournalQuestionChange(benchmark::State& st)
+{
+    const ExamState& exam = LargestExam();
+    BenchHistory history;
+    if (!history.open(st)) {
+        return;
+    }
+    ExamJournal journal(history.database);
+    QString error;
+    if (!journal.begin(SnapshotExam(exam, std::string(64, '0'), 0), &error)) {
+        st.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> question(0, exam.QuestionCount - 1);
+    std::uniform_int_distribution<int> slot(0, 2);
+    std::vector<double> turns;
+    turns.reserve(static_cast<size_t>(st.max_iterations));
+    for (auto _ : st) {
+        const int index = question(random);
+        AnswerSlotRow selection{};
+        selection[static_cast<size_t>(slot(random))] = true;
+        const Clock::time_point start = Clock::now();
+        const bool recorded =
+            journal.recordQuestion(index, selection, 1, static_cast<std::int16_t>(index), &error);
+        const Clock::time_point end = Clock::now();
+        if (!recorded) {
+            st.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        turns.push_back(Milliseconds(end - start));
+        st.SetIterationTime(turns.back() / 1000.0);
+    }
+    std::sort(turns.begin(), turns.end());
+    st.counters["questions"] = exam.QuestionCount;
+    st.counters["median_ms"] = Median(turns);
+    st.counters["p99_ms"] = turns[turns.size() * 99 / 100];
+    st.counters["max_ms"] = turns.back();
+}
+
+BENCHMARK(BM_JournalQuestionChange)
+    ->Iterations(3000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
