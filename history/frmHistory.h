@@ -1,21 +1,48 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
+class AttemptTableModel;
 class HistoryStore;
+class HoverGroup;
+class LabelButton;
+class QChartView;
+class QDateTimeAxis;
+class QLabel;
+class QLineSeries;
+class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
+struct AttemptSummary;
 struct ExamState;
 
 // "History": the stored attempts newest first, the chosen exam's percentages over time, its
 // questions missed most often; attempts can be deleted. Deleted when closed.
+//
+// Keys: Enter on an attempt or a missed question opens its review, Delete deletes the chosen
+// attempt (after asking), Escape closes; Tab goes table, chart, missed questions, toolbar.
 class frmHistory : public QDialog
 {
     Q_OBJECT
 
 public:
     frmHistory(ExamState& state, HistoryStore& store, QWidget* parent = nullptr);
+    ~frmHistory() override;
 
     // Reads the attempts again.
     void refresh();
+
+    QWidget* tbBack;
+    LabelButton* cmdReview;
+    LabelButton* cmdDelete;
+    LabelButton* cmdDeleteExam;
+    LabelButton* cmdClose;
+    QTreeView* lstAttempts;
+    QChartView* chtPercent;
+    QLabel* lblMissed;
+    QTreeWidget* lstMissed;
+    QLabel* lblNoAttempts;
 
 signals:
     // Open the review of that attempt at that question.
@@ -24,6 +51,33 @@ signals:
     void attemptsChanged();
 
 private:
+    void makeToolbar();
+    void makeChart();
+    void makeMissedList();
+    void layOut();
+
+    const AttemptSummary* selectedAttempt() const;
+    // Selects the attempt of that row (clamped to the table), or nothing in an empty table.
+    void selectRow(int row);
+    void selectionChanged();
+    // The chart and the missed questions for the exam of that name.
+    void showExam(const QString& examName);
+    void showPercentages(const QString& examName);
+    void showMissed(const QString& examName);
+
+    void review();
+    void reviewMissed(const QTreeWidgetItem* item);
+    void deleteAttempt();
+    void deleteExam();
+    // After a deletion: the table read again and the application told; a failure shown.
+    void deleted(bool done, const QString& error);
+    void showError(const QString& error);
+
     ExamState& state_;
     HistoryStore& store_;
+    AttemptTableModel* attempts_;
+    QLineSeries* percentages_;
+    QDateTimeAxis* dateAxis_;
+    HoverGroup* hover_;
+    std::optional<QString> shownExam_;
 };
