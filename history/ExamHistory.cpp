@@ -56,6 +56,10 @@ bool ExamHistory::open()
 
 void ExamHistory::tell(const QString& failure, const QString& consequence)
 {
+    if (told_) {
+        return;
+    }
+    told_ = true;
     ShowMessage(state_,
                 consequence.isEmpty() ? failure
                                       : failure + QStringLiteral("\r\n\r\n") + consequence,
@@ -89,6 +93,7 @@ std::optional<qint64> ExamHistory::keepAttempt(const AttemptRecord& attempt)
 void ExamHistory::beginJournal(const ExamSnapshot& snapshot)
 {
     journaling_ = false;
+    told_ = false;
     if (!open()) {
         return;
     }

@@ -14,7 +14,7 @@ struct ExamState;
 
 // What the program keeps of exams, for the application: attempts kept when marked, the running
 // exam journaled as it goes. The database is opened on first use. No failure of it ever stops an
-// exam: the user is told once, naming the file and the reason, and the exam goes on unkept.
+// exam: the user is told once per exam, naming the file and the reason, and the exam goes on.
 class ExamHistory
 {
 public:
@@ -52,6 +52,8 @@ private:
     // A journal that failed once is left alone until the next exam, so that every Next of a
     // full disk does not bring up a message.
     bool journaling_ = false;
+    // One failure is told per exam: a full disk fails the journal, the attempt and the discard.
+    bool told_ = false;
 };
 
 // SHA-256 of the file's bytes, lowercase hexadecimal; empty when it cannot be read.

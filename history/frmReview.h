@@ -3,12 +3,24 @@
 #include "exam/AttemptRecord.h"
 
 #include <QDialog>
+#include <vector>
 
+class HoverGroup;
+class LabelButton;
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QScrollArea;
+class ReadingOrderArea;
 struct ExamState;
 
 // "Review": one question of a marked attempt at a time, with the user's answers and the right
 // ones, the verdict, the exhibit and the explanation; all of them or only those got wrong. Can
 // start a retake of the missed questions. Closes with Escape; deleted when closed.
+//
+// Keys, whatever has the focus: Left and Page Up go back, Right and Page Down on, Home and End
+// to the first and last question listed, Up and Down scroll the question. Next has the keyboard
+// when the window opens.
 class frmReview : public QDialog
 {
     Q_OBJECT
@@ -20,14 +32,69 @@ public:
     // Shows the attempt's question `index` (in the order the exam showed them); with only the
     // wrong ones listed, a right one is not shown.
     void showQuestion(int index);
+    // -1 for an attempt without questions.
     int questionOnScreen() const;
+    // Lists only the questions got wrong, or all again; an attempt without a wrong one keeps
+    // listing all.
     void setOnlyWrong(bool only);
+
+    // One answer of the question on screen: its mark (a tick for a correct answer, a cross for
+    // a wrong one chosen), its text, and whose answer it is in words.
+    struct AnswerRow
+    {
+        QLabel* mark;
+        QLabel* text;
+        QLabel* words;
+    };
+
+    QWidget* tbBack;
+    LabelButton* cmdBack;
+    LabelButton* cmdNext;
+    LabelButton* cmdExplanation;
+    LabelButton* cmdExhibit;
+    LabelButton* cmdClose;
+    QCheckBox* chkOnlyWrong;
+    LabelButton* cmdRetake;
+    QScrollArea* scrQuestion;
+    ReadingOrderArea* areaQuestion;
+    QLabel* lblNumber;
+    QLabel* lblVerdict;
+    QLabel* txtQuestion;
+    // As many as the longest question shown so far had answers; those beyond the answers of the
+    // question on screen are hidden.
+    std::vector<AnswerRow> answerRows;
 
 signals:
     // "Retake the N questions I missed": the application starts that exam.
     void retakeRequested(const AttemptRecord& attempt);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    bool onlyWrong() const;
+    // The question listed before or after `index`, or -1.
+    int listedBefore(int index) const;
+    int listedAfter(int index) const;
+    // Moves to a listed question; -1 stays.
+    void moveTo(int index);
+
+    void fillQuestion();
+    AnswerRow makeAnswerRow();
+    void updateCommands();
+    // Turns a command on or off; one that had the keyboard hands it to Next, or to Close.
+    void setCommandEnabled(LabelButton* button, bool on);
+    void onlyWrongToggled(bool on);
+    void explanation();
+    void exhibit();
+
     ExamState& state_;
     AttemptRecord attempt_;
+    // The indexes of the questions got wrong, in the order shown; counted once, so that a move
+    // costs the same in any attempt.
+    std::vector<int> wrong_;
+    int current_ = -1;
+    QGridLayout* answerGrid_;
+    HoverGroup* hover_;
 };

@@ -1,8 +1,11 @@
 // Takes the README's screenshots from the real windows: the Active Menu, a question with an
-// exhibit, and the score card, on a sample module. Run by scripts/screenshots.sh.
+// exhibit, the score card, and the review and history windows after three attempts, on a sample
+// module. Run by scripts/screenshots.sh.
 #include "core/ExamState.h"
 #include "exam/frmQuestions.h"
 #include "exam/frmStartTest.h"
+#include "history/frmHistory.h"
+#include "history/frmReview.h"
 #include "results/frmGraph.h"
 #include "shell/Application.h"
 #include "shell/DesktopIdentity.h"
@@ -56,9 +59,10 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    // A settings store of its own, so the tour neither reads nor changes the user's.
+    // A settings store and a history of its own, so the tour neither reads nor changes the user's.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(config.path()));
     QApplication qt(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: screenshot_tour MODULE.prx OUTPUT-FOLDER\n");
@@ -82,16 +86,6 @@ int main(int argc, char* argv[])
     }
     bool saved = Save(program.mainWindow(), output.filePath("active-menu.png"));
 
-    program.OpenExam();
-    frmStartTest* options = program.optionsWindow();
-    if (!options) {
-        return 1;
-    }
-    Q_EMIT options->Clicker[0]->clicked(); // every question of the module
-    frmQuestions* page = program.questionPage();
-    if (!page) {
-        return 1;
-    }
     // End's question is answered Yes as soon as it shows.
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [] {
@@ -100,31 +94,61 @@ int main(int argc, char* argv[])
         }
     });
     answer.start(20);
-    // Two questions of three answered right; the first with an exhibit is photographed.
+    // Three attempts, getting better: one question in `wrongEvery` is left wrong. The first
+    // question with an exhibit of the last attempt is photographed.
     bool photographed = false;
-    for (int asked = 0; state.ExamLoaded == 1; ++asked) {
-        const auto q = static_cast<size_t>(state.CurrentQuestion);
-        const bool multiple = page->chkAnswers.front()->isVisible();
-        for (size_t slot = 0;
-             asked % 3 != 2 && slot < static_cast<size_t>(state.CurrentAnswerCount); ++slot) {
-            if (state.CorrectMatrix[q][slot]) {
-                if (multiple) {
-                    page->chkAnswers[slot]->setChecked(true);
-                } else {
-                    page->optAnswers[slot]->setChecked(true);
+    for (const int wrongEvery : {2, 3, 5}) {
+        program.OpenExam();
+        frmStartTest* options = program.optionsWindow();
+        if (!options) {
+            return 1;
+        }
+        Q_EMIT options->Clicker[0]->clicked(); // every question of the module
+        frmQuestions* page = program.questionPage();
+        if (!page) {
+            return 1;
+        }
+        for (int asked = 0; state.ExamLoaded == 1; ++asked) {
+            const auto q = static_cast<size_t>(state.CurrentQuestion);
+            const bool multiple = page->chkAnswers.front()->isVisible();
+            const bool right = asked % wrongEvery != wrongEvery - 1;
+            for (size_t slot = 0; slot < static_cast<size_t>(state.CurrentAnswerCount); ++slot) {
+                if (state.CorrectMatrix[q][slot] == right) {
+                    if (multiple) {
+                        page->chkAnswers[slot]->setChecked(true);
+                    } else {
+                        page->optAnswers[slot]->setChecked(true);
+                        break;
+                    }
                 }
             }
+            if (wrongEvery == 5 && !photographed && !state.QuestionTable[q].exhibit.empty()) {
+                saved = Save(program.mainWindow(), output.filePath("question.png")) && saved;
+                photographed = true;
+            }
+            page->ClickerClick(frmQuestions::Next);
         }
-        if (!photographed && !state.QuestionTable[q].exhibit.empty()) {
-            saved = Save(program.mainWindow(), output.filePath("question.png")) && saved;
-            photographed = true;
+        if (!QTest::qWaitFor([&] { return program.scoreCard() != nullptr; })) {
+            return 1;
         }
-        page->ClickerClick(frmQuestions::Next);
-    }
-    if (!QTest::qWaitFor([&] { return program.scoreCard() != nullptr; })) {
-        return 1;
     }
     saved = Save(program.scoreCard(), output.filePath("score-card.png")) && saved;
+
+    program.ReviewLastExam();
+    auto* review = program.mainWindow()->findChild<frmReview*>();
+    if (!review) {
+        return 1;
+    }
+    review->setOnlyWrong(true);
+    review->resize(760, 560);
+    saved = Save(review, output.filePath("review.png")) && saved;
+    review->close();
+
+    program.ShowHistory();
+    if (!program.historyWindow()) {
+        return 1;
+    }
+    saved = Save(program.historyWindow(), output.filePath("history.png")) && saved;
     program.Exit();
     return saved ? 0 : 1;
 }

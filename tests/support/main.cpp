@@ -24,7 +24,11 @@ int main(int argc, char** argv)
         return 1;
     }
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(config.path() + QStringLiteral("/data")));
+    // A test that runs a program of its own (another process of this one) hands it its data folder.
+    const QString sharedData = qEnvironmentVariable("PROCTORA_TEST_DATA_HOME");
+    qputenv("XDG_DATA_HOME",
+            QFile::encodeName(sharedData.isEmpty() ? config.path() + QStringLiteral("/data")
+                                                   : sharedData));
 
     QApplication app(argc, argv);
     InstallWidgetDefaults();

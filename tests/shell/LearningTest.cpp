@@ -1,0 +1,161 @@
+#include "exam/frmQuestions.h"
+#include "exam/frmStartTest.h"
+#include "history/frmHistory.h"
+#include "history/frmReview.h"
+#include "results/frmGraph.h"
+#include "shell/Application.h"
+#include "shell/frmChooser.h"
+#include "tests/support/MessageAnswerer.h"
+#include "tests/support/ProgramTest.h"
+#include "widgets/LabelButton.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTreeView>
+
+namespace {
+
+// A user who gets some questions wrong learns from them: the review shows the right answers and
+// the user's where they belong, the missed ones alone, a retake of exactly those, and both
+// attempts in the history.
+class LearningTest : public ProgramTest
+{
+protected:
+    // Chooses "Right n" or "Wrong n" on the question on screen (the module's two answers).
+    void answer(frmQuestions& page, bool right)
+    {
+        for (size_t slot = 0; slot < static_cast<size_t>(state.CurrentAnswerCount); ++slot) {
+            if (state.CorrectMatrix[static_cast<size_t>(state.CurrentQuestion)][slot] == right) {
+                ClickOn(page.optAnswers.at(slot));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no such answer";
+    }
+
+    // Answers the exam on screen, question by question, then ends it with Yes.
+    frmGraph& takeExam(const std::vector<bool>& rightOnes)
+    {
+        frmQuestions* page = app->questionPage();
+        EXPECT_NE(page, nullptr);
+        for (size_t q = 0; q < rightOnes.size(); ++q) {
+            answer(*page, rightOnes[q]);
+            if (q + 1 < rightOnes.size()) {
+                ClickOn(page->Clicker[frmQuestions::Next]);
+            }
+        }
+        MessageAnswerer finish;
+        finish.click("cmdYes");
+        ClickOn(page->Clicker[frmQuestions::End]);
+        EXPECT_TRUE(WaitFor([this] { return app->scoreCard() != nullptr; }));
+        return *app->scoreCard();
+    }
+
+    // The texts of the questions of the exam, in the order shown.
+    std::vector<std::string> examQuestions() const
+    {
+        std::vector<std::string> texts;
+        for (int q = 0; q < state.QuestionCount; ++q) {
+            texts.emplace_back(state.QuestionTable.at(static_cast<size_t>(q)).text);
+        }
+        return texts;
+    }
+
+    frmReview* review() const { return app->mainWindow()->findChild<frmReview*>(); }
+
+    // The answer rows of the question on screen, by their text.
+    static const frmReview::AnswerRow* rowOf(const frmReview& window, const QString& text)
+    {
+        for (const frmReview::AnswerRow& row : window.answerRows) {
+            if (row.text->isVisible() && row.text->text() == text) {
+                return &row;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(LearningTest, ReviewRetakeTheMissedOnesAndFindBothInTheHistory)
+{
+    startAndSettle();
+    QAction* reviewEntry = app->mainWindow()->mnuReview;
+    EXPECT_FALSE(reviewEntry->isEnabled());
+    frmStartTest& options = loadExam(4);
+    options.txtNum->selectAll();
+    QTest::keyClicks(options.txtNum, QStringLiteral("4"));
+    ClickOn(options.Clicker[0]);
+    const std::vector<std::string> asked = examQuestions();
+    frmGraph& card = takeExam({true, false, true, false});
+    EXPECT_EQ(card.lblTellEm->text(), "Out of 4 questions chosen, you have correctly answered 2");
+    ASSERT_TRUE(reviewEntry->isEnabled());
+
+    reviewEntry->trigger();
+    frmReview* window = review();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Review")));
+    // Each question in the order shown, with the right answer and the user's where they belong.
+    for (size_t q = 0; q < asked.size(); ++q) {
+        SCOPED_TRACE(asked[q]);
+        EXPECT_EQ(window->lblNumber->text(), QStringLiteral("Question %1 of 4").arg(q + 1));
+        EXPECT_EQ(window->txtQuestion->text().toStdString(), asked[q]);
+        const QString n = QString::fromStdString(asked[q]).section(QLatin1Char(' '), 1);
+        const frmReview::AnswerRow* right = rowOf(*window, QStringLiteral("Right ") + n);
+        const frmReview::AnswerRow* wrong = rowOf(*window, QStringLiteral("Wrong ") + n);
+        ASSERT_NE(right, nullptr);
+        ASSERT_NE(wrong, nullptr);
+        const bool gotItRight = q % 2 == 0;
+        EXPECT_TRUE(right->words->text().contains(QStringLiteral("Correct answer")));
+        EXPECT_EQ(right->words->text().contains(QStringLiteral("Your answer")), gotItRight);
+        EXPECT_EQ(wrong->words->text().contains(QStringLiteral("Your answer")), !gotItRight);
+        EXPECT_FALSE(wrong->words->text().contains(QStringLiteral("Correct answer")));
+        EXPECT_EQ(wrong->mark->text().isEmpty(), gotItRight);
+        ClickOn(window->cmdNext);
+    }
+
+    // Only the missed ones: questions 2 and 4, and no further.
+    window->chkOnlyWrong->click();
+    PressKey(window, Qt::Key_Home);
+    EXPECT_EQ(window->lblNumber->text(), "Question 2 of 4");
+    ClickOn(window->cmdNext);
+    EXPECT_EQ(window->lblNumber->text(), "Question 4 of 4");
+    EXPECT_FALSE(window->cmdNext->isEnabled());
+
+    // The retake is an exam of exactly the missed questions.
+    EXPECT_EQ(window->cmdRetake->text(), "Retake the 2 questions I missed");
+    ClickOn(window->cmdRetake);
+    ASSERT_TRUE(WaitFor([this] { return app->questionPage() != nullptr; }));
+    EXPECT_TRUE(WaitFor([this] { return review() == nullptr; }));
+    EXPECT_EQ(app->scoreCard(), nullptr);
+    EXPECT_EQ(state.QuestionCount, 2);
+    std::vector<std::string> retaken = examQuestions();
+    std::sort(retaken.begin(), retaken.end());
+    std::vector<std::string> missed{asked[1], asked[3]};
+    std::sort(missed.begin(), missed.end());
+    EXPECT_EQ(retaken, missed);
+    EXPECT_EQ(takeExam({true, true}).lblTellEm->text(),
+              "Out of 2 questions chosen, you have correctly answered 2");
+
+    // Both attempts, newest first.
+    app->mainWindow()->mnuHistory->trigger();
+    frmHistory* history = app->historyWindow();
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->windowTitle(), "History");
+    const QAbstractItemModel* attempts = history->lstAttempts->model();
+    ASSERT_EQ(attempts->rowCount(), 2);
+    const auto rowText = [attempts](int row) {
+        QStringList cells;
+        for (int column = 0; column < attempts->columnCount(); ++column) {
+            cells << attempts->index(row, column).data().toString();
+        }
+        return cells.join(QLatin1Char('|'));
+    };
+    EXPECT_TRUE(rowText(0).contains(QStringLiteral("100%"))) << rowText(0).toStdString();
+    EXPECT_TRUE(rowText(1).contains(QStringLiteral("50%"))) << rowText(1).toStdString();
+    history->close();
+}
+
+} // namespace

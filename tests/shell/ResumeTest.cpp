@@ -1,0 +1,340 @@
+#include "exam/ExamSnapshot.h"
+#include "exam/frmQuestions.h"
+#include "exam/frmStartTest.h"
+#include "history/ExamJournal.h"
+#include "history/HistoryDatabase.h"
+#include "results/frmGraph.h"
+#include "shell/Application.h"
+#include "shell/frmChooser.h"
+#include "tests/support/MessageAnswerer.h"
+#include "tests/support/ProgramTest.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <csignal>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+// The slot a scripted user chooses on question q: never the same for two questions in a row, so
+// that a choice put back on the wrong question shows.
+size_t ScriptedSlot(int q)
+{
+    return static_cast<size_t>(q % 2);
+}
+
+// An exam of the whole module under way, as a user leaves it when the program ends.
+class ResumeTest : public ProgramTest
+{
+protected:
+    // Opens a module of `questions` questions and starts an exam of all of them.
+    frmQuestions& startExam(int questions)
+    {
+        frmStartTest& options = loadExam(questions);
+        options.txtNum->selectAll();
+        QTest::keyClicks(options.txtNum, QString::number(questions));
+        ClickOn(options.Clicker[0]);
+        frmQuestions* page = app->questionPage();
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+
+    // Chooses the scripted answer of the question on screen.
+    static void choose(frmQuestions& page, int q) { ClickOn(page.optAnswers.at(ScriptedSlot(q))); }
+
+    // The program ends as Exit ends it and starts again, answering its messages by clicking the
+    // buttons named (none when no message is expected); the texts of those messages.
+    QStringList restart(const QStringList& answers)
+    {
+        app->Exit();
+        app.reset();
+        state = ExamState();
+        MessageAnswerer answerer;
+        for (const QString& button : answers) {
+            answerer.click(button);
+        }
+        startAndSettle();
+        return answerer.texts();
+    }
+
+    std::optional<ExamSnapshot> journaled()
+    {
+        HistoryDatabase database(HistoryDatabase::DefaultPath());
+        QString error;
+        EXPECT_TRUE(database.open(&error)) << error.toStdString();
+        return ExamJournal(database).load(&error);
+    }
+
+    void expectScriptedChoices(int before)
+    {
+        for (int q = 0; q < before; ++q) {
+            AnswerSlotRow expected{};
+            expected[ScriptedSlot(q)] = true;
+            EXPECT_EQ(state.SelectionMatrix.at(static_cast<size_t>(q)), expected)
+                << "question " << q;
+        }
+    }
+};
+
+TEST_F(ResumeTest, AnExamLeftRunningIsOfferedAndPutBackWithEveryChoice)
+{
+    startAndSettle();
+    frmQuestions& page = startExam(4);
+    choose(page, 0);
+    ClickOn(page.Clicker[frmQuestions::Next]);
+    choose(page, 1);
+    ClickOn(page.Clicker[frmQuestions::Next]);
+    choose(page, 2);
+    const std::vector<std::int16_t> results = state.ResultByQuestion;
+    std::vector<QuestionRow> shown(state.QuestionTable.begin(), state.QuestionTable.begin() + 4);
+    std::vector<std::string> texts;
+    for (const QuestionRow& question : shown) {
+        texts.emplace_back(question.text);
+    }
+
+    EXPECT_EQ(restart({"cmdYes"}), QStringList{"Resume your exam of Test Exam (question 3 of 4)?"});
+
+    frmQuestions* resumed = app->questionPage();
+    ASSERT_NE(resumed, nullptr);
+    EXPECT_TRUE(resumed->isVisible());
+    EXPECT_EQ(state.ExamLoaded, 1);
+    EXPECT_TRUE(app->mainWindow()->mnuCloseExam->isEnabled());
+    EXPECT_EQ(state.CurrentQuestion, 2);
+    EXPECT_EQ(state.QuestionCount, 4);
+    expectScriptedChoices(3);
+    EXPECT_EQ(state.ResultByQuestion, results);
+    for (size_t q = 0; q < texts.size(); ++q) {
+        EXPECT_EQ(state.QuestionTable.at(q).text, texts[q]) << "question " << q;
+    }
+    EXPECT_TRUE(resumed->optAnswers.at(ScriptedSlot(2))->isChecked());
+    EXPECT_EQ(resumed->windowTitle(), "Question 3 of 4");
+
+    // The resumed exam ends as any other, and nothing is offered afterwards.
+    MessageAnswerer finish;
+    finish.click("cmdYes");
+    ClickOn(resumed->Clicker[frmQuestions::End]);
+    EXPECT_TRUE(WaitFor([this] { return app->scoreCard() != nullptr; }));
+    EXPECT_FALSE(journaled().has_value());
+}
+
+TEST_F(ResumeTest, NoGivesTheExamUpForGood)
+{
+    startAndSettle();
+    choose(startExam(2), 0);
+    EXPECT_EQ(restart({"cmdNo"}).size(), 1);
+    EXPECT_EQ(app->questionPage(), nullptr);
+    EXPECT_EQ(state.ExamLoaded, 0);
+    EXPECT_FALSE(journaled().has_value());
+    EXPECT_TRUE(restart({}).isEmpty());
+}
+
+TEST_F(ResumeTest, OpeningAnotherModuleGivesTheRunningExamUp)
+{
+    startAndSettle();
+    startExam(2);
+    MessageAnswerer closeIt;
+    closeIt.click("cmdYes");
+    loadExam(3);
+    EXPECT_FALSE(journaled().has_value());
+}
+
+// The module an interrupted exam was taken from is told about, and only then forgotten.
+TEST_F(ResumeTest, AModuleChangedOrGoneSinceIsToldThenTheExamIsDiscarded)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString& path)> change;
+        const char* told;
+    } cases[] = {
+        {"changed",
+         [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write("\r\n");
+         },
+         "has changed since that exam, so the exam cannot be resumed."},
+        {"gone", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); },
+         "cannot be found or read, so the exam cannot be resumed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearHistory();
+        startAndSettle();
+        startExam(2);
+        c.change(folder.filePath(QStringLiteral("exam.prx")));
+        const QStringList told = restart({"cmdYes", "cmdOK"});
+        ASSERT_EQ(told.size(), 2);
+        EXPECT_TRUE(told[1].endsWith(QString::fromLatin1(c.told))) << told[1].toStdString();
+        EXPECT_EQ(app->questionPage(), nullptr);
+        EXPECT_EQ(state.ExamLoaded, 0);
+        EXPECT_FALSE(journaled().has_value());
+        app->Exit();
+        app.reset();
+        state = ExamState();
+    }
+}
+
+// A program process killed outright at a moment of the test's choosing, in the middle of a stream
+// of choices and question changes, leaves a journal the next start puts back.
+TEST_F(ResumeTest, KilledOutrightTheExamResumes)
+{
+    constexpr int Questions = 40;
+    const QString module = writeModule(QStringLiteral("exam.prx"), ModuleLines(Questions));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PROCTORA_TEST_DATA_HOME"),
+                       qEnvironmentVariable("XDG_DATA_HOME"));
+    environment.insert(QStringLiteral("PROCTORA_TEST_MODULE"), module);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ResumeChild.DISABLED_AnswersUntilKilled"),
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(child.waitForStarted());
+    // Somewhere after the first questions, never at a fixed point of the stream.
+    const int killAfter = 2 + QRandomGenerator::global()->bounded(Questions - 6);
+    int reached = -1;
+    while (reached < killAfter && child.state() == QProcess::Running) {
+        if (!child.canReadLine() && !child.waitForReadyRead(10000)) {
+            break;
+        }
+        while (child.canReadLine()) {
+            const QByteArray line = child.readLine().trimmed();
+            if (line.startsWith("question ")) {
+                reached = line.mid(9).toInt();
+            }
+        }
+    }
+    ASSERT_GE(reached, killAfter) << "the child never got that far";
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished());
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+    const std::optional<ExamSnapshot> left = journaled();
+    ASSERT_TRUE(left.has_value());
+    ASSERT_GE(left->currentQuestion, killAfter);
+    MessageAnswerer answers;
+    answers.click("cmdYes");
+    startAndSettle();
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_EQ(answers.texts().at(0),
+              QStringLiteral("Resume your exam of Test Exam (question %1 of %2)?")
+                  .arg(left->currentQuestion + 1)
+                  .arg(Questions));
+    ASSERT_NE(app->questionPage(), nullptr);
+    EXPECT_EQ(state.CurrentQuestion, left->currentQuestion);
+    expectScriptedChoices(state.CurrentQuestion);
+}
+
+// The program the test above kills: it answers every question and moves on as fast as it can,
+// telling each question change on its output.
+class ResumeChild : public ResumeTest
+{
+};
+
+TEST_F(ResumeChild, DISABLED_AnswersUntilKilled)
+{
+    startAndSettle();
+    dialog.choose(qEnvironmentVariable("PROCTORA_TEST_MODULE"));
+    app->OpenExam();
+    frmStartTest* options = app->optionsWindow();
+    ASSERT_NE(options, nullptr);
+    const int questions = state.QuestionCount;
+    options->txtNum->selectAll();
+    QTest::keyClicks(options->txtNum, QString::number(questions));
+    ClickOn(options->Clicker[0]);
+    frmQuestions* page = app->questionPage();
+    ASSERT_NE(page, nullptr);
+    for (int q = 0; q + 1 < questions; ++q) {
+        choose(*page, q);
+        ClickOn(page->Clicker[frmQuestions::Next]);
+        std::printf("question %d\n", q + 1);
+        std::fflush(stdout);
+    }
+    // Waits to be killed.
+    QTest::qWait(60000);
+}
+
+// The database failing in each way a user's disk can: one message names the file, and the exam
+// still ends with its score card.
+class HistoryFailureTest : public ResumeTest
+{
+protected:
+    static void LimitFileSize(rlim_t bytes)
+    {
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+};
+
+TEST_F(HistoryFailureTest, TheExamEndsWithItsScoreCardWhateverTheDatabaseDoes)
+{
+    const QString path = HistoryDatabase::DefaultPath();
+    const QString dataFolder = QFileInfo(path).absolutePath();
+    const auto noChange = [] {};
+    const struct
+    {
+        const char* name;
+        std::function<void()> beforeStart;
+        std::function<void()> duringExam;
+    } cases[] = {
+        // A file where the folder belongs stops even root.
+        {"folder blocked",
+         [&] {
+             QDir().mkpath(QFileInfo(dataFolder).absolutePath());
+             QFile blocker(dataFolder);
+             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+         },
+         noChange},
+        {"damaged file",
+         [&] {
+             QDir().mkpath(dataFolder);
+             QFile damaged(path);
+             ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+             damaged.write(QByteArray(8192, 'x'));
+         },
+         noChange},
+        // From the first answer on, no file may grow: the disk is full.
+        {"disk full", noChange,
+         [] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             LimitFileSize(0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.beforeStart();
+        MessageAnswerer answers;
+        answers.click("cmdOK").click("cmdYes");
+        startAndSettle();
+        frmQuestions& page = startExam(2);
+        c.duringExam();
+        choose(page, 0);
+        ClickOn(page.Clicker[frmQuestions::End]);
+        LimitFileSize(RLIM_INFINITY);
+        std::signal(SIGXFSZ, SIG_DFL);
+
+        EXPECT_TRUE(WaitFor([this] { return app->scoreCard() != nullptr; }));
+        ASSERT_EQ(answers.texts().size(), 2);
+        EXPECT_TRUE(answers.texts()[0].contains(path)) << answers.texts()[0].toStdString();
+        EXPECT_EQ(answers.texts()[1], "Do you want to finish this exam module and see your score?");
+        EXPECT_EQ(app->scoreCard()->lblTellEm->text(),
+                  QStringLiteral("Out of 2 questions chosen, you have correctly answered %1")
+                      .arg(state.ResultByQuestion[0]));
+
+        app.reset();
+        state = ExamState();
+        QFile::remove(dataFolder);
+        QDir(dataFolder).removeRecursively();
+    }
+}
+
+} // namespace
