@@ -11,7 +11,7 @@
 #include <QTreeView>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -118,7 +118,8 @@ private:
 
 // The history window opened on 1,000 attempts, from its construction (the attempts read, the
 // chart and the missed questions of the newest attempt's exam) until the table and the chart
-// have been painted. "build_median_ms" is the construction alone.
+// have been painted. "build_median_ms" is the construction alone; "first_show_ms" the first show
+// of the process, which pays for the fonts and the chart's first use.
 void BM_HistoryWindowShow(benchmark::State& st)
 {
     static FilledHistory history;
@@ -126,6 +127,7 @@ void BM_HistoryWindowShow(benchmark::State& st)
         st.SkipWithError(history.error().toStdString().c_str());
         return;
     }
+    static std::optional<double> firstShow;
     ExamState state;
     std::vector<double> shows;
     std::vector<double> builds;
@@ -141,6 +143,9 @@ void BM_HistoryWindowShow(benchmark::State& st)
         const Clock::time_point painted = Clock::now();
         st.PauseTiming();
         shows.push_back(Milliseconds(painted - start));
+        if (!firstShow) {
+            firstShow = shows.back();
+        }
         builds.push_back(Milliseconds(built - start));
         delete window;
         QCoreApplication::processEvents();
@@ -148,6 +153,7 @@ void BM_HistoryWindowShow(benchmark::State& st)
     }
     st.counters["show_median_ms"] = Median(shows);
     st.counters["build_median_ms"] = Median(builds);
+    st.counters["first_show_ms"] = firstShow.value_or(0);
     st.counters["attempts"] = Attempts;
 }
 

@@ -348,7 +348,10 @@ void frmHistory::makeChart()
     chtPercent->setRenderHint(QPainter::Antialiasing);
     chtPercent->setBackgroundBrush(WindowWhite);
     chtPercent->setFrameShape(QFrame::NoFrame);
-    // Nothing in it to act on, but Tab stops here so that a screen reader reads the points.
+    // Nothing in it to act on, but Tab stops here so that a screen reader reads the points; the
+    // drawing surface inside is no second stop. (The surface hands its policy on to the view,
+    // so the view's own comes after.)
+    chtPercent->viewport()->setFocusPolicy(Qt::NoFocus);
     chtPercent->setFocusPolicy(Qt::StrongFocus);
 }
 

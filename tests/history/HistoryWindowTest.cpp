@@ -5,14 +5,12 @@
 #include "tests/support/AccessibleTree.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/MessageAnswerer.h"
-#include "tests/support/ProgramTest.h"
 #include "widgets/LabelButton.h"
 
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QDateTimeAxis>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPointer>
@@ -37,6 +35,13 @@ struct Asked
     std::int32_t fileQuestion;
     bool right;
 };
+
+// A double click as the platform delivers it: press, release, press (a double click), release.
+void DoubleClickOn(QWidget* widget, QPoint pos)
+{
+    QWidget* window = widget->window();
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, pos));
+}
 
 QDateTime At(int day, int hour, int minute)
 {
@@ -260,7 +265,7 @@ TEST_F(HistoryWindowTest, ListsTheExamsQuestionsMissedMostOftenAndReviewsThem)
     // Double click, then Enter, on each question.
     for (int row = 0; row < 3; ++row) {
         const QRect place = list->visualItemRect(list->topLevelItem(row));
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, place.center());
+        DoubleClickOn(list->viewport(), place.center());
         list->setFocus();
         list->setCurrentItem(list->topLevelItem(row));
         PressKey(list, Qt::Key_Return);
@@ -293,8 +298,8 @@ TEST_F(HistoryWindowTest, AnAttemptRowOrReviewOpensItsReview)
         {"double click",
          [&] {
              const QModelIndex index = window.lstAttempts->model()->index(2, 1);
-             QTest::mouseDClick(window.lstAttempts->viewport(), Qt::LeftButton, {},
-                                window.lstAttempts->visualRect(index).center());
+             DoubleClickOn(window.lstAttempts->viewport(),
+                           window.lstAttempts->visualRect(index).center());
          },
          2},
         {"Review", [&] { ClickOn(window.cmdReview); }, 0},
