@@ -319,7 +319,7 @@ void frmHistory::makeChart()
     QPen line(ThemeBlue);
     line.setWidthF(2);
     percentages_->setPen(line);
-    percentages_->setMarkerSize(7);
+    percentages_->setMarkerSize(4);
     chart->addSeries(percentages_);
 
     const auto styleAxis = [](QAbstractAxis* axis, const QString& title) {
@@ -332,7 +332,7 @@ void frmHistory::makeChart()
     };
     dateAxis_ = new QDateTimeAxis(chart);
     styleAxis(dateAxis_, QStringLiteral("Date"));
-    dateAxis_->setTickCount(5);
+    dateAxis_->setTickCount(4);
     chart->addAxis(dateAxis_, Qt::AlignBottom);
     auto* percentAxis = new QValueAxis(chart);
     styleAxis(percentAxis, QStringLiteral("Percent"));
@@ -385,8 +385,8 @@ void frmHistory::layOut()
 
     auto* exam = new QHBoxLayout;
     exam->setSpacing(Twips(PageMargin));
-    exam->addWidget(chtPercent, 3);
-    exam->addLayout(missed, 2);
+    exam->addWidget(chtPercent, 1);
+    exam->addLayout(missed, 1);
 
     auto* page = new QVBoxLayout;
     page->setContentsMargins(Twips(PageMargin), Twips(PageMargin), Twips(PageMargin),
