@@ -251,7 +251,9 @@ frmHistory::frmHistory(ExamState& state, HistoryStore& store, QWidget* parent)
     header->setSectionResizeMode(AttemptTableModel::Exam, QHeaderView::Stretch);
     connect(lstAttempts->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &frmHistory::selectionChanged);
-    connect(lstAttempts, &QTreeView::activated, this, &frmHistory::review);
+    // The row activated, which Ctrl+click may have left unselected.
+    connect(lstAttempts, &QTreeView::activated, this,
+            [this](const QModelIndex& index) { review(attempts_->at(index.row())); });
 
     makeChart();
     makeMissedList();
@@ -297,7 +299,7 @@ void frmHistory::makeToolbar()
     hover_->addResetSurface(tbBack);
     hover_->addResetSurface(this);
 
-    connect(cmdReview, &LabelButton::clicked, this, &frmHistory::review);
+    connect(cmdReview, &LabelButton::clicked, this, [this] { review(selectedAttempt()); });
     connect(cmdDelete, &LabelButton::clicked, this, &frmHistory::deleteAttempt);
     connect(cmdDeleteExam, &LabelButton::clicked, this, &frmHistory::deleteExam);
     connect(cmdClose, &LabelButton::clicked, this, &QDialog::close);
@@ -543,9 +545,9 @@ void frmHistory::showMissed(const QString& examName)
     lstMissed->addTopLevelItems(items);
 }
 
-void frmHistory::review()
+void frmHistory::review(const AttemptSummary* attempt)
 {
-    if (const AttemptSummary* attempt = selectedAttempt()) {
+    if (attempt) {
         emit reviewRequested(attempt->id, 0);
     }
 }

@@ -65,7 +65,7 @@ private:
     void showPercentages(const QString& examName);
     void showMissed(const QString& examName);
 
-    void review();
+    void review(const AttemptSummary* attempt);
     void reviewMissed(const QTreeWidgetItem* item);
     void deleteAttempt();
     void deleteExam();
