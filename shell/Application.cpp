@@ -7,6 +7,7 @@
 #include "exam/AttemptRecord.h"
 #include "exam/ExamScore.h"
 #include "exam/ExamSnapshot.h"
+#include "exam/FileQuestion.h"
 #include "exam/frmQuestions.h"
 #include "exam/frmStartTest.h"
 #include "history/ExamHistory.h"
@@ -37,7 +38,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
-#include <charconv>
 #include <unordered_set>
 
 namespace {
@@ -448,6 +448,7 @@ void Application::openReview(AttemptRecord attempt, int question)
     });
     review->showQuestion(question);
     review->show();
+    review->activateWindow();
 }
 
 void Application::ShowHistory()
@@ -466,6 +467,7 @@ void Application::ShowHistory()
     connect(historyWindow_, &frmHistory::reviewRequested, this, &Application::Review);
     connect(historyWindow_, &frmHistory::attemptsChanged, this, &Application::updateReviewEntry);
     historyWindow_->show();
+    historyWindow_->activateWindow();
 }
 
 bool Application::reloadModule(const std::string& path, const std::string& hash,
@@ -528,9 +530,7 @@ void Application::RetakeMissed(const AttemptRecord& attempt)
     const std::unordered_set<std::int32_t> wanted(missed.begin(), missed.end());
     std::vector<std::int32_t> numbers;
     for (const QuestionRow& question : state_.QuestionTable) {
-        std::int32_t number = 0;
-        std::from_chars(question.number.data(), question.number.data() + question.number.size(),
-                        number);
+        const std::int32_t number = FileQuestionNumber(question.number);
         if (wanted.contains(number)) {
             numbers.push_back(number);
         }
