@@ -78,7 +78,8 @@ QString ChosenFolder(const FileDialogResult& chosen)
 
 Application::Application(ExamState& state, FileDialog& dialog, QObject* parent)
     : QObject(parent), state_(state), dialog_(dialog),
-      history_(std::make_unique<ExamHistory>(state, HistoryDatabase::DefaultPath()))
+      history_(std::make_unique<ExamHistory>(state, HistoryDatabase::DefaultPath())),
+      wallClock_([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
     connect(&menuLock_, &MenuControlsLock::lockedChanged, this, [this](bool locked) {
         if (frmMenu* menu = activeMenu()) {
@@ -371,7 +372,7 @@ void Application::beginExam(std::string moduleHash, bool resumed)
     if (resumed) {
         page.Resume();
     } else {
-        examStartedMs_ = QDateTime::currentMSecsSinceEpoch();
+        examStartedMs_ = wallClock_();
         page.Load();
     }
     if (chooser_) {
@@ -385,7 +386,7 @@ void Application::ExamMarked(const QString& scoreText, const QString& percentTex
     AttemptRecord attempt =
         RecordAttempt(state_, AnswerIndex(state_.AnswerTable, state_.AnswerLineCount),
                       ScoreExam(state_.ResultByQuestion, state_.QuestionCount), examHash_,
-                      examStartedMs_, QDateTime::currentMSecsSinceEpoch());
+                      examStartedMs_, wallClock_());
     const std::optional<qint64> id = history_->keepAttempt(attempt);
     history_->discardJournal();
     if (id) {

@@ -90,6 +90,9 @@ protected:
 TEST_F(LearningTest, ReviewRetakeTheMissedOnesAndFindBothInTheHistory)
 {
     startAndSettle();
+    // Each reading of the clock is five minutes on: every exam takes five.
+    std::int64_t now = 1'800'000'000'000;
+    app->setWallClock([&now] { return now += 5 * 60 * 1000; });
     QAction* reviewEntry = app->mainWindow()->mnuReview;
     EXPECT_FALSE(reviewEntry->isEnabled());
     frmStartTest& options = loadExam(4);
@@ -165,8 +168,11 @@ TEST_F(LearningTest, ReviewRetakeTheMissedOnesAndFindBothInTheHistory)
         }
         return cells.join(QLatin1Char('|'));
     };
-    EXPECT_TRUE(rowText(0).contains(QStringLiteral("100%"))) << rowText(0).toStdString();
-    EXPECT_TRUE(rowText(1).contains(QStringLiteral("50%"))) << rowText(1).toStdString();
+    for (const auto& [row, percent] : {std::pair{0, "100%"}, std::pair{1, "50%"}}) {
+        EXPECT_TRUE(rowText(row).contains(QString::fromLatin1(percent)))
+            << rowText(row).toStdString();
+        EXPECT_TRUE(rowText(row).contains(QStringLiteral("5 min"))) << rowText(row).toStdString();
+    }
     history->close();
 }
 
