@@ -7,6 +7,7 @@
 #include "exam/AttemptRecord.h"
 #include "exam/ExamScore.h"
 #include "exam/ExamSnapshot.h"
+#include "exam/FileQuestion.h"
 #include "exam/frmQuestions.h"
 #include "exam/frmStartTest.h"
 #include "history/ExamHistory.h"
@@ -37,7 +38,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
-#include <charconv>
 #include <unordered_set>
 
 namespace {
@@ -78,7 +78,8 @@ QString ChosenFolder(const FileDialogResult& chosen)
 
 Application::Application(ExamState& state, FileDialog& dialog, QObject* parent)
     : QObject(parent), state_(state), dialog_(dialog),
-      history_(std::make_unique<ExamHistory>(state, HistoryDatabase::DefaultPath()))
+      history_(std::make_unique<ExamHistory>(state, HistoryDatabase::DefaultPath())),
+      wallClock_([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
     connect(&menuLock_, &MenuControlsLock::lockedChanged, this, [this](bool locked) {
         if (frmMenu* menu = activeMenu()) {
@@ -371,7 +372,7 @@ void Application::beginExam(std::string moduleHash, bool resumed)
     if (resumed) {
         page.Resume();
     } else {
-        examStartedMs_ = QDateTime::currentMSecsSinceEpoch();
+        examStartedMs_ = wallClock_();
         page.Load();
     }
     if (chooser_) {
@@ -385,7 +386,7 @@ void Application::ExamMarked(const QString& scoreText, const QString& percentTex
     AttemptRecord attempt =
         RecordAttempt(state_, AnswerIndex(state_.AnswerTable, state_.AnswerLineCount),
                       ScoreExam(state_.ResultByQuestion, state_.QuestionCount), examHash_,
-                      examStartedMs_, QDateTime::currentMSecsSinceEpoch());
+                      examStartedMs_, wallClock_());
     const std::optional<qint64> id = history_->keepAttempt(attempt);
     history_->discardJournal();
     if (id) {
@@ -448,6 +449,7 @@ void Application::openReview(AttemptRecord attempt, int question)
     });
     review->showQuestion(question);
     review->show();
+    review->activateWindow();
 }
 
 void Application::ShowHistory()
@@ -466,6 +468,7 @@ void Application::ShowHistory()
     connect(historyWindow_, &frmHistory::reviewRequested, this, &Application::Review);
     connect(historyWindow_, &frmHistory::attemptsChanged, this, &Application::updateReviewEntry);
     historyWindow_->show();
+    historyWindow_->activateWindow();
 }
 
 bool Application::reloadModule(const std::string& path, const std::string& hash,
@@ -528,9 +531,7 @@ void Application::RetakeMissed(const AttemptRecord& attempt)
     const std::unordered_set<std::int32_t> wanted(missed.begin(), missed.end());
     std::vector<std::int32_t> numbers;
     for (const QuestionRow& question : state_.QuestionTable) {
-        std::int32_t number = 0;
-        std::from_chars(question.number.data(), question.number.data() + question.number.size(),
-                        number);
+        const std::int32_t number = FileQuestionNumber(question.number);
         if (wanted.contains(number)) {
             numbers.push_back(number);
         }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ public:
     ExamState& state() { return state_; }
     // What is kept of exams: attempts and the running exam's journal.
     ExamHistory& history() { return *history_; }
+    // The wall clock that dates attempts, in milliseconds since 1970 UTC; the system's unless
+    // a test or the screenshot tour sets another.
+    void setWallClock(std::function<std::int64_t()> nowMs) { wallClock_ = std::move(nowMs); }
     // Held by every window that keeps the Active Menu's controls off.
     MenuControlsLock& menuControlsLock() { return menuLock_; }
 
@@ -142,6 +146,7 @@ private:
     // Every loaded window but the main window, in the order loaded.
     std::vector<QPointer<QWidget>> windows_;
     std::unique_ptr<ExamHistory> history_;
+    std::function<std::int64_t()> wallClock_;
     // The running exam's start and module hash, for its attempt record.
     std::int64_t examStartedMs_ = 0;
     std::string examHash_;

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -97,7 +98,17 @@ int main(int argc, char* argv[])
     // Three attempts, getting better: one question in `wrongEvery` is left wrong. The first
     // question with an exhibit of the last attempt is photographed.
     bool photographed = false;
+    // The attempts a few days apart, each taking a quarter of an hour, for the history's chart.
+    constexpr std::int64_t Day = 24 * 60 * 60 * 1000;
+    const std::int64_t firstDay = QDateTime::currentMSecsSinceEpoch() - 7 * Day;
+    std::int64_t clock = firstDay;
+    program.setWallClock([&clock] { return clock += 15 * 60 * 1000 / 2; });
+    int attempt = 0;
     for (const int wrongEvery : {2, 3, 5}) {
+        clock = firstDay + 3 * Day * attempt++;
+        // The tour runs outside an event loop: the last exam's closed windows go now, as the
+        // program's loop would have let them go long before the next exam.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         program.OpenExam();
         frmStartTest* options = program.optionsWindow();
         if (!options) {

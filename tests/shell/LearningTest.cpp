@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTreeView>
 
@@ -54,6 +55,14 @@ protected:
         return *app->scoreCard();
     }
 
+    // Save & Close: the card is modal, so the menus wait for it.
+    void saveAndClose(frmGraph& card)
+    {
+        dialog.choose(folder.filePath(QStringLiteral("results.htm")));
+        ClickOn(card.cmdSave);
+        EXPECT_TRUE(WaitFor([this] { return app->scoreCard() == nullptr; }));
+    }
+
     // The texts of the questions of the exam, in the order shown.
     std::vector<std::string> examQuestions() const
     {
@@ -81,6 +90,9 @@ protected:
 TEST_F(LearningTest, ReviewRetakeTheMissedOnesAndFindBothInTheHistory)
 {
     startAndSettle();
+    // Each reading of the clock is five minutes on: every exam takes five.
+    std::int64_t now = 1'800'000'000'000;
+    app->setWallClock([&now] { return now += 5 * 60 * 1000; });
     QAction* reviewEntry = app->mainWindow()->mnuReview;
     EXPECT_FALSE(reviewEntry->isEnabled());
     frmStartTest& options = loadExam(4);
@@ -91,11 +103,13 @@ TEST_F(LearningTest, ReviewRetakeTheMissedOnesAndFindBothInTheHistory)
     frmGraph& card = takeExam({true, false, true, false});
     EXPECT_EQ(card.lblTellEm->text(), "Out of 4 questions chosen, you have correctly answered 2");
     ASSERT_TRUE(reviewEntry->isEnabled());
+    saveAndClose(card);
 
     reviewEntry->trigger();
     frmReview* window = review();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(WaitFor([window] { return window->isActiveWindow(); }));
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Review")));
     // Each question in the order shown, with the right answer and the user's where they belong.
     for (size_t q = 0; q < asked.size(); ++q) {
@@ -125,19 +139,20 @@ TEST_F(LearningTest, ReviewRetakeTheMissedOnesAndFindBothInTheHistory)
     EXPECT_FALSE(window->cmdNext->isEnabled());
 
     // The retake is an exam of exactly the missed questions.
-    EXPECT_EQ(window->cmdRetake->text(), "Retake the 2 questions I missed");
+    EXPECT_EQ(window->cmdRetake->caption(), "&Retake the 2 questions I missed");
     ClickOn(window->cmdRetake);
     ASSERT_TRUE(WaitFor([this] { return app->questionPage() != nullptr; }));
     EXPECT_TRUE(WaitFor([this] { return review() == nullptr; }));
-    EXPECT_EQ(app->scoreCard(), nullptr);
     EXPECT_EQ(state.QuestionCount, 2);
     std::vector<std::string> retaken = examQuestions();
     std::sort(retaken.begin(), retaken.end());
     std::vector<std::string> missed{asked[1], asked[3]};
     std::sort(missed.begin(), missed.end());
     EXPECT_EQ(retaken, missed);
-    EXPECT_EQ(takeExam({true, true}).lblTellEm->text(),
+    frmGraph& retakeCard = takeExam({true, true});
+    EXPECT_EQ(retakeCard.lblTellEm->text(),
               "Out of 2 questions chosen, you have correctly answered 2");
+    saveAndClose(retakeCard);
 
     // Both attempts, newest first.
     app->mainWindow()->mnuHistory->trigger();
@@ -153,8 +168,11 @@ TEST_F(LearningTest, ReviewRetakeTheMissedOnesAndFindBothInTheHistory)
         }
         return cells.join(QLatin1Char('|'));
     };
-    EXPECT_TRUE(rowText(0).contains(QStringLiteral("100%"))) << rowText(0).toStdString();
-    EXPECT_TRUE(rowText(1).contains(QStringLiteral("50%"))) << rowText(1).toStdString();
+    for (const auto& [row, percent] : {std::pair{0, "100%"}, std::pair{1, "50%"}}) {
+        EXPECT_TRUE(rowText(row).contains(QString::fromLatin1(percent)))
+            << rowText(row).toStdString();
+        EXPECT_TRUE(rowText(row).contains(QStringLiteral("5 min"))) << rowText(row).toStdString();
+    }
     history->close();
 }
 

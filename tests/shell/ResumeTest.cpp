@@ -8,10 +8,13 @@
 #include "shell/frmChooser.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/ProgramTest.h"
+#include "widgets/LabelButton.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -285,15 +288,17 @@ TEST_F(HistoryFailureTest, TheExamEndsWithItsScoreCardWhateverTheDatabaseDoes)
         const char* name;
         std::function<void()> beforeStart;
         std::function<void()> duringExam;
+        std::function<void()> afterwards;
     } cases[] = {
         // A file where the folder belongs stops even root.
         {"folder blocked",
          [&] {
+             QDir(dataFolder).removeRecursively();
              QDir().mkpath(QFileInfo(dataFolder).absolutePath());
              QFile blocker(dataFolder);
              ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
          },
-         noChange},
+         noChange, noChange},
         {"damaged file",
          [&] {
              QDir().mkpath(dataFolder);
@@ -301,13 +306,24 @@ TEST_F(HistoryFailureTest, TheExamEndsWithItsScoreCardWhateverTheDatabaseDoes)
              ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
              damaged.write(QByteArray(8192, 'x'));
          },
-         noChange},
+         noChange,
+         // Kept aside, never deleted.
+         [&] {
+             const QStringList aside =
+                 QDir(dataFolder)
+                     .entryList({QStringLiteral("history.sqlite.damaged-*")}, QDir::Files);
+             ASSERT_EQ(aside.size(), 1);
+             QFile kept(QDir(dataFolder).filePath(aside[0]));
+             ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+             EXPECT_EQ(kept.readAll(), QByteArray(8192, 'x'));
+         }},
         // From the first answer on, no file may grow: the disk is full.
         {"disk full", noChange,
          [] {
              std::signal(SIGXFSZ, SIG_IGN);
              LimitFileSize(0);
-         }},
+         },
+         noChange},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,6 +345,7 @@ TEST_F(HistoryFailureTest, TheExamEndsWithItsScoreCardWhateverTheDatabaseDoes)
         EXPECT_EQ(app->scoreCard()->lblTellEm->text(),
                   QStringLiteral("Out of 2 questions chosen, you have correctly answered %1")
                       .arg(state.ResultByQuestion[0]));
+        c.afterwards();
 
         app.reset();
         state = ExamState();
