@@ -2,6 +2,7 @@
 
 #include "exam/QuestionLayout.h"
 #include "history/HistoryStore.h"
+#include "widgets/DesignLabel.h"
 #include "widgets/HoverGroup.h"
 #include "widgets/LabelButton.h"
 #include "widgets/ShowMessage.h"
@@ -72,11 +73,10 @@ QString OneLine(const QString& text)
     return text.simplified();
 }
 
-// Navy on white, selected rows in the theme's colour, with or without the focus.
+// Navy on white in the lists too, selected rows in the theme's colour with or without the focus.
 void PaintLikeThePage(QWidget* widget)
 {
     QPalette colours = widget->palette();
-    colours.setColor(QPalette::Window, WindowWhite);
     colours.setColor(QPalette::Base, WindowWhite);
     colours.setColor(QPalette::WindowText, NavyText);
     colours.setColor(QPalette::Text, NavyText);
@@ -84,16 +84,6 @@ void PaintLikeThePage(QWidget* widget)
     colours.setColor(QPalette::Highlight, ThemeBlue);
     colours.setColor(QPalette::HighlightedText, WhiteText);
     widget->setPalette(colours);
-}
-
-QLabel* PageLabel(QWidget* parent, const QString& name, const QString& text, bool bold)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(VerdanaFont(8.25, bold));
-    SetForeColour(label, NavyText);
-    return label;
 }
 
 } // namespace
@@ -258,8 +248,9 @@ frmHistory::frmHistory(ExamState& state, HistoryStore& store, QWidget* parent)
     makeChart();
     makeMissedList();
 
-    lblNoAttempts = PageLabel(this, QStringLiteral("lblNoAttempts"),
-                              QStringLiteral("No exams have been kept yet."), false);
+    lblNoAttempts =
+        DesignLabel(this, QStringLiteral("lblNoAttempts"),
+                    QStringLiteral("No exams have been kept yet."), VerdanaFont(8.25), NavyText);
 
     layOut();
     resize(Twips(WindowWidth), Twips(WindowHeight));
@@ -267,8 +258,6 @@ frmHistory::frmHistory(ExamState& state, HistoryStore& store, QWidget* parent)
     refresh();
     lstAttempts->setFocus();
 }
-
-frmHistory::~frmHistory() = default;
 
 void frmHistory::makeToolbar()
 {
@@ -359,8 +348,9 @@ void frmHistory::makeChart()
 
 void frmHistory::makeMissedList()
 {
-    lblMissed = PageLabel(this, QStringLiteral("lblMissed"),
-                          QStringLiteral("Questions missed most often"), true);
+    lblMissed = DesignLabel(this, QStringLiteral("lblMissed"),
+                            QStringLiteral("Questions missed most often"), VerdanaFont(8.25, true),
+                            NavyText);
     lstMissed = new QTreeWidget(this);
     lstMissed->setObjectName(QStringLiteral("lstMissed"));
     lstMissed->setAccessibleName(lblMissed->text());

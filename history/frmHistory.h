@@ -28,7 +28,6 @@ class frmHistory : public QDialog
 
 public:
     frmHistory(ExamState& state, HistoryStore& store, QWidget* parent = nullptr);
-    ~frmHistory() override;
 
     // Reads the attempts again.
     void refresh();
