@@ -77,6 +77,8 @@ struct ExamState
     std::uint64_t LoadSeed = 0;
 
     // The exam being taken.
+    // Minutes it may take, 0 for no limit: the options screen's "Time limit:".
+    std::int16_t TimeLimit = 0;
     std::int16_t CurrentQuestion = 0;
     std::int16_t CurrentAnswerCount = 0;
     std::vector<AnswerSlotRow> CorrectMatrix;
