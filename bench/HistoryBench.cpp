@@ -55,7 +55,7 @@ const AttemptRecord& LargestAttempt()
         const ExamState& exam = LargestExam();
         return RecordAttempt(exam, AnswerIndex(exam.AnswerTable, exam.AnswerLineCount),
                              ScoreExam(exam.ResultByQuestion, exam.QuestionCount),
-                             std::string(64, '0'), 0, 3600000);
+                             std::string(64, '0'), 0, 3600000, 0);
     }();
     return attempt;
 }
@@ -164,7 +164,7 @@ void BM_JournalQuestionChange(benchmark::State& st)
     }
     ExamJournal journal(history.database);
     QString error;
-    if (!journal.begin(SnapshotExam(exam, std::string(64, '0'), 0), &error)) {
+    if (!journal.begin(SnapshotExam(exam, std::string(64, '0'), 0, 0), &error)) {
         st.SkipWithError(error.toStdString().c_str());
         return;
     }
@@ -178,8 +178,8 @@ void BM_JournalQuestionChange(benchmark::State& st)
         AnswerSlotRow selection{};
         selection[static_cast<size_t>(slot(random))] = true;
         const Clock::time_point start = Clock::now();
-        const bool recorded =
-            journal.recordQuestion(index, selection, 1, static_cast<std::int16_t>(index), &error);
+        const bool recorded = journal.recordQuestion(index, selection, 1,
+                                                     static_cast<std::int16_t>(index), 0, &error);
         const Clock::time_point end = Clock::now();
         if (!recorded) {
             st.SkipWithError(error.toStdString().c_str());

@@ -6,7 +6,7 @@
 
 AttemptRecord RecordAttempt(const ExamState& state, const AnswerIndex& answers,
                             const ExamScore& score, const std::string& moduleHash,
-                            std::int64_t startedMs, std::int64_t endedMs)
+                            std::int64_t startedMs, std::int64_t endedMs, std::int64_t timeTakenMs)
 {
     AttemptRecord attempt;
     attempt.modulePath = state.ModulePath;
@@ -14,6 +14,8 @@ AttemptRecord RecordAttempt(const ExamState& state, const AnswerIndex& answers,
     attempt.moduleHash = moduleHash;
     attempt.startedMs = startedMs;
     attempt.endedMs = endedMs;
+    attempt.timeLimit = state.TimeLimit;
+    attempt.timeTakenMs = timeTakenMs;
     attempt.score = score;
 
     const size_t count = std::min(static_cast<size_t>(std::max<int>(state.QuestionCount, 0)),

@@ -40,16 +40,18 @@ struct AttemptRecord
     std::string moduleHash;     // SHA-256 of the module file's bytes, lowercase hexadecimal
     std::int64_t startedMs = 0; // milliseconds since 1970-01-01 UTC
     std::int64_t endedMs = 0;
+    std::int16_t timeLimit = 0;   // minutes the exam could take, 0 for no limit
+    std::int64_t timeTakenMs = 0; // the exam's own clock: a break while it was resumed not counted
     std::vector<AttemptQuestion> questions; // in the order shown
     ExamScore score;                        // N, K, P and the card's two sentences
 };
 
 // The attempt of the exam just marked in state: the first QuestionCount rows of QuestionTable,
 // each with its answers as `answers` lists them (at most AnswerSlots), the choices of
-// SelectionMatrix and the verdicts of ResultByQuestion.
+// SelectionMatrix, the verdicts of ResultByQuestion and the TimeLimit.
 AttemptRecord RecordAttempt(const ExamState& state, const AnswerIndex& answers,
                             const ExamScore& score, const std::string& moduleHash,
-                            std::int64_t startedMs, std::int64_t endedMs);
+                            std::int64_t startedMs, std::int64_t endedMs, std::int64_t timeTakenMs);
 
 // The file question numbers of the questions marked wrong, in the order shown.
 std::vector<std::int32_t> MissedQuestions(const AttemptRecord& attempt);

@@ -6,7 +6,7 @@
 #include <limits>
 
 ExamSnapshot SnapshotExam(const ExamState& state, const std::string& moduleHash,
-                          std::int64_t startedMs)
+                          std::int64_t startedMs, std::int64_t elapsedMs)
 {
     ExamSnapshot snapshot;
     snapshot.modulePath = state.ModulePath;
@@ -14,6 +14,8 @@ ExamSnapshot SnapshotExam(const ExamState& state, const std::string& moduleHash,
     snapshot.examName = state.ExamName;
     snapshot.seed = state.LoadSeed;
     snapshot.startedMs = startedMs;
+    snapshot.timeLimit = state.TimeLimit;
+    snapshot.elapsedMs = elapsedMs;
     snapshot.currentQuestion = state.CurrentQuestion;
     // One entry per question of the exam, whether or not the page has made its rows yet.
     const size_t count = std::min(static_cast<size_t>(std::max<int>(state.QuestionCount, 0)),
@@ -80,5 +82,6 @@ bool RestoreExam(const ExamSnapshot& snapshot, ExamState& state)
     state.SelectionMatrix = snapshot.selections;
     state.ResultByQuestion = snapshot.results;
     state.CurrentQuestion = snapshot.currentQuestion;
+    state.TimeLimit = snapshot.timeLimit;
     return true;
 }

@@ -16,15 +16,17 @@ struct ExamSnapshot
     std::string examName;   // windows-1252
     std::uint64_t seed = 0; // the LoadSeed of the load the exam was taken from
     std::int64_t startedMs = 0;
+    std::int16_t timeLimit = 0;                // minutes, 0 for no limit
+    std::int64_t elapsedMs = 0;                // on the exam's own clock
     std::vector<std::int32_t> questionNumbers; // file question numbers, in the order shown
     std::int16_t currentQuestion = 0;
     std::vector<AnswerSlotRow> selections; // one row per question shown
     std::vector<std::int16_t> results;     // ResultByQuestion
 };
 
-// The running exam of state.
+// The running exam of state, `elapsedMs` into it.
 ExamSnapshot SnapshotExam(const ExamState& state, const std::string& moduleHash,
-                          std::int64_t startedMs);
+                          std::int64_t startedMs, std::int64_t elapsedMs);
 
 // Makes the exam of `numbers` (file question numbers) the one to take: QuestionTable holds exactly
 // those questions, in the given order, QuestionCount is their number and both matrices are made
@@ -33,6 +35,7 @@ ExamSnapshot SnapshotExam(const ExamState& state, const std::string& moduleHash,
 bool ChooseQuestions(ExamState& state, const std::vector<std::int32_t>& numbers);
 
 // Puts the snapshot's exam into state, which must hold the same module loaded with
-// snapshot.seed: the chosen questions in their order, the choices, the verdicts and the question
-// on screen. false, with nothing of the exam restored, when the snapshot does not fit the module.
+// snapshot.seed: the chosen questions in their order, the choices, the verdicts, the question
+// on screen and the time limit. false, with nothing of the exam restored, when the snapshot does
+// not fit the module.
 bool RestoreExam(const ExamSnapshot& snapshot, ExamState& state);

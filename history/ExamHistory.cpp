@@ -104,7 +104,7 @@ void ExamHistory::beginJournal(const ExamSnapshot& snapshot)
     }
 }
 
-void ExamHistory::journalQuestion(int question)
+void ExamHistory::journalQuestion(int question, std::int64_t elapsedMs)
 {
     const auto index = static_cast<size_t>(question);
     if (!journaling_ || question < 0 || index >= state_.SelectionMatrix.size() ||
@@ -112,9 +112,9 @@ void ExamHistory::journalQuestion(int question)
         return;
     }
     QString error;
-    journaling_ =
-        journal_->recordQuestion(question, state_.SelectionMatrix[index],
-                                 state_.ResultByQuestion[index], state_.CurrentQuestion, &error);
+    journaling_ = journal_->recordQuestion(question, state_.SelectionMatrix[index],
+                                           state_.ResultByQuestion[index], state_.CurrentQuestion,
+                                           elapsedMs, &error);
     if (!journaling_) {
         tell(error, ResumeLost());
     }

@@ -32,8 +32,9 @@ public:
 
     // Journals the exam just started, replacing any other.
     void beginJournal(const ExamSnapshot& snapshot);
-    // Question `question` of the running exam changed, or the page left it.
-    void journalQuestion(int question);
+    // Question `question` of the running exam changed, or the page left it; the exam has run
+    // `elapsedMs` on its own clock.
+    void journalQuestion(int question, std::int64_t elapsedMs);
     // The exam ended or was given up: nothing is left to resume.
     void discardJournal();
     // The exam left running when the program last ended, if any.

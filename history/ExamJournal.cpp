@@ -97,8 +97,8 @@ bool ExamJournal::begin(const ExamSnapshot& snapshot, QString* error)
         return failed(query.lastError());
     }
     query.prepare(QStringLiteral("INSERT INTO journal (id, module_path, module_hash, exam_name,"
-                                 " seed, started_ms, questions, current_question)"
-                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+                                 " seed, started_ms, questions, current_question, time_limit,"
+                                 " elapsed_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     query.addBindValue(JournalId);
     query.addBindValue(QByteArray::fromStdString(snapshot.modulePath));
     query.addBindValue(QString::fromStdString(snapshot.moduleHash));
@@ -107,6 +107,8 @@ bool ExamJournal::begin(const ExamSnapshot& snapshot, QString* error)
     query.addBindValue(static_cast<qint64>(snapshot.startedMs));
     query.addBindValue(static_cast<qint64>(count));
     query.addBindValue(snapshot.currentQuestion);
+    query.addBindValue(snapshot.timeLimit);
+    query.addBindValue(static_cast<qint64>(snapshot.elapsedMs));
     if (!query.exec()) {
         return failed(query.lastError());
     }
@@ -139,7 +141,8 @@ bool ExamJournal::begin(const ExamSnapshot& snapshot, QString* error)
 }
 
 bool ExamJournal::recordQuestion(int index, const AnswerSlotRow& selection, std::int16_t result,
-                                 std::int16_t currentQuestion, QString* error)
+                                 std::int16_t currentQuestion, std::int64_t elapsedMs,
+                                 QString* error)
 {
     ClearError(error);
     const std::optional<QSqlDatabase> database = HistoryConnection(database_, error);
@@ -155,10 +158,11 @@ bool ExamJournal::recordQuestion(int index, const AnswerSlotRow& selection, std:
     if (!transaction.begin()) {
         return failed(SqlReason(transaction.lastError()));
     }
-    query.prepare(QStringLiteral("UPDATE journal SET current_question = ?"
+    query.prepare(QStringLiteral("UPDATE journal SET current_question = ?, elapsed_ms = ?"
                                  " WHERE id = ? AND ? BETWEEN 0 AND questions - 1"
                                  " AND ? BETWEEN 0 AND questions - 1"));
     query.addBindValue(currentQuestion);
+    query.addBindValue(static_cast<qint64>(elapsedMs));
     query.addBindValue(JournalId);
     query.addBindValue(index);
     query.addBindValue(currentQuestion);
@@ -207,7 +211,7 @@ std::optional<ExamSnapshot> ExamJournal::load(QString* error) const
     };
     if (!query.exec(QStringLiteral(
             "SELECT module_path, module_hash, exam_name, seed, started_ms, questions,"
-            " current_question, question_numbers"
+            " current_question, question_numbers, time_limit, elapsed_ms"
             " FROM journal JOIN journal_order ON journal_order.journal_id = journal.id"))) {
         return failed(SqlReason(query.lastError()));
     }
@@ -226,6 +230,8 @@ std::optional<ExamSnapshot> ExamJournal::load(QString* error) const
     const qint64 count = query.value(5).toLongLong();
     snapshot.currentQuestion = static_cast<std::int16_t>(query.value(6).toInt());
     const QByteArray order = query.value(7).toByteArray();
+    snapshot.timeLimit = static_cast<std::int16_t>(query.value(8).toInt());
+    snapshot.elapsedMs = query.value(9).toLongLong();
     if (count < 0 || order.size() != count * static_cast<qint64>(sizeof(std::int32_t))) {
         return failed(QStringLiteral("the order of its running exam's questions is damaged"));
     }

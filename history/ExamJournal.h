@@ -17,9 +17,9 @@ public:
     // Replaces whatever was journaled with this exam, in one transaction.
     bool begin(const ExamSnapshot& snapshot, QString* error);
     // Writes only what one question change or one choice changed: question `index`'s choices
-    // and verdict, and the question on screen.
+    // and verdict, the question on screen and the time the exam has run.
     bool recordQuestion(int index, const AnswerSlotRow& selection, std::int16_t result,
-                        std::int16_t currentQuestion, QString* error);
+                        std::int16_t currentQuestion, std::int64_t elapsedMs, QString* error);
     // The journaled exam, or nothing when there is none (then *error is left empty) or it
     // cannot be read.
     std::optional<ExamSnapshot> load(QString* error) const;

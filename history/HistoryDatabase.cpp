@@ -84,9 +84,19 @@ constexpr QLatin1StringView ToVersion1[] = {
                       " WITHOUT ROWID"),
 };
 
+// Version 2: timed exams. An attempt keeps its limit and the time it took on the exam's own
+// clock (for older attempts, from start to end); the running exam, its limit and elapsed time.
+constexpr QLatin1StringView ToVersion2[] = {
+    QLatin1StringView("ALTER TABLE attempt ADD COLUMN time_limit INTEGER NOT NULL DEFAULT 0"),
+    QLatin1StringView("ALTER TABLE attempt ADD COLUMN time_taken_ms INTEGER NOT NULL DEFAULT 0"),
+    QLatin1StringView("UPDATE attempt SET time_taken_ms = ended_ms - started_ms"),
+    QLatin1StringView("ALTER TABLE journal ADD COLUMN time_limit INTEGER NOT NULL DEFAULT 0"),
+    QLatin1StringView("ALTER TABLE journal ADD COLUMN elapsed_ms INTEGER NOT NULL DEFAULT 0"),
+};
+
 // Step n brings a file from schema version n to n + 1. Steps are only ever added: a file of any
 // older version is brought up to date by the steps after its own.
-constexpr std::span<const QLatin1StringView> SchemaSteps[] = {ToVersion1};
+constexpr std::span<const QLatin1StringView> SchemaSteps[] = {ToVersion1, ToVersion2};
 
 // SQLite's primary result codes for a file that is no database, and for a damaged one.
 constexpr int SqliteCorrupt = 11;

@@ -53,8 +53,8 @@ std::optional<qint64> HistoryStore::storeAttempt(const AttemptRecord& attempt, Q
     }
     if (!row.prepare(QStringLiteral(
             "INSERT INTO attempt (module_path, exam_name, module_hash, started_ms, ended_ms,"
-            " questions, correct, percent, score_text, percent_text)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+            " questions, correct, percent, score_text, percent_text, time_limit, time_taken_ms)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
         return failed(row.lastError());
     }
     row.addBindValue(PathBlob(attempt.modulePath));
@@ -67,6 +67,8 @@ std::optional<qint64> HistoryStore::storeAttempt(const AttemptRecord& attempt, Q
     row.addBindValue(attempt.score.percent);
     row.addBindValue(FromCodePage(attempt.score.text));
     row.addBindValue(FromCodePage(attempt.score.percentText));
+    row.addBindValue(attempt.timeLimit);
+    row.addBindValue(static_cast<qint64>(attempt.timeTakenMs));
     if (!row.exec()) {
         return failed(row.lastError());
     }
@@ -128,9 +130,10 @@ std::vector<AttemptSummary> HistoryStore::attempts(QString* error) const
     }
     QSqlQuery query(*database);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT id, exam_name, module_hash, module_path, started_ms,"
-                                   " ended_ms, questions, correct, percent"
-                                   " FROM attempt ORDER BY ended_ms DESC, id DESC"))) {
+    if (!query.exec(
+            QStringLiteral("SELECT id, exam_name, module_hash, module_path, started_ms,"
+                           " ended_ms, questions, correct, percent, time_limit,"
+                           " time_taken_ms FROM attempt ORDER BY ended_ms DESC, id DESC"))) {
         SetError(error, ReadFailure(database_, query.lastError()));
         return {};
     }
@@ -146,6 +149,8 @@ std::vector<AttemptSummary> HistoryStore::attempts(QString* error) const
         summary.questions = query.value(6).toInt();
         summary.correct = query.value(7).toInt();
         summary.percent = query.value(8).toInt();
+        summary.timeLimit = query.value(9).toInt();
+        summary.timeTakenMs = query.value(10).toLongLong();
     }
     if (query.lastError().isValid()) {
         SetError(error, ReadFailure(database_, query.lastError()));
@@ -207,8 +212,8 @@ std::optional<AttemptRecord> HistoryStore::loadAttempt(qint64 id, QString* error
     };
 
     if (!run(QStringLiteral("SELECT module_path, exam_name, module_hash, started_ms, ended_ms,"
-                            " questions, correct, percent, score_text, percent_text"
-                            " FROM attempt WHERE id = ?"))) {
+                            " questions, correct, percent, score_text, percent_text, time_limit,"
+                            " time_taken_ms FROM attempt WHERE id = ?"))) {
         return failed(SqlReason(query.lastError()));
     }
     if (!query.next()) {
@@ -228,6 +233,8 @@ std::optional<AttemptRecord> HistoryStore::loadAttempt(qint64 id, QString* error
     attempt.score.percent = query.value(7).toInt();
     attempt.score.text = CodePageOf(query.value(8));
     attempt.score.percentText = CodePageOf(query.value(9));
+    attempt.timeLimit = static_cast<std::int16_t>(query.value(10).toInt());
+    attempt.timeTakenMs = query.value(11).toLongLong();
 
     if (!run(QStringLiteral("SELECT position, file_question, answered_right, text, mode, exhibit,"
                             " explanation, author, comment"

@@ -20,6 +20,8 @@ struct AttemptSummary
     int questions = 0; // N
     int correct = 0;   // K
     int percent = 0;   // P
+    int timeLimit = 0; // minutes, 0 for none
+    qint64 timeTakenMs = 0;
 };
 
 // A question of one exam and how often it was missed over its stored attempts.

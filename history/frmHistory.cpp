@@ -100,6 +100,7 @@ public:
         Correct,
         Percent,
         TimeTaken,
+        TimeLimit,
         ColumnCount
     };
 
@@ -160,7 +161,10 @@ public:
         case Percent:
             return PercentText(attempt->percent);
         case TimeTaken:
-            return DurationText(attempt->endedMs - attempt->startedMs);
+            return DurationText(attempt->timeTakenMs);
+        case TimeLimit:
+            return attempt->timeLimit > 0 ? QStringLiteral("%1 min").arg(attempt->timeLimit)
+                                          : QStringLiteral("none");
         default:
             return {};
         }
@@ -177,8 +181,8 @@ public:
         if (role != Qt::DisplayRole) {
             return {};
         }
-        static const char* const titles[] = {"Date",    "Exam",    "Questions",
-                                             "Correct", "Percent", "Time taken"};
+        static const char* const titles[] = {"Date",    "Exam",       "Questions", "Correct",
+                                             "Percent", "Time taken", "Time limit"};
         return section >= 0 && section < ColumnCount ? QString::fromLatin1(titles[section])
                                                      : QVariant();
     }
@@ -233,7 +237,8 @@ frmHistory::frmHistory(ExamState& state, HistoryStore& store, QWidget* parent)
                   {AttemptTableModel::Questions, "Questions"},
                   {AttemptTableModel::Correct, "Correct"},
                   {AttemptTableModel::Percent, "Percent"},
-                  {AttemptTableModel::TimeTaken, "00 min 00 s"}};
+                  {AttemptTableModel::TimeTaken, "00 min 00 s"},
+                  {AttemptTableModel::TimeLimit, "Time limit"}};
     for (const auto& width : widths) {
         header->resizeSection(width.column,
                               metrics.horizontalAdvance(QString::fromLatin1(width.widest)) + air);

@@ -362,15 +362,15 @@ void Application::StartExam()
         options_->hide();
     }
     SetDefaultPointer();
-    beginExam(ModuleHash(state_.ModulePath), false);
+    beginExam(ModuleHash(state_.ModulePath), std::nullopt);
 }
 
-void Application::beginExam(std::string moduleHash, bool resumed)
+void Application::beginExam(std::string moduleHash, std::optional<std::int64_t> resumedAtMs)
 {
     examHash_ = std::move(moduleHash);
     frmQuestions& page = loadQuestionPage();
-    if (resumed) {
-        page.Resume();
+    if (resumedAtMs) {
+        page.Resume(*resumedAtMs);
     } else {
         examStartedMs_ = wallClock_();
         page.Load();
@@ -378,15 +378,16 @@ void Application::beginExam(std::string moduleHash, bool resumed)
     if (chooser_) {
         chooser_->setExamOpen(true);
     }
-    history_->beginJournal(SnapshotExam(state_, examHash_, examStartedMs_));
+    history_->beginJournal(SnapshotExam(state_, examHash_, examStartedMs_, page.elapsedMs()));
 }
 
-void Application::ExamMarked(const QString& scoreText, const QString& percentText)
+void Application::ExamMarked(const QString& scoreText, const QString& percentText,
+                             std::int64_t elapsedMs)
 {
     AttemptRecord attempt =
         RecordAttempt(state_, AnswerIndex(state_.AnswerTable, state_.AnswerLineCount),
                       ScoreExam(state_.ResultByQuestion, state_.QuestionCount), examHash_,
-                      examStartedMs_, wallClock_());
+                      examStartedMs_, wallClock_(), elapsedMs);
     const std::optional<qint64> id = history_->keepAttempt(attempt);
     history_->discardJournal();
     if (id) {
@@ -541,7 +542,9 @@ void Application::RetakeMissed(const AttemptRecord& attempt)
         ResetExam();
         return;
     }
-    beginExam(hash, false);
+    // A few questions again, at the user's pace: the last exam's limit was for another exam.
+    state_.TimeLimit = 0;
+    beginExam(hash, std::nullopt);
 }
 
 void Application::OfferToResume()
@@ -583,7 +586,7 @@ void Application::resume(const ExamSnapshot& snapshot)
         return;
     }
     examStartedMs_ = snapshot.startedMs;
-    beginExam(snapshot.moduleHash, true);
+    beginExam(snapshot.moduleHash, snapshot.elapsedMs);
 }
 
 frmQuestions& Application::loadQuestionPage()
@@ -592,9 +595,12 @@ frmQuestions& Application::loadQuestionPage()
         return *page;
     }
     auto* page = new frmQuestions(state_);
-    connect(page, &frmQuestions::examEnded, this, &Application::ExamMarked);
+    connect(page, &frmQuestions::examEnded, this,
+            [this, page](const QString& scoreText, const QString& percentText) {
+                ExamMarked(scoreText, percentText, page->elapsedMs());
+            });
     connect(page, &frmQuestions::progressed, this,
-            [this](int question) { history_->journalQuestion(question); });
+            [this, page](int question) { history_->journalQuestion(question, page->elapsedMs()); });
     connect(page, &frmQuestions::unloaded, this, &Application::keepActiveMenuMaximised);
     questions_ = chooser_->addChild(page);
     track(questions_);

@@ -86,8 +86,9 @@ public:
     void LoadExamModule(const std::string& path);
     // The options screen hands over to the question page.
     void StartExam();
-    // The question page has marked the exam: the attempt is kept, then the score card shows.
-    void ExamMarked(const QString& scoreText, const QString& percentText);
+    // The question page has marked the exam, which ran `elapsedMs` on its own clock: the attempt
+    // is kept, then the score card shows.
+    void ExamMarked(const QString& scoreText, const QString& percentText, std::int64_t elapsedMs);
     // The score card shows the two sentences of the ended exam.
     void ShowScoreCard(const QString& scoreText, const QString& percentText);
     // Forgets the loaded exam.
@@ -125,8 +126,9 @@ private:
     // cannot be done.
     bool reloadModule(const std::string& path, const std::string& hash,
                       std::optional<std::uint64_t> seed, const QString& what);
-    // The question page opens on the exam in the state, which is journaled from then on.
-    void beginExam(std::string moduleHash, bool resumed);
+    // The question page opens on the exam in the state, which is journaled from then on; a
+    // resumed exam goes on from the time it had run.
+    void beginExam(std::string moduleHash, std::optional<std::int64_t> resumedAtMs);
     void resume(const ExamSnapshot& snapshot);
     void openReview(AttemptRecord attempt, int question);
     void updateReviewEntry();

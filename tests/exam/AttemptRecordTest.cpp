@@ -35,13 +35,16 @@ ExamState MarkedExam()
 
 TEST(RecordAttempt, TheExamAsItWasShownChosenAndMarked)
 {
-    const ExamState state = MarkedExam();
+    ExamState state = MarkedExam();
+    state.TimeLimit = 30;
     const ExamScore score = ScoreExam(state.ResultByQuestion, state.QuestionCount);
     const AttemptRecord attempt =
         RecordAttempt(state, AnswerIndex(state.AnswerTable, state.AnswerLineCount), score,
-                      std::string(64, 'f'), 1000, 61000);
+                      std::string(64, 'f'), 1000, 61000, 59000);
 
     EXPECT_EQ(attempt.id, 0);
+    EXPECT_EQ(attempt.timeLimit, 30);
+    EXPECT_EQ(attempt.timeTakenMs, 59000);
     EXPECT_EQ(attempt.modulePath, state.ModulePath);
     EXPECT_EQ(attempt.examName, state.ExamName);
     EXPECT_EQ(attempt.moduleHash, std::string(64, 'f'));
@@ -103,8 +106,8 @@ TEST(RecordAttempt, AQuestionKeepsNoMoreAnswersThanItHasSlots)
     state.SelectionMatrix[0][AnswerSlots - 1] = true;
     state.ResultByQuestion = {0};
 
-    const AttemptRecord attempt =
-        RecordAttempt(state, AnswerIndex(state.AnswerTable, state.AnswerLineCount), {}, "", 0, 0);
+    const AttemptRecord attempt = RecordAttempt(
+        state, AnswerIndex(state.AnswerTable, state.AnswerLineCount), {}, "", 0, 0, 0);
     ASSERT_EQ(attempt.questions.size(), 1u);
     ASSERT_EQ(attempt.questions[0].answers.size(), static_cast<size_t>(AnswerSlots));
     EXPECT_EQ(attempt.questions[0].answers.back().text, "answer 15");

@@ -101,7 +101,7 @@ void ExpectSameExam(const ExamState& got, const ExamState& want)
 TEST(ExamSnapshot, TheRunningExamIsPutBackExactly)
 {
     const ExamState running = Running();
-    const ExamSnapshot snapshot = SnapshotExam(running, "hash", 1234);
+    const ExamSnapshot snapshot = SnapshotExam(running, "hash", 1234, 0);
     EXPECT_EQ(snapshot.modulePath, "/modules/six.prx");
     EXPECT_EQ(snapshot.moduleHash, "hash");
     EXPECT_EQ(snapshot.examName, "Six questions");
@@ -125,7 +125,7 @@ TEST(ExamSnapshot, AnExamWhosePageHasNotBegunHasEveryChoiceOpen)
     state.QuestionCount = 3;
     state.SelectionMatrix.clear();
     state.ResultByQuestion.clear();
-    const ExamSnapshot snapshot = SnapshotExam(state, "", 0);
+    const ExamSnapshot snapshot = SnapshotExam(state, "", 0, 0);
     EXPECT_EQ(snapshot.questionNumbers.size(), 3u);
     EXPECT_EQ(snapshot.selections, std::vector<AnswerSlotRow>(3, AnswerSlotRow{}));
     EXPECT_EQ(snapshot.results, std::vector<std::int16_t>(3, 0));
@@ -133,7 +133,7 @@ TEST(ExamSnapshot, AnExamWhosePageHasNotBegunHasEveryChoiceOpen)
 
 TEST(ExamSnapshot, ASnapshotThatDoesNotFitRestoresNothing)
 {
-    const ExamSnapshot good = SnapshotExam(Running(), "", 0);
+    const ExamSnapshot good = SnapshotExam(Running(), "", 0, 0);
     const struct
     {
         const char* name;

@@ -30,6 +30,8 @@ ExamSnapshot Snapshot(int questions)
     snapshot.examName = "Caf\xe9 \x80\x9f <b>&amp;";
     snapshot.seed = 0xFFFF'FFFF'FFFF'FFF0u; // beyond the largest signed 64-bit integer
     snapshot.startedMs = 1765830600123;
+    snapshot.timeLimit = 90;
+    snapshot.elapsedMs = 61000;
     for (int q = 0; q < questions; ++q) {
         snapshot.questionNumbers.push_back(questions - q);
     }
@@ -45,6 +47,8 @@ void ExpectSameSnapshot(const ExamSnapshot& got, const ExamSnapshot& want)
     EXPECT_EQ(got.examName, want.examName);
     EXPECT_EQ(got.seed, want.seed);
     EXPECT_EQ(got.startedMs, want.startedMs);
+    EXPECT_EQ(got.timeLimit, want.timeLimit);
+    EXPECT_EQ(got.elapsedMs, want.elapsedMs);
     EXPECT_EQ(got.questionNumbers, want.questionNumbers);
     EXPECT_EQ(got.currentQuestion, want.currentQuestion);
     EXPECT_EQ(got.selections, want.selections);
@@ -86,14 +90,16 @@ TEST_F(ExamJournalTest, TheRunningExamComesBackAsItWasLeft)
     ExpectSameSnapshot(*loaded, exam);
 
     // A choice, then the same question changed again, then a move.
-    ASSERT_TRUE(journal.recordQuestion(2, Slots({0, 3}), 0, 2, &error)) << error.toStdString();
-    ASSERT_TRUE(journal.recordQuestion(2, Slots({3}), 1, 2, &error)) << error.toStdString();
-    ASSERT_TRUE(journal.recordQuestion(4, AnswerSlotRow{}, 0, 3, &error)) << error.toStdString();
+    ASSERT_TRUE(journal.recordQuestion(2, Slots({0, 3}), 0, 2, 0, &error)) << error.toStdString();
+    ASSERT_TRUE(journal.recordQuestion(2, Slots({3}), 1, 2, 0, &error)) << error.toStdString();
+    ASSERT_TRUE(journal.recordQuestion(4, AnswerSlotRow{}, 0, 3, 125000, &error))
+        << error.toStdString();
     exam.selections[2] = Slots({3});
     exam.results[2] = 1;
     exam.selections[4] = AnswerSlotRow{};
     exam.results[4] = 0;
     exam.currentQuestion = 3;
+    exam.elapsedMs = 125000;
 
     // Another program, or this one started again, finds it as the last change left it.
     HistoryDatabase again(path);
@@ -107,7 +113,7 @@ TEST_F(ExamJournalTest, ANewExamReplacesTheOldOneWhole)
     ExamSnapshot old = Snapshot(4);
     old.selections[3] = Slots({1});
     ASSERT_TRUE(journal.begin(old, nullptr));
-    ASSERT_TRUE(journal.recordQuestion(2, Slots({2}), 1, 2, nullptr));
+    ASSERT_TRUE(journal.recordQuestion(2, Slots({2}), 1, 2, 0, nullptr));
 
     const ExamSnapshot exam = Snapshot(3);
     ASSERT_TRUE(journal.begin(exam, nullptr));
@@ -124,7 +130,8 @@ TEST_F(ExamJournalTest, TheLargestExamKeepsItsOrderInOneRow)
     ASSERT_TRUE(journal.begin(exam, &error)) << error.toStdString();
     EXPECT_EQ(Rows(database, "journal_order"), 1);
     EXPECT_EQ(Rows(database, "journal_question"), 0);
-    ASSERT_TRUE(journal.recordQuestion(32766, Slots({0}), 1, 32766, &error)) << error.toStdString();
+    ASSERT_TRUE(journal.recordQuestion(32766, Slots({0}), 1, 32766, 0, &error))
+        << error.toStdString();
     const std::optional<ExamSnapshot> loaded = journal.load(&error);
     ASSERT_TRUE(loaded) << error.toStdString();
     EXPECT_EQ(loaded->questionNumbers, exam.questionNumbers);
@@ -144,7 +151,7 @@ TEST_F(ExamJournalTest, ChangesOutsideTheExamAreRefused)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "question " << c.index << ", on screen " << c.current);
         QString error;
-        EXPECT_FALSE(journal.recordQuestion(c.index, Slots({1}), 1, c.current, &error));
+        EXPECT_FALSE(journal.recordQuestion(c.index, Slots({1}), 1, c.current, 0, &error));
         EXPECT_EQ(error,
                   QStringLiteral("The history file %1 cannot be written: the running exam it "
                                  "holds has 3 questions, so none at place %2 or %3.")
@@ -165,7 +172,7 @@ TEST_F(ExamJournalTest, ChangesOutsideTheExamAreRefused)
 TEST_F(ExamJournalTest, DiscardedThereIsNothingToResume)
 {
     ASSERT_TRUE(journal.begin(Snapshot(3), nullptr));
-    ASSERT_TRUE(journal.recordQuestion(1, Slots({1}), 1, 1, nullptr));
+    ASSERT_TRUE(journal.recordQuestion(1, Slots({1}), 1, 1, 0, nullptr));
     QString error;
     EXPECT_TRUE(journal.discard(&error)) << error.toStdString();
     EXPECT_FALSE(journal.load(&error));
@@ -173,7 +180,7 @@ TEST_F(ExamJournalTest, DiscardedThereIsNothingToResume)
     for (const char* table : {"journal", "journal_order", "journal_question"}) {
         EXPECT_EQ(Rows(database, table), 0) << table;
     }
-    EXPECT_FALSE(journal.recordQuestion(0, Slots({1}), 1, 0, &error));
+    EXPECT_FALSE(journal.recordQuestion(0, Slots({1}), 1, 0, 0, &error));
     EXPECT_EQ(error,
               QStringLiteral("The history file %1 cannot be written: it holds no running exam.")
                   .arg(path));
@@ -210,7 +217,7 @@ TEST(ExamJournalKilled, TheLastChangeSurvivesTheProgramBeingKilled)
             HistoryDatabase database(path);
             ExamJournal journal(database);
             if (journal.begin(Snapshot(4), nullptr) &&
-                journal.recordQuestion(3, Slots({1, 2}), 1, 3, nullptr)) {
+                journal.recordQuestion(3, Slots({1, 2}), 1, 3, 0, nullptr)) {
                 std::raise(SIGKILL);
             }
             std::_Exit(1);

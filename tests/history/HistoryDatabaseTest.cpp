@@ -1,5 +1,7 @@
 #include "history/HistoryDatabase.h"
 
+#include "history/ExamJournal.h"
+#include "history/HistoryStore.h"
 #include "tests/history/HistoryFiles.h"
 #include "tests/support/GuiTest.h"
 
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -264,6 +267,57 @@ TEST_F(HistoryDatabaseTest, ASecondDamagedFileNeverReplacesTheFirst)
     EXPECT_NE(asides[0], asides[1]);
     EXPECT_EQ(FileBytes(asides[0]), garbage[0]);
     EXPECT_EQ(FileBytes(asides[1]), garbage[1]);
+}
+
+// A file the first version left, attempts and a running exam, is brought up to date once and
+// keeps everything: the old attempt took the time from its start to its end, without a limit.
+TEST_F(HistoryDatabaseTest, AVersion1FileIsBroughtUpToDateKeepingWhatItHolds)
+{
+    const QString path = pathIn(QStringLiteral("history.sqlite"));
+    {
+        QSqlDatabase old =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("version-1"));
+        old.setDatabaseName(path);
+        ASSERT_TRUE(old.open());
+        const QString script =
+            QString::fromUtf8(FileBytes(QStringLiteral(HISTORY_FIXTURES "/history-v1.sql")));
+        QSqlQuery query(old);
+        for (const QString& statement : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            QString sql;
+            for (const QString& line : statement.split(QLatin1Char('\n'))) {
+                if (!line.startsWith(QStringLiteral("--"))) {
+                    sql += line + QLatin1Char('\n');
+                }
+            }
+            if (!sql.trimmed().isEmpty()) {
+                ASSERT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
+            }
+        }
+        query.finish();
+        old.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("version-1"));
+
+    HistoryDatabase database(path);
+    QString error;
+    ASSERT_TRUE(database.open(&error)) << error.toStdString();
+    EXPECT_EQ(Pragma(database, QStringLiteral("user_version")).toInt(), 2);
+
+    const std::optional<AttemptRecord> attempt = HistoryStore(database).loadAttempt(1, &error);
+    ASSERT_TRUE(attempt.has_value()) << error.toStdString();
+    EXPECT_EQ(attempt->examName, "Old Exam");
+    EXPECT_EQ(attempt->timeLimit, 0);
+    EXPECT_EQ(attempt->timeTakenMs, 754000);
+    ASSERT_EQ(attempt->questions.size(), 1u);
+    EXPECT_EQ(attempt->questions[0].answers.size(), 2u);
+
+    const std::optional<ExamSnapshot> running = ExamJournal(database).load(&error);
+    ASSERT_TRUE(running.has_value()) << error.toStdString();
+    EXPECT_EQ(running->currentQuestion, 1);
+    EXPECT_EQ(running->questionNumbers, (std::vector<std::int32_t>{3, 1}));
+    EXPECT_EQ(running->timeLimit, 0);
+    EXPECT_EQ(running->elapsedMs, 0);
+    EXPECT_TRUE(running->selections[0][0]);
 }
 
 } // namespace

@@ -36,6 +36,8 @@ AttemptRecord Attempt(const std::string& examName, std::int64_t endedMs,
     attempt.moduleHash = std::string(64, 'c');
     attempt.startedMs = endedMs - 60000;
     attempt.endedMs = endedMs;
+    attempt.timeTakenMs = 59000;
+    attempt.timeLimit = 45;
     attempt.questions = std::move(questions);
     attempt.score.chosen = static_cast<int>(attempt.questions.size());
     return attempt;
@@ -50,6 +52,8 @@ AttemptRecord OddAttempt()
     attempt.modulePath = "/tmp/m\xff\xfe\x80/Odd \x9f.prx";
     attempt.moduleHash = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
     attempt.startedMs = -5;
+    attempt.timeLimit = 600;
+    attempt.timeTakenMs = 35999999;
     attempt.score = {2, 3, 67, "Out of 3 questions chosen, you have correctly answered 2",
                      "To the nearest percent, you have scored 67%"};
 
@@ -82,6 +86,8 @@ void ExpectSameAttempt(const AttemptRecord& got, const AttemptRecord& want)
     EXPECT_EQ(got.moduleHash, want.moduleHash);
     EXPECT_EQ(got.startedMs, want.startedMs);
     EXPECT_EQ(got.endedMs, want.endedMs);
+    EXPECT_EQ(got.timeLimit, want.timeLimit);
+    EXPECT_EQ(got.timeTakenMs, want.timeTakenMs);
     EXPECT_EQ(got.score.chosen, want.score.chosen);
     EXPECT_EQ(got.score.correct, want.score.correct);
     EXPECT_EQ(got.score.percent, want.score.percent);
@@ -220,6 +226,8 @@ TEST_F(HistoryStoreTest, AttemptsAreListedNewestFirst)
     EXPECT_EQ(summary.questions, 2);
     EXPECT_EQ(summary.correct, 1);
     EXPECT_EQ(summary.percent, 50);
+    EXPECT_EQ(summary.timeLimit, 45);
+    EXPECT_EQ(summary.timeTakenMs, 59000);
     EXPECT_EQ(list[2].modulePath, QFile::decodeName(oldestAttempt.modulePath.c_str()));
 }
 

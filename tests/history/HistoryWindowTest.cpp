@@ -68,9 +68,10 @@ protected:
         GuiTest::TearDown();
     }
 
-    // Keeps an attempt of exam started then and taking that long; its id.
+    // Keeps an attempt of exam started then and taking that long, with a time limit in minutes
+    // or none; its id.
     qint64 keep(const std::string& exam, const QDateTime& started, int seconds,
-                const std::vector<Asked>& asked)
+                const std::vector<Asked>& asked, std::int16_t limit = 0)
     {
         AttemptRecord attempt;
         attempt.modulePath = "/modules/" + exam + ".prx";
@@ -78,6 +79,8 @@ protected:
         attempt.moduleHash = std::string(64, 'a');
         attempt.startedMs = started.toMSecsSinceEpoch();
         attempt.endedMs = attempt.startedMs + seconds * 1000LL;
+        attempt.timeTakenMs = seconds * 1000LL;
+        attempt.timeLimit = limit;
         for (const Asked& question : asked) {
             AttemptQuestion shown;
             shown.fileQuestion = question.fileQuestion;
@@ -101,7 +104,7 @@ protected:
     void keepThree()
     {
         keep("Network+", At(14, 9, 0), 42, {{1, true}, {3, true}, {4, true}, {5, false}});
-        keep("Security+ <b>&", At(15, 20, 30), 725, {{1, true}, {3, false}});
+        keep("Security+ <b>&", At(15, 20, 30), 725, {{1, true}, {3, false}}, 30);
         keep("Network+", At(16, 8, 5), 3720, {{1, true}, {3, true}, {4, true}, {5, true}});
     }
 
@@ -173,11 +176,12 @@ TEST_F(HistoryWindowTest, ListsTheAttemptsNewestFirstAndSelectsTheFirst)
     EXPECT_EQ(window.objectName(), "frmHistory");
     EXPECT_EQ(window.windowTitle(), "History");
     EXPECT_FALSE(window.isModal());
-    const QStringList headers = {"Date", "Exam", "Questions", "Correct", "Percent", "Time taken"};
+    const QStringList headers = {"Date",    "Exam",       "Questions", "Correct",
+                                 "Percent", "Time taken", "Time limit"};
     const std::vector<QStringList> rows = {
-        {"2026-12-16 08:05", "Network+", "4", "4", "100%", "1 h 02 min"},
-        {"2026-12-15 20:30", "Security+ <b>&", "2", "1", "50%", "12 min 05 s"},
-        {"2026-12-14 09:00", "Network+", "4", "3", "75%", "42 s"},
+        {"2026-12-16 08:05", "Network+", "4", "4", "100%", "1 h 02 min", "none"},
+        {"2026-12-15 20:30", "Security+ <b>&", "2", "1", "50%", "12 min 05 s", "30 min"},
+        {"2026-12-14 09:00", "Network+", "4", "3", "75%", "42 s", "none"},
     };
     QAbstractItemModel* model = window.lstAttempts->model();
     ASSERT_EQ(model->rowCount(), static_cast<int>(rows.size()));

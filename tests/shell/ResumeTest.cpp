@@ -6,6 +6,7 @@
 #include "results/frmGraph.h"
 #include "shell/Application.h"
 #include "shell/frmChooser.h"
+#include "tests/history/HistoryFiles.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/ProgramTest.h"
 #include "widgets/LabelButton.h"
@@ -20,7 +21,6 @@
 #include <QRandomGenerator>
 #include <csignal>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
@@ -268,14 +268,6 @@ TEST_F(ResumeChild, DISABLED_AnswersUntilKilled)
 // still ends with its score card.
 class HistoryFailureTest : public ResumeTest
 {
-protected:
-    static void LimitFileSize(rlim_t bytes)
-    {
-        rlimit limit{};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
 };
 
 TEST_F(HistoryFailureTest, TheExamEndsWithItsScoreCardWhateverTheDatabaseDoes)
@@ -287,7 +279,7 @@ TEST_F(HistoryFailureTest, TheExamEndsWithItsScoreCardWhateverTheDatabaseDoes)
     {
         const char* name;
         std::function<void()> beforeStart;
-        std::function<void()> duringExam;
+        bool diskFullDuringExam;
         std::function<void()> afterwards;
     } cases[] = {
         // A file where the folder belongs stops even root.
@@ -298,7 +290,7 @@ TEST_F(HistoryFailureTest, TheExamEndsWithItsScoreCardWhateverTheDatabaseDoes)
              QFile blocker(dataFolder);
              ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
          },
-         noChange, noChange},
+         false, noChange},
         {"damaged file",
          [&] {
              QDir().mkpath(dataFolder);
@@ -306,7 +298,7 @@ TEST_F(HistoryFailureTest, TheExamEndsWithItsScoreCardWhateverTheDatabaseDoes)
              ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
              damaged.write(QByteArray(8192, 'x'));
          },
-         noChange,
+         false,
          // Kept aside, never deleted.
          [&] {
              const QStringList aside =
@@ -317,13 +309,7 @@ TEST_F(HistoryFailureTest, TheExamEndsWithItsScoreCardWhateverTheDatabaseDoes)
              ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
              EXPECT_EQ(kept.readAll(), QByteArray(8192, 'x'));
          }},
-        // From the first answer on, no file may grow: the disk is full.
-        {"disk full", noChange,
-         [] {
-             std::signal(SIGXFSZ, SIG_IGN);
-             LimitFileSize(0);
-         },
-         noChange},
+        {"disk full", noChange, true, noChange},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,11 +318,15 @@ TEST_F(HistoryFailureTest, TheExamEndsWithItsScoreCardWhateverTheDatabaseDoes)
         answers.click("cmdOK").click("cmdYes");
         startAndSettle();
         frmQuestions& page = startExam(2);
-        c.duringExam();
-        choose(page, 0);
-        ClickOn(page.Clicker[frmQuestions::End]);
-        LimitFileSize(RLIM_INFINITY);
-        std::signal(SIGXFSZ, SIG_DFL);
+        {
+            // From the first answer on, no file may grow.
+            std::optional<FileSizeLimit> full;
+            if (c.diskFullDuringExam) {
+                full.emplace(0);
+            }
+            choose(page, 0);
+            ClickOn(page.Clicker[frmQuestions::End]);
+        }
 
         EXPECT_TRUE(WaitFor([this] { return app->scoreCard() != nullptr; }));
         ASSERT_EQ(answers.texts().size(), 2);
