@@ -370,7 +370,7 @@ void Application::beginExam(std::string moduleHash, bool resumed)
     examHash_ = std::move(moduleHash);
     frmQuestions& page = loadQuestionPage();
     if (resumed) {
-        page.Resume();
+        page.Resume(0);
     } else {
         examStartedMs_ = wallClock_();
         page.Load();
@@ -592,6 +592,9 @@ frmQuestions& Application::loadQuestionPage()
         return *page;
     }
     auto* page = new frmQuestions(state_);
+    if (monotonicClock_) {
+        page->setMonotonicClock(monotonicClock_);
+    }
     connect(page, &frmQuestions::examEnded, this, &Application::ExamMarked);
     connect(page, &frmQuestions::progressed, this,
             [this](int question) { history_->journalQuestion(question); });
