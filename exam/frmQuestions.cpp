@@ -2,6 +2,7 @@
 
 #include "core/ExamState.h"
 #include "core/TextRules.h"
+#include "exam/ExamCountdown.h"
 #include "exam/ExamScore.h"
 #include "exam/Marking.h"
 #include "exam/QuestionLayout.h"
@@ -22,6 +23,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -29,6 +32,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -68,9 +72,23 @@ double LabelHeight(const QLabel& label, int widthPixels)
 // Pixels around a toolbar caption, inside its button, for the focus mark.
 constexpr int FocusAir = 3;
 
+// Often enough for a seconds display to look steady.
+constexpr int TickMs = 200;
+
+// Twips between the time left and the page's right edge, clear of the scroll bar.
+constexpr int TimeLeftMargin = 240;
+
+std::function<std::int64_t()> SteadyClock()
+{
+    QElapsedTimer timer;
+    timer.start();
+    return [timer] { return timer.elapsed(); };
+}
+
 } // namespace
 
-frmQuestions::frmQuestions(ExamState& state, QWidget* parent) : QWidget(parent), state_(state)
+frmQuestions::frmQuestions(ExamState& state, QWidget* parent)
+    : QWidget(parent), state_(state), clock_(SteadyClock())
 {
     setObjectName("frmQuestions");
     SetBackColour(this, WindowWhite);
@@ -142,6 +160,21 @@ frmQuestions::frmQuestions(ExamState& state, QWidget* parent) : QWidget(parent),
     }
     hover_->addResetSurface(this);
     hover_->addResetSurface(tbBack);
+
+    lblTimeLeft =
+        DesignLabel(tbBack, QStringLiteral("lblTimeLeft"), QString(), VerdanaFont(8.25), WhiteText);
+    lblTimeLeft->move(0, Twips(45));
+    // Part of the strip for the pointer, which resets the toolbar's highlight there.
+    lblTimeLeft->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lblTimeLeft->hide();
+    ticker_ = new QTimer(this);
+    ticker_->setInterval(TickMs);
+    connect(ticker_, &QTimer::timeout, this, &frmQuestions::tick);
+}
+
+void frmQuestions::setMonotonicClock(std::function<std::int64_t()> nowMs)
+{
+    clock_ = std::move(nowMs);
 }
 
 void frmQuestions::setUpAnswerBox(QAbstractButton* box, const QString& name)
@@ -191,20 +224,33 @@ QLabel* frmQuestions::makeAnswerLabel(int index)
 void frmQuestions::Load()
 {
     state_.CurrentQuestion = 0;
-    showAtCurrentQuestion();
+    showAtCurrentQuestion(0);
     state_.ResultByQuestion.assign(static_cast<size_t>(std::max<int>(state_.QuestionCount, 0)), 0);
 }
 
-void frmQuestions::Resume()
+void frmQuestions::Resume(std::int64_t elapsedMs)
 {
-    showAtCurrentQuestion();
+    showAtCurrentQuestion(elapsedMs);
     ReInitialise();
 }
 
-void frmQuestions::showAtCurrentQuestion()
+std::int64_t frmQuestions::elapsedMs() const
+{
+    return stoppedElapsedMs_ >= 0 ? stoppedElapsedMs_ : clock_() - startedAtMs_;
+}
+
+void frmQuestions::showAtCurrentQuestion(std::int64_t elapsedMs)
 {
     answers_ = AnswerIndex(state_.AnswerTable, state_.AnswerLineCount);
     loaded_ = true;
+    startedAtMs_ = clock_() - elapsedMs;
+    const bool timed = state_.TimeLimit > 0;
+    lblTimeLeft->setVisible(timed);
+    if (timed) {
+        minutesSpoken_ = -1;
+        showTimeLeft(timeLeftMs());
+        ticker_->start();
+    }
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         connect(frame, &QMdiSubWindow::windowStateChanged, this,
                 &frmQuestions::subWindowStateChanged);
@@ -601,6 +647,7 @@ void frmQuestions::scrollChanged(int value)
 void frmQuestions::resizeEvent(QResizeEvent* event)
 {
     tbBack->resize(width(), tbBack->height());
+    placeTimeLeft();
     QWidget::resizeEvent(event);
     if (!loaded_) {
         return;
@@ -660,6 +707,10 @@ void frmQuestions::RestoreSelections()
 
 void frmQuestions::ClickerClick(ToolbarCommand command)
 {
+    // The exam is ending: no window may open over its last message.
+    if (timeUp_ || ended_) {
+        return;
+    }
     SaveSelections();
     switch (command) {
     case Back:
@@ -763,8 +814,19 @@ void frmQuestions::end()
         state_, QStringLiteral("Do you want to finish this exam module and see your score?"),
         MessageButtons::ffYesNo, MessageIcon::ffQuestion);
     RestoreSelections();
-    if (answer == MessageNo) {
+    // Time up closed the question: its own ending runs instead.
+    if (answer == MessageNo || timeUp_) {
         return;
+    }
+    finish();
+}
+
+void frmQuestions::finish()
+{
+    ended_ = true;
+    ticker_->stop();
+    if (stoppedElapsedMs_ < 0) {
+        stoppedElapsedMs_ = elapsedMs();
     }
     MarkIt(state_);
     const ExamScore score = ScoreExam(state_.ResultByQuestion, state_.QuestionCount);
@@ -772,6 +834,89 @@ void frmQuestions::end()
     QCoreApplication::processEvents();
     closePage();
     emit examEnded(QString::fromStdString(score.text), QString::fromStdString(score.percentText));
+}
+
+void frmQuestions::tick()
+{
+    if (!loaded_ || timeUp_ || ended_) {
+        return;
+    }
+    const std::int64_t left = timeLeftMs();
+    showTimeLeft(left);
+    if (left == 0) {
+        timeUp();
+    }
+}
+
+std::int64_t frmQuestions::timeLeftMs() const
+{
+    return TimeLeftMs(state_.TimeLimit, elapsedMs());
+}
+
+void frmQuestions::showTimeLeft(std::int64_t leftMs)
+{
+    const int minutes = MinutesLeft(leftMs);
+    const bool spoken = minutes != minutesSpoken_;
+    const bool first = minutesSpoken_ < 0;
+    if (spoken) {
+        // Named before its text changes, so the text alone is never announced.
+        minutesSpoken_ = minutes;
+        lblTimeLeft->setAccessibleName(QString::fromStdString(SpokenTimeLeft(minutes)));
+    }
+    lblTimeLeft->setText(QString::fromStdString(TimeLeftText(leftMs)));
+    SetForeColour(lblTimeLeft, InLastMinute(leftMs) ? HighlightYellow : WhiteText);
+    lblTimeLeft->adjustSize();
+    placeTimeLeft();
+    if (spoken && !first) {
+        // The application keeps the exam's time with its progress.
+        emit progressed(state_.CurrentQuestion);
+    }
+}
+
+void frmQuestions::placeTimeLeft()
+{
+    // Right-aligned clear of the scroll bar, which runs over the strip, and never over End.
+    const int right = tbBack->width() - VScroll1->width() - Twips(TimeLeftMargin);
+    const int left = Clicker.back()->geometry().right() + 1 + Twips(TimeLeftMargin);
+    lblTimeLeft->move(std::max(right - lblTimeLeft->width(), left), lblTimeLeft->y());
+}
+
+void frmQuestions::timeUp()
+{
+    timeUp_ = true;
+    ticker_->stop();
+    stoppedElapsedMs_ = state_.TimeLimit * MinuteMs;
+    // This tick runs inside the loop of the window on top, if any: each window closed here
+    // returns from its exec only once the tick is over, so the ending waits for that.
+    QWidget* modal = QApplication::activeModalWidget();
+    while (modal) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->done(QDialog::Rejected);
+        } else if (!modal->close()) {
+            modal->hide();
+        }
+        QWidget* next = QApplication::activeModalWidget();
+        if (next == modal) {
+            break;
+        }
+        modal = next;
+    }
+    QMetaObject::invokeMethod(this, &frmQuestions::endOnTimeUp, Qt::QueuedConnection);
+}
+
+void frmQuestions::endOnTimeUp()
+{
+    if (!loaded_ || ended_) {
+        return;
+    }
+    // As End does it after Yes, without the question.
+    SaveSelections();
+    ShowMessage(state_, QStringLiteral("Time is up."));
+    if (!loaded_) {
+        return;
+    }
+    RestoreSelections();
+    finish();
 }
 
 void frmQuestions::closePage()
@@ -787,6 +932,7 @@ void frmQuestions::closePage()
 void frmQuestions::closeEvent(QCloseEvent* event)
 {
     loaded_ = false;
+    ticker_->stop();
     state_.ExamLoaded = 0;
     state_.SavedSelections = {false};
     QWidget::closeEvent(event);

@@ -4,6 +4,8 @@
 #include "widgets/ReadingOrderArea.h"
 
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 class FocusMark;
@@ -14,6 +16,7 @@ class QCheckBox;
 class QLabel;
 class QRadioButton;
 class QScrollBar;
+class QTimer;
 struct ExamState;
 struct QuestionRow;
 
@@ -28,11 +31,21 @@ class frmQuestions : public QWidget
 public:
     frmQuestions(ExamState& state, QWidget* parent = nullptr);
 
+    // The clock the exam's time is counted by, in milliseconds from any start; never set back.
+    // Set before Load or Resume. A QElapsedTimer's unless a test or the application sets one.
+    void setMonotonicClock(std::function<std::int64_t()> nowMs);
+
     // The window's Load: shows the page maximised with question 0 and creates ResultByQuestion.
+    // The exam's time starts at 0.
     void Load();
     // Load for an exam put back as it was left: the page opens at CurrentQuestion with the
-    // choices of SelectionMatrix; ResultByQuestion is kept.
-    void Resume();
+    // choices of SelectionMatrix; ResultByQuestion is kept. The exam's time goes on from
+    // elapsedMs.
+    void Resume(std::int64_t elapsedMs);
+
+    // The exam's time so far: since Load, plus what Resume carried over. It stops when the exam
+    // ends; an exam whose time ran out took its whole limit.
+    std::int64_t elapsedMs() const;
 
     // Lays out question CurrentQuestion. Answer controls that an earlier layout of the same
     // question created are reused; those of another question must be removed first.
@@ -75,10 +88,13 @@ public:
     std::vector<QCheckBox*> chkAnswers;
     std::vector<QRadioButton*> optAnswers;
     std::vector<QLabel*> txtAnswer;
+    // The time left of a timed exam, at the toolbar's right; hidden without a time limit.
+    QLabel* lblTimeLeft;
 
 signals:
     // What question `question` holds changed (a choice, or its verdict as the page moved on), or
-    // the page moved away from it: enough to put the exam back as it stands.
+    // the page moved away from it: enough to put the exam back as it stands. A timed exam also
+    // sends it once a minute, for its time so far.
     void progressed(int question);
     // End has marked the exam, set ScoreSummaryText and closed the page; the score card shows
     // these two sentences.
@@ -126,10 +142,22 @@ private:
     void exhibit();
     void credits();
     void end();
+    // End's steps after Yes: marks, scores, closes the page and reports the score.
+    void finish();
     void applyExhibitRule();
 
-    // Shows the page maximised at CurrentQuestion.
-    void showAtCurrentQuestion();
+    // The clock's tick: the time left shown, and the exam ended when it has run out.
+    void tick();
+    std::int64_t timeLeftMs() const;
+    void showTimeLeft(std::int64_t leftMs);
+    void placeTimeLeft();
+    // Closes whatever window is open over the page, then ends the exam from the event loop the
+    // page runs in.
+    void timeUp();
+    void endOnTimeUp();
+
+    // Shows the page maximised at CurrentQuestion, the exam's time at elapsedMs.
+    void showAtCurrentQuestion(std::int64_t elapsedMs);
     void maximise();
     void subWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
     void closePage();
@@ -140,4 +168,15 @@ private:
     AnswerIndex answers_;
     // Between Load and Unload.
     bool loaded_ = false;
+
+    std::function<std::int64_t()> clock_;
+    QTimer* ticker_;
+    // The clock's reading at which the exam's time was 0.
+    std::int64_t startedAtMs_ = 0;
+    // Where the exam's time stopped, once it ended.
+    std::int64_t stoppedElapsedMs_ = -1;
+    // The minutes left a screen reader was last told.
+    int minutesSpoken_ = -1;
+    bool timeUp_ = false;
+    bool ended_ = false;
 };

@@ -3,9 +3,11 @@
 #include "core/ExamState.h"
 #include "core/ModuleReader.h"
 #include "core/TextRules.h"
+#include "exam/ExamCountdown.h"
 #include "widgets/DesignLabel.h"
 #include "widgets/HoverGroup.h"
 #include "widgets/LabelButton.h"
+#include "widgets/SettingsStore.h"
 #include "widgets/ShowMessage.h"
 #include "widgets/Theme.h"
 #include "widgets/Twips.h"
@@ -46,6 +48,22 @@ int NumberBoxWidth(const QLineEdit& box)
     const QSize text(metrics.horizontalAdvance(QString::number(MaxQuestions)) + InnerMargins,
                      metrics.height());
     return box.style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, &box).width();
+}
+
+// A number box of the window: bold, right-aligned, dark blue on white. It selects its whole
+// text when it takes the keyboard (the window's event filter).
+QLineEdit* MakeNumberBox(frmStartTest* window, const QString& name, const QString& text)
+{
+    auto* box = new QLineEdit(text, window);
+    box->setObjectName(name);
+    box->setAlignment(Qt::AlignRight);
+    box->setFont(VerdanaFont(9.75, true));
+    QPalette colours = box->palette();
+    colours.setColor(QPalette::Base, WindowWhite);
+    colours.setColor(QPalette::Text, QColor(0, 0, 64));
+    box->setPalette(colours);
+    box->installEventFilter(window);
+    return box;
 }
 
 } // namespace
@@ -116,16 +134,8 @@ frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent),
                             TwipsRect(3630, 4710, 720, 240), text, NavyText);
     lblEnterNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    txtNum = new QLineEdit(QStringLiteral("20"), this);
-    txtNum->setObjectName("txtNum");
+    txtNum = MakeNumberBox(this, QStringLiteral("txtNum"), QStringLiteral("20"));
     txtNum->setGeometry(TwipsRect(4680, 4650, 555, 345));
-    txtNum->setAlignment(Qt::AlignRight);
-    txtNum->setFont(VerdanaFont(9.75, true));
-    QPalette box = txtNum->palette();
-    box.setColor(QPalette::Base, WindowWhite);
-    box.setColor(QPalette::Text, QColor(0, 0, 64));
-    txtNum->setPalette(box);
-    txtNum->installEventFilter(this);
     // Wider where five digits need it, to the left: the spin stays beside the box and the
     // label beside it moves along.
     const int grown = std::max(NumberBoxWidth(*txtNum) - txtNum->width(), 0);
@@ -134,6 +144,25 @@ frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent),
     // Named by the question beside it: the label is a separate object to a screen reader.
     Label3->setBuddy(txtNum);
     txtNum->setAccessibleName(Label3->text());
+
+    // A row like the number's under it: the label ends where lblEnterNum ends, the box lines up
+    // with the number box, the unit stands where the spin does.
+    constexpr int RowGap = 105;
+    txtTimeLimit = MakeNumberBox(this, QStringLiteral("txtTimeLimit"), QStringLiteral("0"));
+    txtTimeLimit->setGeometry(txtNum->geometry().translated(0, Twips(345 + RowGap)));
+    const int labelTop = txtTimeLimit->y() + lblEnterNum->y() - txtNum->y();
+    lblTimeLimit = MakeLabel(this, QStringLiteral("lblTimeLimit"), QStringLiteral("Time limit:"),
+                             TwipsRect(390, 0, 0, 240), text, NavyText);
+    lblTimeLimit->adjustSize();
+    lblTimeLimit->move(lblEnterNum->geometry().right() + 1 - lblTimeLimit->width(), labelTop);
+    lblMinutes = MakeLabel(this, QStringLiteral("lblMinutes"), QStringLiteral("minutes"),
+                           TwipsRect(0, 0, 0, 240), text, NavyText);
+    lblMinutes->adjustSize();
+    lblMinutes->move(txtTimeLimit->geometry().right() + 1 + Twips(90), labelTop);
+    lblTimeLimit->setBuddy(txtTimeLimit);
+    txtTimeLimit->setAccessibleName(QStringLiteral("Time limit in minutes"));
+    txtTimeLimit->setAccessibleDescription(
+        QStringLiteral("From 0 to %1 minutes, 0 for no limit").arg(MaxTimeLimitMinutes));
 
     // The spin holds minus the number: Qt's up arrow moves towards the minimum, which must be
     // N at the top and 0 at the bottom.
@@ -159,13 +188,15 @@ frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent),
     connect(txtNum, &QLineEdit::textChanged, this, &frmStartTest::txtNumChanged);
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmStartTest::spinChanged);
     connect(Clicker[0], &LabelButton::clicked, this, &frmStartTest::next);
-    // The box first, where the window opens, then the toolbar left to right.
-    QWidget::setTabOrder(txtNum, Clicker[0]);
+    // The boxes first, where the window opens, then the toolbar left to right.
+    QWidget::setTabOrder(txtNum, txtTimeLimit);
+    QWidget::setTabOrder(txtTimeLimit, Clicker[0]);
     for (size_t i = 1; i < Clicker.size(); ++i) {
         QWidget::setTabOrder(Clicker[i - 1], Clicker[i]);
     }
-    // A user who has typed the number goes on with Enter.
+    // A user who has typed the number or the limit goes on with Enter.
     connect(txtNum, &QLineEdit::returnPressed, Clicker[0], &LabelButton::clicked);
+    connect(txtTimeLimit, &QLineEdit::returnPressed, Clicker[0], &LabelButton::clicked);
     connect(Clicker[1], &LabelButton::clicked, this, [this] { OpenSponsorPage(state_); });
     connect(Clicker[2], &LabelButton::clicked, this, [this] { OpenSignUpPage(state_); });
     connect(Clicker[3], &LabelButton::clicked, this, &frmStartTest::endRequested);
@@ -187,6 +218,8 @@ void frmStartTest::FillOptions(const QString& examName, int n)
     lblEnterNum->adjustSize();
     lblEnterNum->move(right - lblEnterNum->width() + 1, lblEnterNum->y());
     txtNum->setAccessibleDescription(lblEnterNum->text());
+    txtTimeLimit->setText(
+        QString::number(ReadTimeLimit(TimeLimitSetting().toStdString()).value_or(0)));
     // Remembered while the window is hidden: its frame gives the keys here when it shows.
     txtNum->setFocus();
 }
@@ -243,8 +276,19 @@ void frmStartTest::next()
         txtNum->setText(QString());
         return;
     }
+    const std::optional<int> minutes = ReadTimeLimit(txtTimeLimit->text().toStdString());
+    if (!minutes) {
+        ShowMessage(state_, QStringLiteral("You must enter a time limit between 0 and %1 minutes "
+                                           "(0 for none) before continuing")
+                                .arg(MaxTimeLimitMinutes));
+        txtTimeLimit->setFocus();
+        txtTimeLimit->selectAll();
+        return;
+    }
     state_.QuestionCount = static_cast<std::int16_t>(RoundHalfEven(*number));
     CreateAnswerMatrices(state_, state_.QuestionCount);
+    state_.TimeLimit = static_cast<std::int16_t>(*minutes);
+    RememberTimeLimit(*minutes);
     emit startRequested();
 }
 
@@ -263,8 +307,8 @@ void frmStartTest::closeEvent(QCloseEvent* event)
 bool frmStartTest::eventFilter(QObject* watched, QEvent* event)
 {
     // After the focus came with a click, the click has placed the cursor; select afterwards.
-    if (watched == txtNum && event->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, txtNum, &QLineEdit::selectAll);
+    if ((watched == txtNum || watched == txtTimeLimit) && event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -19,7 +19,8 @@ class frmStartTest : public QWidget
 public:
     frmStartTest(ExamState& state, QWidget* parent = nullptr);
 
-    // What the loader writes before it shows the window; n is the module's question count.
+    // What the loader writes before it shows the window; n is the module's question count. The
+    // time limit shows the one last used.
     void FillOptions(const QString& examName, int n);
 
     // The spin's number: its top end is N, its bottom end 0.
@@ -37,9 +38,13 @@ public:
     QLabel* lblEnterNum;
     QLineEdit* txtNum;
     QScrollBar* VScroll1;
+    QLabel* lblTimeLimit;
+    QLineEdit* txtTimeLimit; // minutes, 0 for no limit
+    QLabel* lblMinutes;
 
 signals:
-    // Next accepted the number: QuestionCount and both matrices are set; StartExam follows.
+    // Next accepted the number and the time limit: QuestionCount, TimeLimit and both matrices
+    // are set; StartExam follows.
     void startRequested();
     // End: forget the exam and close the exam windows.
     void endRequested();

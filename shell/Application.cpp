@@ -595,6 +595,9 @@ frmQuestions& Application::loadQuestionPage()
         return *page;
     }
     auto* page = new frmQuestions(state_);
+    if (monotonicClock_) {
+        page->setMonotonicClock(monotonicClock_);
+    }
     connect(page, &frmQuestions::examEnded, this,
             [this, page](const QString& scoreText, const QString& percentText) {
                 ExamMarked(scoreText, percentText, page->elapsedMs());

@@ -43,6 +43,12 @@ public:
     // The wall clock that dates attempts, in milliseconds since 1970 UTC; the system's unless
     // a test or the screenshot tour sets another.
     void setWallClock(std::function<std::int64_t()> nowMs) { wallClock_ = std::move(nowMs); }
+    // The clock the question page counts the exam's time by, in milliseconds; the page's own
+    // unless a test or the screenshot tour sets another.
+    void setMonotonicClock(std::function<std::int64_t()> nowMs)
+    {
+        monotonicClock_ = std::move(nowMs);
+    }
     // Held by every window that keeps the Active Menu's controls off.
     MenuControlsLock& menuControlsLock() { return menuLock_; }
 
@@ -149,6 +155,7 @@ private:
     std::vector<QPointer<QWidget>> windows_;
     std::unique_ptr<ExamHistory> history_;
     std::function<std::int64_t()> wallClock_;
+    std::function<std::int64_t()> monotonicClock_;
     // The running exam's start and module hash, for its attempt record.
     std::int64_t examStartedMs_ = 0;
     std::string examHash_;

@@ -14,6 +14,16 @@ QString Application()
     return SettingsApplication;
 }
 
+// A remembered value is no reason to interrupt the user: a failure goes to standard error.
+void Remember(const QString& key, const QString& value)
+{
+    QString error;
+    if (!WriteSetting(SettingsSection, key, value, &error)) {
+        std::fprintf(stderr, "proctora: %s not remembered: %s\n", qUtf8Printable(key),
+                     qUtf8Printable(error));
+    }
+}
+
 } // namespace
 
 QString ReadSetting(const QString& section, const QString& key, const QString& defaultValue)
@@ -41,11 +51,7 @@ bool WriteSetting(const QString& section, const QString& key, const QString& val
 
 void RememberFolder(const QString& key, const QString& folder)
 {
-    QString error;
-    if (!WriteSetting(SettingsSection, key, folder, &error)) {
-        std::fprintf(stderr, "proctora: %s not remembered: %s\n", qUtf8Printable(key),
-                     qUtf8Printable(error));
-    }
+    Remember(key, folder);
 }
 
 QString ModuleFolderSetting(const ExamState& state)
@@ -63,4 +69,14 @@ QString SiteUrlSetting()
 {
     const QString stored = ReadSetting(SettingsSection, SiteUrlKey, {});
     return QString::fromStdString(SiteUrlFromSetting(stored.toStdString()));
+}
+
+QString TimeLimitSetting()
+{
+    return ReadSetting(SettingsSection, TimeLimitKey, QStringLiteral("0"));
+}
+
+void RememberTimeLimit(int minutes)
+{
+    Remember(TimeLimitKey, QString::number(minutes));
 }

@@ -13,6 +13,7 @@ inline constexpr QLatin1StringView SettingsSection{"MRP"};
 inline constexpr QLatin1StringView ModuleFolderKey{"Directory"};   // folder of the last module
 inline constexpr QLatin1StringView ResultsFolderKey{"RDirectory"}; // folder of the last results
 inline constexpr QLatin1StringView SiteUrlKey{"SiteUrl"};
+inline constexpr QLatin1StringView TimeLimitKey{"TimeLimit"}; // minutes of the last exam started
 
 // The stored value, or defaultValue when there is none.
 QString ReadSetting(const QString& section, const QString& key, const QString& defaultValue);
@@ -36,3 +37,10 @@ QString ResultsFolderSetting(const ExamState& state);
 // "SiteUrl" of section "MRP" as SiteUrlFromSetting reads it: no trailing "/", DefaultSiteUrl when
 // missing, empty or without a scheme.
 QString SiteUrlSetting();
+
+// "TimeLimit" of section "MRP" as stored, default "0"; the caller reads it as it reads typed
+// minutes.
+QString TimeLimitSetting();
+
+// Remembers the minutes of the exam started, reported like RememberFolder when it cannot be.
+void RememberTimeLimit(int minutes);

@@ -190,9 +190,9 @@ TEST_F(OptionsScreenTest, TheNumberBoxHasTheKeysAndIsNamedByItsQuestion)
     for (const AccessibleNode& node : UnnamedControls(&options)) {
         ADD_FAILURE() << "unnamed: " << node.objectName.toStdString() << " role " << node.role;
     }
-    // Tab runs from the box through the toolbar, left to right.
-    const std::vector<QWidget*> order{options.txtNum, options.Clicker[0], options.Clicker[1],
-                                      options.Clicker[2], options.Clicker[3]};
+    // Tab runs from the box through the time limit and the toolbar, left to right.
+    const std::vector<QWidget*> order{options.txtNum,     options.txtTimeLimit, options.Clicker[0],
+                                      options.Clicker[1], options.Clicker[2],   options.Clicker[3]};
     for (size_t i = 0; i < order.size(); ++i) {
         EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
