@@ -1,6 +1,6 @@
 // Takes the README's screenshots from the real windows: the Active Menu, a question with an
-// exhibit, the score card, and the review and history windows after three attempts, on a sample
-// module. Run by scripts/screenshots.sh.
+// exhibit, the score card, a timed exam's countdown, and the review and history windows after
+// three attempts, on a sample module. Run by scripts/screenshots.sh.
 #include "core/ExamState.h"
 #include "exam/frmQuestions.h"
 #include "exam/frmStartTest.h"
@@ -103,6 +103,9 @@ int main(int argc, char* argv[])
     const std::int64_t firstDay = QDateTime::currentMSecsSinceEpoch() - 7 * Day;
     std::int64_t clock = firstDay;
     program.setWallClock([&clock] { return clock += 15 * 60 * 1000 / 2; });
+    // The second attempt is timed; its countdown is photographed seven minutes in.
+    std::int64_t examClock = 0;
+    program.setMonotonicClock([&examClock] { return examClock; });
     int attempt = 0;
     for (const int wrongEvery : {2, 3, 5}) {
         clock = firstDay + 3 * Day * attempt++;
@@ -114,10 +117,18 @@ int main(int argc, char* argv[])
         if (!options) {
             return 1;
         }
+        options->txtTimeLimit->setText(wrongEvery == 3 ? QStringLiteral("45")
+                                                       : QStringLiteral("0"));
+        examClock = 0;
         Q_EMIT options->Clicker[0]->clicked(); // every question of the module
         frmQuestions* page = program.questionPage();
         if (!page) {
             return 1;
+        }
+        if (wrongEvery == 3) {
+            examClock = 7 * 60 * 1000;
+            QTest::qWait(300);
+            saved = Save(program.mainWindow(), output.filePath("countdown.png")) && saved;
         }
         for (int asked = 0; state.ExamLoaded == 1; ++asked) {
             const auto q = static_cast<size_t>(state.CurrentQuestion);

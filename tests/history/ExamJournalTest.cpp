@@ -217,7 +217,7 @@ TEST(ExamJournalKilled, TheLastChangeSurvivesTheProgramBeingKilled)
             HistoryDatabase database(path);
             ExamJournal journal(database);
             if (journal.begin(Snapshot(4), nullptr) &&
-                journal.recordQuestion(3, Slots({1, 2}), 1, 3, 0, nullptr)) {
+                journal.recordQuestion(3, Slots({1, 2}), 1, 3, 90000, nullptr)) {
                 std::raise(SIGKILL);
             }
             std::_Exit(1);
@@ -231,6 +231,7 @@ TEST(ExamJournalKilled, TheLastChangeSurvivesTheProgramBeingKilled)
     expected.selections[3] = Slots({1, 2});
     expected.results[3] = 1;
     expected.currentQuestion = 3;
+    expected.elapsedMs = 90000;
     ExpectSameSnapshot(*loaded, expected);
 }
 

@@ -83,7 +83,9 @@ TEST_F(HistoryDatabaseTest, AFileOfThisVersionIsOpenedAsItIs)
     {
         HistoryDatabase first(path);
         ASSERT_TRUE(first.open(nullptr));
-        Exec(first, QStringLiteral("INSERT INTO journal VALUES (1, x'', '', '', 0, 0, 1, 0)"));
+        Exec(first, QStringLiteral("INSERT INTO journal (id, module_path, module_hash, exam_name,"
+                                   " seed, started_ms, questions, current_question)"
+                                   " VALUES (1, x'', '', '', 0, 0, 1, 0)"));
     }
     HistoryDatabase again(path);
     ASSERT_TRUE(again.open(nullptr));

@@ -48,6 +48,8 @@ protected:
                 ClickOn(page->Clicker[frmQuestions::Next]);
             }
         }
+        // Every exam takes five minutes on the exam's own clock.
+        examClock_ += 5 * 60 * 1000;
         MessageAnswerer finish;
         finish.click("cmdYes");
         ClickOn(page->Clicker[frmQuestions::End]);
@@ -73,6 +75,8 @@ protected:
         return texts;
     }
 
+    std::int64_t examClock_ = 0;
+
     frmReview* review() const { return app->mainWindow()->findChild<frmReview*>(); }
 
     // The answer rows of the question on screen, by their text.
@@ -90,9 +94,10 @@ protected:
 TEST_F(LearningTest, ReviewRetakeTheMissedOnesAndFindBothInTheHistory)
 {
     startAndSettle();
-    // Each reading of the clock is five minutes on: every exam takes five.
+    // Each reading of the wall clock is five minutes on, for the attempts' dates.
     std::int64_t now = 1'800'000'000'000;
     app->setWallClock([&now] { return now += 5 * 60 * 1000; });
+    app->setMonotonicClock([this] { return examClock_; });
     QAction* reviewEntry = app->mainWindow()->mnuReview;
     EXPECT_FALSE(reviewEntry->isEnabled());
     frmStartTest& options = loadExam(4);

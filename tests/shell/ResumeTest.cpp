@@ -3,9 +3,11 @@
 #include "exam/frmStartTest.h"
 #include "history/ExamJournal.h"
 #include "history/HistoryDatabase.h"
+#include "history/HistoryStore.h"
 #include "results/frmGraph.h"
 #include "shell/Application.h"
 #include "shell/frmChooser.h"
+#include "shell/frmSplash.h"
 #include "tests/history/HistoryFiles.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/ProgramTest.h"
@@ -19,6 +21,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 
@@ -50,9 +53,11 @@ protected:
     // Chooses the scripted answer of the question on screen.
     static void choose(frmQuestions& page, int q) { ClickOn(page.optAnswers.at(ScriptedSlot(q))); }
 
-    // The program ends as Exit ends it and starts again, answering its messages by clicking the
-    // buttons named (none when no message is expected); the texts of those messages.
-    QStringList restart(const QStringList& answers)
+    // The program ends as Exit ends it and starts again, its exams timed by `examClock` when
+    // given, answering its messages by clicking the buttons named (none when no message is
+    // expected); the texts of those messages.
+    QStringList restart(const QStringList& answers,
+                        const std::function<std::int64_t()>& examClock = {})
     {
         app->Exit();
         app.reset();
@@ -61,7 +66,12 @@ protected:
         for (const QString& button : answers) {
             answerer.click(button);
         }
-        startAndSettle();
+        start();
+        if (examClock) {
+            app->setMonotonicClock(examClock);
+        }
+        app->splashWindow()->Timer2->start(0);
+        EXPECT_TRUE(WaitFor([this] { return app->splashWindow() == nullptr; }));
         return answerer.texts();
     }
 
@@ -123,6 +133,45 @@ TEST_F(ResumeTest, AnExamLeftRunningIsOfferedAndPutBackWithEveryChoice)
     ClickOn(resumed->Clicker[frmQuestions::End]);
     EXPECT_TRUE(WaitFor([this] { return app->scoreCard() != nullptr; }));
     EXPECT_FALSE(journaled().has_value());
+}
+
+// A timed exam comes back with the time it had left, not the time the program was away, and
+// its attempt keeps the limit and the time it took.
+TEST_F(ResumeTest, ATimedExamResumesWithTheTimeThatWasLeft)
+{
+    std::int64_t examClock = 0;
+    startAndSettle();
+    app->setMonotonicClock([&examClock] { return examClock; });
+    frmStartTest& options = loadExam(2);
+    options.txtTimeLimit->selectAll();
+    QTest::keyClicks(options.txtTimeLimit, QStringLiteral("30"));
+    options.txtNum->selectAll();
+    QTest::keyClicks(options.txtNum, QStringLiteral("2"));
+    ClickOn(options.Clicker[0]);
+    ASSERT_NE(app->questionPage(), nullptr);
+    examClock += 10 * 60 * 1000;
+    choose(*app->questionPage(), 0);
+
+    // Away for an hour: the exam's own clock of the next process starts again from nothing.
+    examClock = 0;
+    EXPECT_EQ(restart({"cmdYes"}, [&examClock] { return examClock; }).size(), 1);
+    frmQuestions* resumed = app->questionPage();
+    ASSERT_NE(resumed, nullptr);
+    EXPECT_EQ(state.TimeLimit, 30);
+    EXPECT_TRUE(WaitFor([resumed] { return resumed->lblTimeLeft->text() == "20 min left"; }))
+        << resumed->lblTimeLeft->text().toStdString();
+
+    examClock += 5 * 60 * 1000;
+    MessageAnswerer finish;
+    finish.click("cmdYes");
+    ClickOn(resumed->Clicker[frmQuestions::End]);
+    ASSERT_TRUE(WaitFor([this] { return app->scoreCard() != nullptr; }));
+    HistoryDatabase database(HistoryDatabase::DefaultPath());
+    QString error;
+    const std::vector<AttemptSummary> kept = HistoryStore(database).attempts(&error);
+    ASSERT_EQ(kept.size(), 1u) << error.toStdString();
+    EXPECT_EQ(kept[0].timeLimit, 30);
+    EXPECT_EQ(kept[0].timeTakenMs, 15 * 60 * 1000);
 }
 
 TEST_F(ResumeTest, NoGivesTheExamUpForGood)
