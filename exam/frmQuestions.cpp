@@ -69,9 +69,6 @@ double LabelHeight(const QLabel& label, int widthPixels)
     return PixelsToTwips(std::max(label.heightForWidth(widthPixels), label.fontMetrics().height()));
 }
 
-// Pixels around a toolbar caption, inside its button, for the focus mark.
-constexpr int FocusAir = 3;
-
 // Often enough for a seconds display to look steady.
 constexpr int TickMs = 200;
 
@@ -119,13 +116,9 @@ frmQuestions::frmQuestions(ExamState& state, QWidget* parent)
     for (const auto& entry : entries) {
         const int index = static_cast<int>(Clicker.size());
         const auto command = static_cast<ToolbarCommand>(index);
-        auto* button =
-            new LabelButton(LabelButtonKind::ToolbarEntry, QString::fromLatin1(entry.caption),
-                            tbBack, QStringLiteral("Clicker%1").arg(index));
-        // Air around the caption for the focus mark; the caption itself stays where designed.
-        button->setContentsMargins(FocusAir, FocusAir, FocusAir, FocusAir);
-        button->move(Twips(entry.left) - FocusAir, Twips(45) - FocusAir);
-        button->setAutoSize(true);
+        LabelButton* button = MakeToolbarEntry(QString::fromLatin1(entry.caption), tbBack,
+                                               QStringLiteral("Clicker%1").arg(index),
+                                               QPoint(Twips(entry.left), Twips(45)));
         button->addAccessKey(QKeySequence(Qt::ALT | entry.key));
         connect(button, &LabelButton::clicked, this, [this, command] { ClickerClick(command); });
         Clicker.push_back(button);

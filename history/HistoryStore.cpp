@@ -283,17 +283,17 @@ std::optional<AttemptRecord> HistoryStore::loadAttempt(qint64 id, QString* error
     return attempt;
 }
 
-bool HistoryStore::deleteAttempt(qint64 id, QString* error)
+bool HistoryStore::deleteWhere(const QString& statement, const QVariant& value, QString* error)
 {
     ClearError(error);
     const std::optional<QSqlDatabase> database = HistoryConnection(database_, error);
     if (!database) {
         return false;
     }
-    // One statement, so one transaction: the attempt goes with all its questions and answers.
+    // One statement, so one transaction: an attempt goes with all its questions and answers.
     QSqlQuery query(*database);
-    query.prepare(QStringLiteral("DELETE FROM attempt WHERE id = ?"));
-    query.addBindValue(id);
+    query.prepare(statement);
+    query.addBindValue(value);
     if (!query.exec()) {
         SetError(error, WriteFailure(database_, query.lastError()));
         return false;
@@ -301,21 +301,14 @@ bool HistoryStore::deleteAttempt(qint64 id, QString* error)
     return true;
 }
 
+bool HistoryStore::deleteAttempt(qint64 id, QString* error)
+{
+    return deleteWhere(QStringLiteral("DELETE FROM attempt WHERE id = ?"), id, error);
+}
+
 bool HistoryStore::deleteExam(const QString& examName, QString* error)
 {
-    ClearError(error);
-    const std::optional<QSqlDatabase> database = HistoryConnection(database_, error);
-    if (!database) {
-        return false;
-    }
-    QSqlQuery query(*database);
-    query.prepare(QStringLiteral("DELETE FROM attempt WHERE exam_name = ?"));
-    query.addBindValue(examName);
-    if (!query.exec()) {
-        SetError(error, WriteFailure(database_, query.lastError()));
-        return false;
-    }
-    return true;
+    return deleteWhere(QStringLiteral("DELETE FROM attempt WHERE exam_name = ?"), examName, error);
 }
 
 // A question is known by its file question number across the exam's attempts; its text, and

@@ -3,6 +3,7 @@
 #include "exam/AttemptRecord.h"
 
 #include <QString>
+#include <QVariant>
 #include <optional>
 #include <vector>
 
@@ -58,5 +59,8 @@ public:
                                            QString* error) const;
 
 private:
+    // Runs a DELETE of attempts with one bound value.
+    bool deleteWhere(const QString& statement, const QVariant& value, QString* error);
+
     HistoryDatabase& database_;
 };

@@ -34,8 +34,6 @@ constexpr int EntryLeft = 315;
 constexpr int EntryTop = 45;
 constexpr int EntryGap = 600;
 constexpr int PageMargin = 180;
-// Pixels around a toolbar caption, inside its button, for the focus mark.
-constexpr int FocusAir = 3;
 
 constexpr int MissedShown = 10;
 constexpr qint64 HourMs = 3600 * 1000;
@@ -274,13 +272,10 @@ void frmHistory::makeToolbar()
     hover_ = new HoverGroup(this);
     int left = Twips(EntryLeft);
     const auto entry = [&](const QString& caption, const QString& name) {
-        auto* button = new LabelButton(LabelButtonKind::ToolbarEntry, caption, tbBack, name);
-        // Air around the caption for the focus mark; the caption itself stays in its place.
-        button->setContentsMargins(FocusAir, FocusAir, FocusAir, FocusAir);
-        button->setAutoSize(true);
-        button->move(left - FocusAir, Twips(EntryTop) - FocusAir);
+        LabelButton* button =
+            MakeToolbarEntry(caption, tbBack, name, QPoint(left, Twips(EntryTop)));
         // A hovered caption turns bold and grows to the right into the gap.
-        left += button->width() - 2 * FocusAir + Twips(EntryGap);
+        left += button->width() - 2 * ToolbarFocusAir + Twips(EntryGap);
         hover_->addButton(button);
         return button;
     };

@@ -45,9 +45,6 @@ constexpr int CloseLeft = 6822;
 // The widest the question's lines grow in a wide window, in twips.
 constexpr int ReadingWidth = 12000;
 
-// Pixels around a toolbar caption, inside its button, for the focus mark.
-constexpr int FocusAir = 3;
-
 } // namespace
 
 frmReview::frmReview(ExamState& state, AttemptRecord attempt, QWidget* parent)
@@ -71,13 +68,8 @@ frmReview::frmReview(ExamState& state, AttemptRecord attempt, QWidget* parent)
     tbBack->setFixedHeight(Twips(ToolbarHeight));
     SetBackColour(tbBack, ThemeBlue);
     const auto makeEntry = [this](const char* caption, const char* name, int left) {
-        auto* button = new LabelButton(LabelButtonKind::ToolbarEntry, QString::fromLatin1(caption),
-                                       tbBack, QString::fromLatin1(name));
-        // Air around the caption for the focus mark; the caption itself stays where it belongs.
-        button->setContentsMargins(FocusAir, FocusAir, FocusAir, FocusAir);
-        button->move(Twips(left) - FocusAir, Twips(45) - FocusAir);
-        button->setAutoSize(true);
-        return button;
+        return MakeToolbarEntry(QString::fromLatin1(caption), tbBack, QString::fromLatin1(name),
+                                QPoint(Twips(left), Twips(45)));
     };
     cmdBack = makeEntry("&Back", "cmdBack", BackLeft);
     cmdNext = makeEntry("&Next", "cmdNext", NextLeft);

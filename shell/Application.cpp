@@ -247,14 +247,18 @@ void Application::showChild(QMdiSubWindow* child)
     chooser_->mdiArea->setActiveSubWindow(child);
 }
 
+bool Application::mayCloseLoadedExam()
+{
+    return state_.ExamLoaded == 0 ||
+           ShowMessage(state_,
+                       QStringLiteral("This action will close the current exam module.\r\nAre you "
+                                      "sure you want to continue?"),
+                       MessageButtons::ffYesNo, MessageIcon::ffQuestion) != MessageNo;
+}
+
 void Application::OpenExam()
 {
-    if (state_.ExamLoaded != 0 &&
-        ShowMessage(state_,
-                    QStringLiteral(
-                        "This action will close the current exam module.\r\nAre you sure you want "
-                        "to continue?"),
-                    MessageButtons::ffYesNo, MessageIcon::ffQuestion) == MessageNo) {
+    if (!mayCloseLoadedExam()) {
         return;
     }
     CloseExamWindows();
@@ -508,12 +512,7 @@ void Application::RetakeMissed(const AttemptRecord& attempt)
     if (missed.empty()) {
         return;
     }
-    if (state_.ExamLoaded != 0 &&
-        ShowMessage(state_,
-                    QStringLiteral(
-                        "This action will close the current exam module.\r\nAre you sure you want "
-                        "to continue?"),
-                    MessageButtons::ffYesNo, MessageIcon::ffQuestion) == MessageNo) {
+    if (!mayCloseLoadedExam()) {
         return;
     }
     // The attempt may belong to a window that closes now.

@@ -111,6 +111,8 @@ signals:
 private:
     frmStartTest& loadOptionsWindow();
     frmQuestions& loadQuestionPage();
+    // With an exam loaded, asks whether it may be closed; true when there is none.
+    bool mayCloseLoadedExam();
     // The question page is on screen: neither the options screen nor the score card covers it.
     bool questionPageInUse() const;
     // The Active Menu is the start page: maximised behind whatever else is open.

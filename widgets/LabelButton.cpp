@@ -240,3 +240,13 @@ void LabelButton::paintEvent(QPaintEvent* event)
     painter.setPen(QPen(textColor(), 1, Qt::DotLine));
     painter.drawRect(mark);
 }
+
+LabelButton* MakeToolbarEntry(const QString& caption, QWidget* strip, const QString& objectName,
+                              QPoint captionAt)
+{
+    auto* button = new LabelButton(LabelButtonKind::ToolbarEntry, caption, strip, objectName);
+    button->setContentsMargins(ToolbarFocusAir, ToolbarFocusAir, ToolbarFocusAir, ToolbarFocusAir);
+    button->setAutoSize(true);
+    button->move(captionAt - QPoint(ToolbarFocusAir, ToolbarFocusAir));
+    return button;
+}

@@ -93,3 +93,11 @@ private:
     QShortcut* captionShortcut_ = nullptr;
     QList<QShortcut*> addedShortcuts_;
 };
+
+// Pixels of air around a toolbar entry's caption, inside its button, for the focus mark.
+inline constexpr int ToolbarFocusAir = 3;
+
+// A toolbar entry on `strip`, sized to its caption, whose caption's top left is at `captionAt`
+// (pixels) whatever air the focus mark takes around it.
+LabelButton* MakeToolbarEntry(const QString& caption, QWidget* strip, const QString& objectName,
+                              QPoint captionAt);
