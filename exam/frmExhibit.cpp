@@ -3,6 +3,7 @@
 #include "core/FileBytes.h"
 #include "widgets/CodePageText.h"
 #include "widgets/DialogKeys.h"
+#include "widgets/ShowMessage.h"
 #include "widgets/Theme.h"
 #include "widgets/Twips.h"
 #include "widgets/WidgetColours.h"
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <cmath>
 
@@ -102,4 +104,18 @@ void frmExhibit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void frmExhibit::ShowExhibit(ExamState& state, const QString& path, QWidget* parent)
+{
+    // On the heap: the parent may go away while the window is up, taking it along.
+    QPointer<frmExhibit> window = new frmExhibit(parent);
+    if (!window->LoadPicture(path)) {
+        delete window.data();
+        ShowMessage(state, QStringLiteral("Picture not found:\r\n") + path,
+                    MessageButtons::ffOKOnly, MessageIcon::ffInformation);
+        return;
+    }
+    window->exec();
+    delete window.data();
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QLabel;
+struct ExamState;
 
 // "Exhibit": the exhibit picture of the question on screen at its own size, the window fitted
 // around it and centred on the screen. Escape, Enter and the close box close it. Having no
@@ -18,6 +19,10 @@ public:
     // window unchanged, when the file is missing, is no regular file, is larger than 64 MiB or
     // is no picture that can be read within the decoding's memory bound.
     bool LoadPicture(const QString& path);
+
+    // The picture at path in a window of its own over parent, until closed; when it cannot be
+    // shown, the message "Picture not found:" with the path instead.
+    static void ShowExhibit(ExamState& state, const QString& path, QWidget* parent);
 
     // The window's outer size (frame and title bar included) for a picture, both in twips.
     static QSize OuterSizeFor(QSize pictureTwips);

@@ -773,17 +773,8 @@ void frmQuestions::exhibit()
     if (!question) {
         return;
     }
-    const QString path = FromFileSystem(state_.ModuleFolder) + FromCodePage(question->exhibit);
-    // On the heap: the page may go away while the window is up, taking it along.
-    QPointer<frmExhibit> window = new frmExhibit(this);
-    if (!window->LoadPicture(path)) {
-        delete window.data();
-        ShowMessage(state_, QStringLiteral("Picture not found:\r\n") + path,
-                    MessageButtons::ffOKOnly, MessageIcon::ffInformation);
-        return;
-    }
-    window->exec();
-    delete window.data();
+    frmExhibit::ShowExhibit(
+        state_, FromFileSystem(state_.ModuleFolder) + FromCodePage(question->exhibit), this);
 }
 
 void frmQuestions::credits()

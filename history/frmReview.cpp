@@ -390,18 +390,11 @@ void frmReview::exhibit()
         return;
     }
     // The pictures stand beside the module, as they did when the exam was taken.
-    const QString path = QFileInfo(FromFileSystem(attempt_.modulePath)).path() + QLatin1Char('/') +
-                         FromCodePage(attempt_.questions[static_cast<size_t>(current_)].exhibit);
-    // On the heap: the review may go away while the picture is up, taking it along.
-    QPointer<frmExhibit> window = new frmExhibit(this);
-    if (!window->LoadPicture(path)) {
-        delete window.data();
-        ShowMessage(state_, QStringLiteral("Picture not found:\r\n") + path,
-                    MessageButtons::ffOKOnly, MessageIcon::ffInformation);
-        return;
-    }
-    window->exec();
-    delete window.data();
+    frmExhibit::ShowExhibit(
+        state_,
+        QFileInfo(FromFileSystem(attempt_.modulePath)).path() + QLatin1Char('/') +
+            FromCodePage(attempt_.questions[static_cast<size_t>(current_)].exhibit),
+        this);
 }
 
 void frmReview::keyPressEvent(QKeyEvent* event)
