@@ -57,7 +57,7 @@ void BM_ImportPerByte(benchmark::State& st, const Shape& shape)
     // reused pages the heap kept: the ratio measured page faults, and a large free in an earlier
     // benchmark, which raises glibc's thresholds, decided which shapes paid them. Keeping freed
     // memory in the process, as the program does, puts both sizes on the same warm heap.
-    if (!KeepFreedMemory()) {
+    if (!SetUpHeap()) {
         st.SkipWithError("freed memory cannot be kept in the process");
         return;
     }

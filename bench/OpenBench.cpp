@@ -79,7 +79,7 @@ protected:
 // of each open in milliseconds on one line.
 int RunOpens(int argc, char** argv, const QString& module)
 {
-    KeepFreedMemory();
+    SetUpHeap();
     QApplication qt(argc, argv);
     SetDesktopIdentity();
     InstallWidgetDefaults();

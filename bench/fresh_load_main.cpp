@@ -24,7 +24,7 @@ double CpuMilliseconds()
 
 int main(int argc, char** argv)
 {
-    KeepFreedMemory(); // as the program does
+    SetUpHeap(); // as the program does
     if (argc != 2) {
         std::fprintf(stderr, "usage: proctora_fresh_load MODULE\n");
         return 2;

@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv)
 {
-    KeepFreedMemory(); // as the program does
+    SetUpHeap(); // as the program does
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

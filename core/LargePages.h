@@ -13,11 +13,15 @@ void PrepareLargeBuffer(const void* data, std::size_t size);
 // large pages are asked for the whole buffer, which no part of it may be able to hold alone.
 void AdviseLargePages(const void* data, std::size_t size);
 
-// Memory freed by a module stays with the process for the next one, instead of going back to
-// the system to be faulted in anew page by page: a second open is then as quick as the
-// buffers' reuse allows. For a program's main, before anything is allocated; false when the
-// allocator refused.
-bool KeepFreedMemory();
+// The process's heap policy, for a program's main before anything is allocated:
+// - memory freed by a module stays with the process for the next one, instead of going back to
+//   the system to be faulted in anew page by page;
+// - the heap's room for the first large module is backed by 2 MiB pages as it is touched. Under
+//   virtualisation every 4 KiB page costs a fault of the hypervisor on its first touch from the
+//   program, even after PrepareLargeBuffer has mapped it, so the first open of a process would
+//   pay about twice what a later one does.
+// False when the allocator refused to keep freed memory.
+bool SetUpHeap();
 
 // Room for `count` elements in `list`, readied by PrepareLargeBuffer before anything is stored.
 template <typename T> void ReserveLarge(std::vector<T>& list, std::size_t count)

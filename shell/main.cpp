@@ -11,7 +11,7 @@
 
 int main(int argc, char* argv[])
 {
-    KeepFreedMemory();
+    SetUpHeap();
     QApplication qt(argc, argv);
     SetDesktopIdentity();
     const QString moduleFile = ModuleFileArgument(qt);
