@@ -21,7 +21,8 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
         // adds time.
         const bool aggregate = run.run_type == Run::RT_Aggregate;
         if (!aggregate || run.aggregate_name == "median") {
-            for (const char* name : {"ratio", "fresh_over_warm", "twice_over_once"}) {
+            for (const char* name : {"ratio", "fresh_over_warm", "twice_over_once",
+                                     "save_over_write", "save_extra_per_page"}) {
                 const auto ratio = run.counters.find(name);
                 if (ratio != run.counters.end()) {
                     const std::string& args = run.run_name.args;
@@ -106,6 +107,9 @@ void RatioReporter::Finalize()
         {"BM_LoadOverSplit.ratio", "Largest module: load / split step, timed in turns", "<= 2"},
         {"BM_Load/largest.twice_over_once", "Largest module: peak memory, two opens in a row / one",
          "<= 1.05"},
+        {"BM_ReportSave.save_over_write", "Largest report: save / one write and a sync", "<= 1.5"},
+        {"BM_ReportSave.save_extra_per_page", "Largest report: memory the save adds / page size",
+         "<= 1"},
     };
     for (const auto& line : ratioLines) {
         if (const auto found = ratios_.find(line.ratio); found != ratios_.end()) {

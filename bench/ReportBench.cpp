@@ -48,10 +48,15 @@ void BM_Report(benchmark::State& st)
     const int questions = static_cast<int>(st.range(0));
     const ExamState& state = ExamOf(questions);
     std::size_t bytes = 0;
+    // The pieces are only counted: this is the build alone, as the save does it.
+    const ReportSink count = [&bytes](std::string_view piece) {
+        benchmark::DoNotOptimize(piece.data());
+        bytes += piece.size();
+        return true;
+    };
     for (auto _ : st) {
-        const std::string page = BuildResultsReport(state);
-        bytes = page.size();
-        benchmark::DoNotOptimize(page.data());
+        bytes = 0;
+        WriteResultsReport(state, count);
     }
     st.counters["items"] = questions;
     st.counters["per_question"] = benchmark::Counter(
@@ -75,9 +80,9 @@ double Milliseconds(Clock::duration duration)
 
 constexpr double MiB = 1024.0 * 1024.0;
 
-// Resident memory rather than operator new: the writer's copies of the page are QByteArrays,
-// which Qt allocates with malloc. Freed heap is handed back first (malloc_trim), so that memory
-// the step reuses is counted as it is touched again, and the kernel's peak is reset.
+// Resident memory rather than operator new: Qt allocates its buffers with malloc. Freed heap is
+// handed back first (malloc_trim), so that memory the save reuses is counted as it is touched
+// again, and the kernel's peak is reset.
 class ResidentPeak
 {
 public:
@@ -87,8 +92,7 @@ public:
         std::ofstream("/proc/self/clear_refs") << "5";
         start_ = StatusBytes("VmRSS:");
     }
-    // The most held since construction, or since a later ResidentPeak, beyond what was held at
-    // construction.
+    // The most held since construction beyond what was held at construction.
     std::size_t extra() const
     {
         const std::size_t peak = StatusBytes("VmHWM:");
@@ -123,11 +127,11 @@ bool WriteOnceAndSync(const std::string& path, const std::string& bytes)
     return ::close(fd) == 0 && written;
 }
 
-// Save & Close of the largest exam as the score card does it (the page built, then written with
-// WriteReportFile) against its floor, one write and a sync of the same bytes, timed in turns so
+// Save & Close of the largest exam as the score card does it (SaveResultsReport: the page written
+// as it is built) against its floor, one write and a sync of the same bytes, timed in turns so
 // that a drifting machine or disk slows both alike. Wall-clock time: a sync waits for the disk.
-// Each turn writes new files, as a first save does. The memory figures are resident bytes beyond
-// what was held before: the whole save's, and the write's beyond the built page.
+// Each turn writes new files, as a first save does, on the heap as the program leaves it. The
+// memory figure comes from one more save, untimed: resident bytes beyond what was held before.
 void BM_ReportSave(benchmark::State& st)
 {
     const ExamState& state = ExamOf(LargestModuleQuestions);
@@ -136,30 +140,17 @@ void BM_ReportSave(benchmark::State& st)
     const std::string floorPath = folder.filePath(QStringLiteral("floor.htm")).toStdString();
     const std::string bytes = BuildResultsReport(state) + "\r\n";
 
-    std::vector<double> builds;
     std::vector<double> saves;
     std::vector<double> floors;
     std::vector<double> ratios;
-    std::size_t saveExtra = 0;
-    std::size_t writeExtra = 0;
     for (auto _ : st) {
         QFile::remove(reportPath);
         std::remove(floorPath.c_str());
 
-        const ResidentPeak wholeSave;
         const Clock::time_point start = Clock::now();
-        std::string page = BuildResultsReport(state);
-        const Clock::time_point built = Clock::now();
-        const std::size_t buildExtra = wholeSave.extra();
-        const ResidentPeak write;
-        const Clock::time_point writeStart = Clock::now();
         QString reason;
-        const bool saved = WriteReportFile(reportPath, page, reason);
-        std::string().swap(page);
-        const Clock::time_point written = Clock::now();
-        writeExtra = std::max(writeExtra, write.extra());
-        // The kernel's peak was reset for the write: the build's is taken apart.
-        saveExtra = std::max({saveExtra, buildExtra, wholeSave.extra()});
+        const bool saved = SaveResultsReport(reportPath, state, reason);
+        const Clock::time_point end = Clock::now();
 
         const Clock::time_point floorStart = Clock::now();
         const bool floored = WriteOnceAndSync(floorPath, bytes);
@@ -168,22 +159,24 @@ void BM_ReportSave(benchmark::State& st)
             st.SkipWithError("the report could not be written");
             return;
         }
-        const double save = Milliseconds(built - start) + Milliseconds(written - writeStart);
-        builds.push_back(Milliseconds(built - start));
-        saves.push_back(save);
+        saves.push_back(Milliseconds(end - start));
         floors.push_back(Milliseconds(floorEnd - floorStart));
-        ratios.push_back(save / floors.back());
-        st.SetIterationTime(save / 1000.0);
+        ratios.push_back(saves.back() / floors.back());
+        st.SetIterationTime(saves.back() / 1000.0);
     }
+    QFile::remove(reportPath);
+    const ResidentPeak held;
+    QString reason;
+    SaveResultsReport(reportPath, state, reason);
+    const auto saveExtra = static_cast<double>(held.extra());
+
     const double pageBytes = static_cast<double>(bytes.size());
-    st.counters["build_ms"] = Median(builds);
     st.counters["save_ms"] = Median(saves);
     st.counters["write_sync_ms"] = Median(floors);
     st.counters["save_over_write"] = Median(ratios);
     st.counters["page_MiB"] = pageBytes / MiB;
-    st.counters["save_extra_MiB"] = static_cast<double>(saveExtra) / MiB;
-    st.counters["write_extra_MiB"] = static_cast<double>(writeExtra) / MiB;
-    st.counters["write_extra_per_page"] = static_cast<double>(writeExtra) / pageBytes;
+    st.counters["save_extra_MiB"] = saveExtra / MiB;
+    st.counters["save_extra_per_page"] = saveExtra / pageBytes;
 }
 
 BENCHMARK(BM_ReportSave)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);

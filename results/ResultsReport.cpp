@@ -1,12 +1,15 @@
 #include "results/ResultsReport.h"
 
-#include "core/LargePages.h"
 #include "core/TextRules.h"
 #include "core/WebAddresses.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstddef>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -112,60 +115,134 @@ const AnswerSlotRow* SelectionsOf(const ExamState& state, std::optional<std::siz
     return &state.SelectionMatrix[*row];
 }
 
-// The text's runs without a special character are appended whole: most text has none.
-void AppendHtmlEscaped(std::string& out, std::string_view text)
+// The page as it is built: copied into a buffer that is handed to the sink whenever it is full,
+// so that a large exam's page is written while the rest is built and is never held whole. The
+// page is a million short appends, so an append is a bounds check and a copy, inline. Once the
+// sink has refused a piece nothing more is handed over.
+class PageWriter
 {
-    size_t plain = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        std::string_view entity;
-        switch (text[i]) {
-        case '&':
-            entity = "&amp;";
-            break;
-        case '<':
-            entity = "&lt;";
-            break;
-        case '>':
-            entity = "&gt;";
-            break;
-        case '"':
-            entity = "&quot;";
-            break;
-        case '\'':
-            entity = "&#39;";
-            break;
-        default:
-            continue;
-        }
-        out.append(text.substr(plain, i - plain));
-        out.append(entity);
-        plain = i + 1;
+public:
+    PageWriter(const ReportSink& sink, std::size_t room)
+        : sink_(sink), buffer_(std::make_unique_for_overwrite<char[]>(room)), end_(buffer_.get()),
+          limit_(end_ + room)
+    {
     }
-    out.append(text.substr(plain));
+
+    PageWriter& operator<<(std::string_view text)
+    {
+        if (text.empty()) {
+            return *this; // an empty view may have no data to copy from
+        }
+        if (text.size() > static_cast<std::size_t>(limit_ - end_)) {
+            spill(text);
+            return *this;
+        }
+        std::memcpy(end_, text.data(), text.size());
+        end_ += text.size();
+        return *this;
+    }
+
+    PageWriter& operator<<(std::size_t number)
+    {
+        std::array<char, std::numeric_limits<std::size_t>::digits10 + 1> digits{};
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+        return *this << std::string_view(digits.data(), end);
+    }
+
+    // The text's runs without a special character are appended whole: most text has none.
+    void escaped(std::string_view text)
+    {
+        std::size_t plain = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const std::string_view entity = EntityOf(text[i]);
+            if (!entity.empty()) {
+                *this << text.substr(plain, i - plain) << entity;
+                plain = i + 1;
+            }
+        }
+        *this << text.substr(plain);
+    }
+
+    // False once the sink has refused a piece.
+    bool ok() const { return ok_; }
+
+    bool finish()
+    {
+        handOver();
+        return ok_;
+    }
+
+private:
+    // A table rather than a switch: this is the loop every byte of the page's texts goes through.
+    static std::string_view EntityOf(char c)
+    {
+        static constexpr std::array<std::string_view, 256> Entities = [] {
+            std::array<std::string_view, 256> entities{};
+            entities['&'] = "&amp;";
+            entities['<'] = "&lt;";
+            entities['>'] = "&gt;";
+            entities['"'] = "&quot;";
+            entities['\''] = "&#39;";
+            return entities;
+        }();
+        return Entities[static_cast<unsigned char>(c)];
+    }
+
+    // The buffer is full: handed over, and a text larger than the whole buffer goes on its own.
+    void spill(std::string_view text)
+    {
+        handOver();
+        if (text.size() > static_cast<std::size_t>(limit_ - end_)) {
+            ok_ = ok_ && sink_(text);
+            return;
+        }
+        std::memcpy(end_, text.data(), text.size());
+        end_ += text.size();
+    }
+
+    void handOver()
+    {
+        if (ok_ && end_ != buffer_.get()) {
+            ok_ = sink_(std::string_view(buffer_.get(), end_));
+        }
+        end_ = buffer_.get();
+    }
+
+    const ReportSink& sink_;
+    std::unique_ptr<char[]> buffer_;
+    char* end_;   // where the next byte goes
+    char* limit_; // the end of the buffer
+    bool ok_ = true;
+};
+
+// What a builder writes, collected into one string.
+template <typename Build> std::string Collected(Build build)
+{
+    std::string text;
+    const ReportSink collect = [&text](std::string_view piece) {
+        text.append(piece);
+        return true;
+    };
+    PageWriter page(collect, 4096);
+    build(page);
+    page.finish();
+    return text;
 }
 
 // The 17th and later answers of a question have no slot in the selection matrix. They still get
 // a choice field, "False", so that every "AnswerText" n has its "Choice" n for the site to read.
-void AppendHiddenFields(std::string& out, const ExamState& state,
-                        std::span<const std::size_t> answerRows, const AnswerSlotRow* selections)
+void WriteHiddenFields(PageWriter& out, const ExamState& state,
+                       std::span<const std::size_t> answerRows, const AnswerSlotRow* selections)
 {
-    out += HiddenAid;
-    out += state.AidValue;
-    out += HiddenEnd;
+    out << HiddenAid << state.AidValue << HiddenEnd;
     for (std::size_t n = 1; n <= answerRows.size(); ++n) {
-        out += HiddenAnswer;
-        out += std::to_string(n);
-        out += HiddenValue;
-        AppendHtmlEscaped(out, state.AnswerTable[answerRows[n - 1]].text);
-        out += HiddenEnd;
+        out << HiddenAnswer << n << HiddenValue;
+        out.escaped(state.AnswerTable[answerRows[n - 1]].text);
+        out << HiddenEnd;
     }
     for (std::size_t n = 1; n <= answerRows.size(); ++n) {
         const bool chosen = selections != nullptr && n <= AnswerSlots && (*selections)[n - 1];
-        out += HiddenChoice;
-        out += std::to_string(n);
-        out += HiddenValue;
-        out += chosen ? "True" : "False";
-        out += HiddenEnd;
+        out << HiddenChoice << n << HiddenValue << (chosen ? "True" : "False") << HiddenEnd;
     }
 }
 
@@ -195,10 +272,7 @@ std::string LogoUrl(const std::string& appFolder)
 
 std::string HtmlEscape(std::string_view text)
 {
-    std::string escaped;
-    escaped.reserve(text.size());
-    AppendHtmlEscaped(escaped, text);
-    return escaped;
+    return Collected([text](PageWriter& out) { out.escaped(text); });
 }
 
 std::string BuildHiddenFields(const ExamState& state, std::int16_t number)
@@ -217,9 +291,9 @@ std::string BuildHiddenFields(const ExamState& state, std::int16_t number)
             answerRows.push_back(a);
         }
     }
-    std::string fields;
-    AppendHiddenFields(fields, state, answerRows, SelectionsOf(state, questionRow));
-    return fields;
+    return Collected([&](PageWriter& out) {
+        WriteHiddenFields(out, state, answerRows, SelectionsOf(state, questionRow));
+    });
 }
 
 namespace {
@@ -286,9 +360,9 @@ private:
     std::vector<std::size_t> rows_;
 };
 
-// Appends to the page being built, so that a large exam's forms are not copied once more. The
-// page's room is reserved for all of it, and `tail` more, before the first form is written.
-void AppendQuestionRows(std::string& rows, const ExamState& state, std::size_t tail = 0)
+// The forms of the exam's questions, in the order the exam showed them; false once the sink has
+// refused a piece.
+bool WriteQuestionRows(PageWriter& out, const ExamState& state)
 {
     // One pass over each table instead of a scan of all answers for every question.
     const std::size_t questions = ExamRowCount(state);
@@ -300,86 +374,64 @@ void AppendQuestionRows(std::string& rows, const ExamState& state, std::size_t t
     }
     const AnswerRowsByNumber answerRowsOf(state);
 
-    // Each form's answers and question row, looked up once.
-    struct Form
-    {
+    for (std::size_t i = 0; i < questions; ++i) {
+        const QuestionRow& question = state.QuestionTable[i];
         std::span<const std::size_t> answerRows;
         std::optional<std::size_t> questionRow;
-    };
-    std::vector<Form> forms(questions);
-    // Room for the whole text up front: a large page is not copied again and again as it grows.
-    std::size_t size = rows.size();
-    for (std::size_t i = 0; i < questions; ++i) {
-        const QuestionRow& question = state.QuestionTable[i];
         if (const auto number = ConvertedNumber(question.number)) {
-            forms[i].answerRows = answerRowsOf.rowsOf(*number);
+            answerRows = answerRowsOf.rowsOf(*number);
             if (const auto found = firstRowOf.find(*number); found != firstRowOf.end()) {
-                forms[i].questionRow = found->second;
+                questionRow = found->second;
             }
         }
-        size += FormStart.size() + ActionStart.size() + ActionEnd.size() + SubmitWrong.size() +
-                QuestionEnd.size() + FormEnd.size() + HiddenAid.size() + state.AidValue.size() +
-                HiddenEnd.size() + question.explanation.size() + question.text.size();
-        for (const std::size_t a : forms[i].answerRows) {
-            size += HiddenAnswer.size() + HiddenChoice.size() + 2 * HiddenValue.size() +
-                    2 * HiddenEnd.size() + 2 * 5 /* number */ + 5 /* False */ +
-                    state.AnswerTable[a].text.size();
-        }
-    }
-    rows.reserve(size + tail);
-    // Fresh room of a large page is mapped at once rather than a fault per page as it fills.
-    PrepareLargeBuffer(rows.data() + rows.size(), rows.capacity() - rows.size());
-
-    for (std::size_t i = 0; i < questions; ++i) {
-        const QuestionRow& question = state.QuestionTable[i];
         const bool correct = i < state.ResultByQuestion.size() && state.ResultByQuestion[i] == 1;
-        rows += FormStart;
+        out << FormStart;
         // Any other scheme (javascript:, file:) would run or open something from the page.
         if (IsWebAddress(question.explanation)) {
-            rows += ActionStart;
-            AppendHtmlEscaped(rows, question.explanation);
-            rows += ActionEnd;
+            out << ActionStart;
+            out.escaped(question.explanation);
+            out << ActionEnd;
         }
-        rows += correct ? SubmitCorrect : SubmitWrong;
-        AppendHtmlEscaped(rows, question.text);
-        rows += QuestionEnd;
-        AppendHiddenFields(rows, state, forms[i].answerRows,
-                           SelectionsOf(state, forms[i].questionRow));
-        rows += FormEnd;
+        out << (correct ? SubmitCorrect : SubmitWrong);
+        out.escaped(question.text);
+        out << QuestionEnd;
+        WriteHiddenFields(out, state, answerRows, SelectionsOf(state, questionRow));
+        out << FormEnd;
+        if (!out.ok()) {
+            return false;
+        }
     }
+    return true;
 }
 
 } // namespace
 
 std::string BuildQuestionRows(const ExamState& state)
 {
-    std::string rows;
-    AppendQuestionRows(rows, state);
-    return rows;
+    return Collected([&state](PageWriter& out) { WriteQuestionRows(out, state); });
+}
+
+bool WriteResultsReport(const ExamState& state, const ReportSink& sink)
+{
+    PageWriter page(sink, ReportPieceBytes);
+    page << PageStart << state.SiteUrl << LogoStart << LogoUrl(state.AppFolder) << LogoEnd
+         << HeadingStart;
+    page.escaped(state.ExamName);
+    page << HeadingEnd << MemberStart << ProductWord << SignUpStart << state.SiteUrl << SignUpEnd
+         << ProductWord << MemberEnd << ScoreStart << state.ScoreSummaryText << ScoreEnd;
+    if (!WriteQuestionRows(page, state)) {
+        return false;
+    }
+    page << PageEnd;
+    return page.finish();
 }
 
 std::string BuildResultsReport(const ExamState& state)
 {
     std::string page;
-    page += PageStart;
-    page += state.SiteUrl;
-    page += LogoStart;
-    page += LogoUrl(state.AppFolder);
-    page += LogoEnd;
-    page += HeadingStart;
-    AppendHtmlEscaped(page, state.ExamName);
-    page += HeadingEnd;
-    page += MemberStart;
-    page += ProductWord;
-    page += SignUpStart;
-    page += state.SiteUrl;
-    page += SignUpEnd;
-    page += ProductWord;
-    page += MemberEnd;
-    page += ScoreStart;
-    page += state.ScoreSummaryText;
-    page += ScoreEnd;
-    AppendQuestionRows(page, state, PageEnd.size());
-    page += PageEnd;
+    WriteResultsReport(state, [&page](std::string_view piece) {
+        page.append(piece);
+        return true;
+    });
     return page;
 }

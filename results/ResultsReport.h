@@ -2,7 +2,9 @@
 
 #include "core/ExamState.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,7 +13,18 @@
 // not a web address (IsWebAddress) has no action. The builders only read the state, so the page
 // can be built again after the score card has closed.
 
-// The whole page, without a line break of its own.
+// Receives the page piece by piece, in order; false stops the page there (a write that failed).
+using ReportSink = std::function<bool(std::string_view piece)>;
+
+// The size of the pieces handed to a sink (the last one, and a text longer than a piece, apart):
+// large enough that the writes cost little beside the build, small beside a large exam's page.
+constexpr std::size_t ReportPieceBytes = 1024 * 1024;
+
+// The whole page, without a line break of its own, handed to `sink` as it is built. False when
+// the sink refused a piece; nothing more is built then.
+bool WriteResultsReport(const ExamState& state, const ReportSink& sink);
+
+// The same page as one string.
 std::string BuildResultsReport(const ExamState& state);
 
 // The forms of questions 0 to QuestionCount - 1, concatenated, in the order the exam showed them.

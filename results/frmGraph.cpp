@@ -2,7 +2,6 @@
 
 #include "core/ExamState.h"
 #include "results/ReportFile.h"
-#include "results/ResultsReport.h"
 #include "widgets/CodePageText.h"
 #include "widgets/DesignLabel.h"
 #include "widgets/FileDialog.h"
@@ -187,7 +186,7 @@ QPointer<frmStatus> frmGraph::showStatus(const QString& text)
 bool frmGraph::writeReport(const QString& path, QPointer<frmStatus>& status)
 {
     QString reason;
-    if (WriteReportFile(path, BuildResultsReport(state_), reason)) {
+    if (SaveResultsReport(path, state_, reason)) {
         return true;
     }
     // The card stays, so the results can still be saved somewhere else.

@@ -123,6 +123,19 @@ TEST(ResultsReport, WholePageOfATwoQuestionExam)
     EXPECT_EQ(BuildResultsReport(state), expected) << "building twice gives the same page";
 }
 
+TEST(ResultsReport, ARefusedPieceEndsThePage)
+{
+    ExamState state = OneQuestionExam({std::string_view("x")}, {});
+    const std::string longText(2 * ReportPieceBytes, 'Q');
+    state.QuestionTable[0].text = longText;
+    int pieces = 0;
+    EXPECT_FALSE(WriteResultsReport(state, [&pieces](std::string_view) {
+        ++pieces;
+        return false;
+    }));
+    EXPECT_EQ(pieces, 1) << "nothing is handed over after a refusal";
+}
+
 TEST(ResultsReport, QuestionColourFollowsItsResult)
 {
     struct Case
