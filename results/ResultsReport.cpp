@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -232,15 +231,16 @@ template <typename Build> std::string Collected(Build build)
 // The 17th and later answers of a question have no slot in the selection matrix. They still get
 // a choice field, "False", so that every "AnswerText" n has its "Choice" n for the site to read.
 void WriteHiddenFields(PageWriter& out, const ExamState& state,
-                       std::span<const std::size_t> answerRows, const AnswerSlotRow* selections)
+                       std::span<const std::string_view> answerTexts,
+                       const AnswerSlotRow* selections)
 {
     out << HiddenAid << state.AidValue << HiddenEnd;
-    for (std::size_t n = 1; n <= answerRows.size(); ++n) {
+    for (std::size_t n = 1; n <= answerTexts.size(); ++n) {
         out << HiddenAnswer << n << HiddenValue;
-        out.escaped(state.AnswerTable[answerRows[n - 1]].text);
+        out.escaped(answerTexts[n - 1]);
         out << HiddenEnd;
     }
-    for (std::size_t n = 1; n <= answerRows.size(); ++n) {
+    for (std::size_t n = 1; n <= answerTexts.size(); ++n) {
         const bool chosen = selections != nullptr && n <= AnswerSlots && (*selections)[n - 1];
         out << HiddenChoice << n << HiddenValue << (chosen ? "True" : "False") << HiddenEnd;
     }
@@ -284,27 +284,29 @@ std::string BuildHiddenFields(const ExamState& state, std::int16_t number)
             questionRow = r;
         }
     }
-    std::vector<std::size_t> answerRows;
+    std::vector<std::string_view> answerTexts;
     const std::size_t answers = AnswerRowCount(state);
     for (std::size_t a = 0; a < answers; ++a) {
         if (ExactNumber(state.AnswerTable[a].question) == number) {
-            answerRows.push_back(a);
+            answerTexts.push_back(state.AnswerTable[a].text);
         }
     }
     return Collected([&](PageWriter& out) {
-        WriteHiddenFields(out, state, answerRows, SelectionsOf(state, questionRow));
+        WriteHiddenFields(out, state, answerTexts, SelectionsOf(state, questionRow));
     });
 }
 
 namespace {
 
-// The answer table's rows grouped by the question number they read as, each group in table
-// order: one counting pass instead of a scan of all answers for every question. The question
-// page's AnswerIndex matches the number's text exactly instead.
-class AnswerRowsByNumber
+// The answer table's texts grouped by the question number they read as, each group in table
+// order: one counting pass instead of a scan of all answers for every question. The texts are
+// taken in one pass down the table, so that the forms, which visit the questions in the shuffled
+// order of the exam, find each question's answers together. The question page's AnswerIndex
+// matches the number's text exactly instead.
+class AnswerTextsByNumber
 {
 public:
-    explicit AnswerRowsByNumber(const ExamState& state)
+    explicit AnswerTextsByNumber(const ExamState& state)
     {
         const std::size_t answers = AnswerRowCount(state);
         std::vector<std::optional<std::int16_t>> numbers(answers);
@@ -330,22 +332,23 @@ public:
         for (std::size_t g = 1; g <= groups; ++g) {
             start_[g] += start_[g - 1];
         }
-        rows_.resize(start_[groups]);
+        texts_.resize(start_[groups]);
         std::vector<std::size_t> next(start_.begin(), start_.end() - 1);
         for (std::size_t a = 0; a < answers; ++a) {
             if (numbers[a]) {
-                rows_[next[Group(*numbers[a])]++] = a;
+                texts_[next[Group(*numbers[a])]++] = state.AnswerTable[a].text;
             }
         }
     }
 
-    std::span<const std::size_t> rowsOf(std::int16_t number) const
+    std::span<const std::string_view> textsOf(std::int16_t number) const
     {
         if (number < lowest_ || number > highest_) {
             return {};
         }
         const std::size_t g = Group(number);
-        return std::span<const std::size_t>(rows_).subspan(start_[g], start_[g + 1] - start_[g]);
+        return std::span<const std::string_view>(texts_).subspan(start_[g],
+                                                                 start_[g + 1] - start_[g]);
     }
 
 private:
@@ -356,7 +359,56 @@ private:
 
     std::int16_t lowest_ = std::numeric_limits<std::int16_t>::max();
     std::int16_t highest_ = std::numeric_limits<std::int16_t>::min();
-    std::vector<std::size_t> start_; // first entry of each number's group in rows_
+    std::vector<std::size_t> start_; // first entry of each number's group in texts_
+    std::vector<std::string_view> texts_;
+};
+
+// The first question row of each number the question table's rows read as, in a table over the
+// numbers that occur: the forms look rows up in shuffled order, and a flat table is one memory
+// access where a hash map is several.
+class FirstQuestionRowByNumber
+{
+public:
+    explicit FirstQuestionRowByNumber(const ExamState& state)
+    {
+        const std::size_t questions = ExamRowCount(state);
+        std::vector<std::optional<std::int16_t>> numbers(questions);
+        for (std::size_t r = 0; r < questions; ++r) {
+            numbers[r] = ExactNumber(state.QuestionTable[r].number);
+            if (numbers[r]) {
+                lowest_ = std::min(lowest_, *numbers[r]);
+                highest_ = std::max(highest_, *numbers[r]);
+            }
+        }
+        if (lowest_ > highest_) {
+            return;
+        }
+        rows_.assign(Index(highest_) + 1, NoRow);
+        for (std::size_t r = questions; r-- > 0;) {
+            if (numbers[r]) {
+                rows_[Index(*numbers[r])] = r;
+            }
+        }
+    }
+
+    std::optional<std::size_t> rowOf(std::int16_t number) const
+    {
+        if (number < lowest_ || number > highest_ || rows_[Index(number)] == NoRow) {
+            return std::nullopt;
+        }
+        return rows_[Index(number)];
+    }
+
+private:
+    static constexpr std::size_t NoRow = std::numeric_limits<std::size_t>::max();
+
+    std::size_t Index(std::int16_t number) const
+    {
+        return static_cast<std::size_t>(number - lowest_);
+    }
+
+    std::int16_t lowest_ = std::numeric_limits<std::int16_t>::max();
+    std::int16_t highest_ = std::numeric_limits<std::int16_t>::min();
     std::vector<std::size_t> rows_;
 };
 
@@ -365,24 +417,23 @@ private:
 bool WriteQuestionRows(PageWriter& out, const ExamState& state)
 {
     // One pass over each table instead of a scan of all answers for every question.
+    const FirstQuestionRowByNumber questionRows(state);
+    const AnswerTextsByNumber answerTextsOf(state);
     const std::size_t questions = ExamRowCount(state);
-    std::unordered_map<std::int16_t, std::size_t> firstRowOf;
-    for (std::size_t r = 0; r < questions; ++r) {
-        if (const auto number = ExactNumber(state.QuestionTable[r].number)) {
-            firstRowOf.try_emplace(*number, r);
-        }
-    }
-    const AnswerRowsByNumber answerRowsOf(state);
-
+    // The questions' texts lie scattered over the module's buffer, in the order the load shuffled
+    // them: each is asked for a few forms ahead, so that its cache miss overlaps their work.
+    constexpr std::size_t Ahead = 4;
     for (std::size_t i = 0; i < questions; ++i) {
+        if (i + Ahead < questions) {
+            __builtin_prefetch(state.QuestionTable[i + Ahead].text.data());
+            __builtin_prefetch(state.QuestionTable[i + Ahead].explanation.data());
+        }
         const QuestionRow& question = state.QuestionTable[i];
-        std::span<const std::size_t> answerRows;
+        std::span<const std::string_view> answerTexts;
         std::optional<std::size_t> questionRow;
         if (const auto number = ConvertedNumber(question.number)) {
-            answerRows = answerRowsOf.rowsOf(*number);
-            if (const auto found = firstRowOf.find(*number); found != firstRowOf.end()) {
-                questionRow = found->second;
-            }
+            answerTexts = answerTextsOf.textsOf(*number);
+            questionRow = questionRows.rowOf(*number);
         }
         const bool correct = i < state.ResultByQuestion.size() && state.ResultByQuestion[i] == 1;
         out << FormStart;
@@ -395,7 +446,7 @@ bool WriteQuestionRows(PageWriter& out, const ExamState& state)
         out << (correct ? SubmitCorrect : SubmitWrong);
         out.escaped(question.text);
         out << QuestionEnd;
-        WriteHiddenFields(out, state, answerRows, SelectionsOf(state, questionRow));
+        WriteHiddenFields(out, state, answerTexts, SelectionsOf(state, questionRow));
         out << FormEnd;
         if (!out.ok()) {
             return false;

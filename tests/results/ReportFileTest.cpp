@@ -27,8 +27,9 @@ void WriteOldReport(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-// An exam whose page runs over several pieces of the save: 400 questions of four answers, the
-// texts full of characters that become entities, and one question text longer than a piece.
+// An exam whose page runs over several pieces of the save and several of its background syncs:
+// 400 questions of four answers, the texts full of characters that become entities, and one
+// question text longer than a piece.
 struct LargeExam
 {
     LargeExam()
@@ -37,7 +38,7 @@ struct LargeExam
         questionTexts.back() += "<end>";
         for (int q = 2; q <= 400; ++q) {
             questionTexts.push_back("Question " + std::to_string(q) + " & \"its\" <" +
-                                    std::string(4000, 'q') + "> \x80\xE9");
+                                    std::string(14000, 'q') + "> \x80\xE9");
         }
         for (int q = 1; q <= 400; ++q) {
             numbers.push_back(std::to_string(q));
@@ -94,7 +95,7 @@ TEST_F(ReportFileTest, SavedReportIsThePageWrittenPieceByPiece)
 {
     const LargeExam exam;
     const std::string page = BuildResultsReport(exam.state);
-    ASSERT_GT(page.size(), 3 * ReportPieceBytes);
+    ASSERT_GT(page.size(), 6 * ReportPieceBytes);
     ASSERT_TRUE(SaveResultsReport(path, exam.state, reason)) << reason.toStdString();
     EXPECT_TRUE(ReadAll(path) == QByteArray::fromStdString(page + "\r\n"))
         << "the saved file differs from the page";
