@@ -148,16 +148,22 @@ public:
         return *this << std::string_view(digits.data(), end);
     }
 
-    // The text's runs without a special character are appended whole: most text has none.
+    // The text's runs without a special character are appended whole: most text has none. They
+    // are passed over eight bytes at a time, and a word that holds one byte by byte.
     void escaped(std::string_view text)
     {
         std::size_t plain = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const std::string_view entity = EntityOf(text[i]);
-            if (!entity.empty()) {
+        std::size_t i = 0;
+        while (i < text.size()) {
+            if (i + 8 <= text.size() && !HasSpecial(text.substr(i, 8))) {
+                i += 8;
+                continue;
+            }
+            if (const std::string_view entity = EntityOf(text[i]); !entity.empty()) {
                 *this << text.substr(plain, i - plain) << entity;
                 plain = i + 1;
             }
+            ++i;
         }
         *this << text.substr(plain);
     }
@@ -172,7 +178,24 @@ public:
     }
 
 private:
-    // A table rather than a switch: this is the loop every byte of the page's texts goes through.
+    // Whether any of eight bytes is one that becomes an entity: a byte equal to c is a zero byte
+    // of word ^ c...c, and a zero byte is the only one whose "minus one" borrows into its top bit
+    // where its own top bit was clear.
+    static bool HasSpecial(std::string_view eight)
+    {
+        constexpr std::uint64_t Ones = 0x0101010101010101;
+        constexpr std::uint64_t Tops = 0x8080808080808080;
+        std::uint64_t word = 0;
+        std::memcpy(&word, eight.data(), sizeof word);
+        const auto holds = [word](unsigned char c) {
+            const std::uint64_t x = word ^ (Ones * c);
+            return ((x - Ones) & ~x & Tops) != 0;
+        };
+        return holds('&') || holds('<') || holds('>') || holds('"') || holds('\'');
+    }
+
+    // A table rather than a switch: every byte of the page's texts that is not passed over
+    // eight at a time goes through this.
     static std::string_view EntityOf(char c)
     {
         static constexpr std::array<std::string_view, 256> Entities = [] {

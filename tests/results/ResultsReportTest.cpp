@@ -234,6 +234,14 @@ TEST(ResultsReport, HtmlEscapeReplacesEachSpecialCharacter)
         {"caf\xE9 \x80 5", "caf\xE9 \x80 5"},
         {"", ""},
         {"plain text", "plain text"},
+        // Long runs are passed over eight bytes at a time: a special byte in any place of a
+        // word, and in the last bytes after the last whole word.
+        {"0123456789abcdef<", "0123456789abcdef&lt;"},
+        {"0123456&89abcde>xy", "0123456&amp;89abcde&gt;xy"},
+        {"\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF'\x80\x80\x80\x80\x80\x80\x80\x80",
+         "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF&#39;\x80\x80\x80\x80\x80\x80\x80\x80"},
+        {"\"\"\"\"\"\"\"\"\"", "&quot;&quot;&quot;&quot;&quot;&quot;&quot;&quot;&quot;"},
+        {"%'=?;:@[{|", "%&#39;=?;:@[{|"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HtmlEscape(c.text), c.escaped) << c.text;
