@@ -321,6 +321,49 @@ std::string BuildHiddenFields(const ExamState& state, std::int16_t number)
 
 namespace {
 
+// The whole numbers a column of cells reads as (ExactNumber), and a place for each number from
+// the lowest to the highest that occurs, no more: a small exam gets small tables.
+class NumberColumn
+{
+public:
+    template <typename CellOf> NumberColumn(std::size_t rows, CellOf cellOf) : numbers_(rows)
+    {
+        for (std::size_t r = 0; r < rows; ++r) {
+            numbers_[r] = ExactNumber(cellOf(r));
+            if (numbers_[r]) {
+                lowest_ = std::min(lowest_, *numbers_[r]);
+                highest_ = std::max(highest_, *numbers_[r]);
+            }
+        }
+    }
+
+    std::size_t rows() const { return numbers_.size(); }
+
+    // The place of the number row `row` reads as, if it reads as one.
+    std::optional<std::size_t> placeOfRow(std::size_t row) const
+    {
+        return numbers_[row] ? placeOf(*numbers_[row]) : std::nullopt;
+    }
+
+    std::optional<std::size_t> placeOf(std::int16_t number) const
+    {
+        if (number < lowest_ || number > highest_) {
+            return std::nullopt;
+        }
+        return static_cast<std::size_t>(number - lowest_);
+    }
+
+    std::size_t places() const
+    {
+        return lowest_ <= highest_ ? static_cast<std::size_t>(highest_ - lowest_) + 1 : 0;
+    }
+
+private:
+    std::vector<std::optional<std::int16_t>> numbers_;
+    std::int16_t lowest_ = std::numeric_limits<std::int16_t>::max();
+    std::int16_t highest_ = std::numeric_limits<std::int16_t>::min();
+};
+
 // The answer table's texts grouped by the question number they read as, each group in table
 // order: one counting pass instead of a scan of all answers for every question. The texts are
 // taken in one pass down the table, so that the forms, which visit the questions in the shuffled
@@ -330,108 +373,73 @@ class AnswerTextsByNumber
 {
 public:
     explicit AnswerTextsByNumber(const ExamState& state)
+        : numbers_(AnswerRowCount(state),
+                   [&state](std::size_t a) { return state.AnswerTable[a].question; })
     {
-        const std::size_t answers = AnswerRowCount(state);
-        std::vector<std::optional<std::int16_t>> numbers(answers);
-        for (std::size_t a = 0; a < answers; ++a) {
-            numbers[a] = ExactNumber(state.AnswerTable[a].question);
-            if (numbers[a]) {
-                lowest_ = std::min(lowest_, *numbers[a]);
-                highest_ = std::max(highest_, *numbers[a]);
+        start_.assign(numbers_.places() + 1, 0);
+        for (std::size_t a = 0; a < numbers_.rows(); ++a) {
+            if (const auto place = numbers_.placeOfRow(a)) {
+                ++start_[*place + 1];
             }
         }
-        if (lowest_ > highest_) {
-            return;
-        }
-        // A group for each number from the lowest to the highest that occurs, no more: a small
-        // exam gets a small table.
-        const std::size_t groups = Group(highest_) + 1;
-        start_.assign(groups + 1, 0);
-        for (const std::optional<std::int16_t>& number : numbers) {
-            if (number) {
-                ++start_[Group(*number) + 1];
-            }
-        }
-        for (std::size_t g = 1; g <= groups; ++g) {
+        for (std::size_t g = 1; g < start_.size(); ++g) {
             start_[g] += start_[g - 1];
         }
-        texts_.resize(start_[groups]);
+        texts_.resize(start_.back());
         std::vector<std::size_t> next(start_.begin(), start_.end() - 1);
-        for (std::size_t a = 0; a < answers; ++a) {
-            if (numbers[a]) {
-                texts_[next[Group(*numbers[a])]++] = state.AnswerTable[a].text;
+        for (std::size_t a = 0; a < numbers_.rows(); ++a) {
+            if (const auto place = numbers_.placeOfRow(a)) {
+                texts_[next[*place]++] = state.AnswerTable[a].text;
             }
         }
     }
 
     std::span<const std::string_view> textsOf(std::int16_t number) const
     {
-        if (number < lowest_ || number > highest_) {
+        const auto place = numbers_.placeOf(number);
+        if (!place) {
             return {};
         }
-        const std::size_t g = Group(number);
-        return std::span<const std::string_view>(texts_).subspan(start_[g],
-                                                                 start_[g + 1] - start_[g]);
+        return std::span<const std::string_view>(texts_).subspan(
+            start_[*place], start_[*place + 1] - start_[*place]);
     }
 
 private:
-    std::size_t Group(std::int16_t number) const
-    {
-        return static_cast<std::size_t>(number - lowest_);
-    }
-
-    std::int16_t lowest_ = std::numeric_limits<std::int16_t>::max();
-    std::int16_t highest_ = std::numeric_limits<std::int16_t>::min();
+    NumberColumn numbers_;
     std::vector<std::size_t> start_; // first entry of each number's group in texts_
     std::vector<std::string_view> texts_;
 };
 
-// The first question row of each number the question table's rows read as, in a table over the
-// numbers that occur: the forms look rows up in shuffled order, and a flat table is one memory
-// access where a hash map is several.
+// The first question row of each number the exam's question rows read as: the forms look rows up
+// in shuffled order, and a flat table is one memory access where a hash map is several.
 class FirstQuestionRowByNumber
 {
 public:
     explicit FirstQuestionRowByNumber(const ExamState& state)
+        : numbers_(ExamRowCount(state),
+                   [&state](std::size_t r) { return state.QuestionTable[r].number; }),
+          rows_(numbers_.places(), NoRow)
     {
-        const std::size_t questions = ExamRowCount(state);
-        std::vector<std::optional<std::int16_t>> numbers(questions);
-        for (std::size_t r = 0; r < questions; ++r) {
-            numbers[r] = ExactNumber(state.QuestionTable[r].number);
-            if (numbers[r]) {
-                lowest_ = std::min(lowest_, *numbers[r]);
-                highest_ = std::max(highest_, *numbers[r]);
-            }
-        }
-        if (lowest_ > highest_) {
-            return;
-        }
-        rows_.assign(Index(highest_) + 1, NoRow);
-        for (std::size_t r = questions; r-- > 0;) {
-            if (numbers[r]) {
-                rows_[Index(*numbers[r])] = r;
+        for (std::size_t r = numbers_.rows(); r-- > 0;) {
+            if (const auto place = numbers_.placeOfRow(r)) {
+                rows_[*place] = r;
             }
         }
     }
 
     std::optional<std::size_t> rowOf(std::int16_t number) const
     {
-        if (number < lowest_ || number > highest_ || rows_[Index(number)] == NoRow) {
+        const auto place = numbers_.placeOf(number);
+        if (!place || rows_[*place] == NoRow) {
             return std::nullopt;
         }
-        return rows_[Index(number)];
+        return rows_[*place];
     }
 
 private:
     static constexpr std::size_t NoRow = std::numeric_limits<std::size_t>::max();
 
-    std::size_t Index(std::int16_t number) const
-    {
-        return static_cast<std::size_t>(number - lowest_);
-    }
-
-    std::int16_t lowest_ = std::numeric_limits<std::int16_t>::max();
-    std::int16_t highest_ = std::numeric_limits<std::int16_t>::min();
+    NumberColumn numbers_;
     std::vector<std::size_t> rows_;
 };
 
