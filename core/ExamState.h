@@ -84,6 +84,9 @@ struct ExamState
     std::vector<AnswerSlotRow> CorrectMatrix;
     std::vector<AnswerSlotRow> SelectionMatrix;
     std::vector<std::int16_t> ResultByQuestion;
+    // The choices each verdict of ResultByQuestion was given for: every slot false until the
+    // question is marked. Choices changed after that (left with Back) do not count.
+    std::vector<AnswerSlotRow> MarkedSelections;
     std::string ScoreSummaryText;
     std::vector<bool> SavedSelections{false};
 

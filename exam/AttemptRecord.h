@@ -13,7 +13,7 @@ struct AttemptAnswer
 {
     std::string text; // windows-1252, as the module holds it
     bool correct = false;
-    bool chosen = false;
+    bool chosen = false; // as the question was last marked
 };
 
 // One question of an attempt, as it was shown. Texts are windows-1252, as the module holds them.
@@ -29,6 +29,9 @@ struct AttemptQuestion
     std::string comment;
     std::vector<AttemptAnswer> answers; // in the order shown
     bool right = false;                 // the question's last marking
+    // Its choices changed after that marking (it was left with Back): what the user saw last is
+    // not what counted.
+    bool laterChoicesNotCounted = false;
 };
 
 // Everything kept of one marked exam.

@@ -22,6 +22,11 @@ struct ExamSnapshot
     std::int16_t currentQuestion = 0;
     std::vector<AnswerSlotRow> selections; // one row per question shown
     std::vector<std::int16_t> results;     // ResultByQuestion
+    std::vector<AnswerSlotRow> markedSelections; // MarkedSelections
+    // The exam was marked and scored, but its attempt not yet kept: the next start keeps it
+    // instead of offering to resume it.
+    bool marked = false;
+    std::int64_t endedMs = 0; // of a marked exam
 };
 
 // The running exam of state, `elapsedMs` into it.

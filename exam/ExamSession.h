@@ -1,0 +1,135 @@
+#pragma once
+
+#include "core/ExamState.h"
+#include "exam/AnswerIndex.h"
+#include "exam/ExamScore.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// Where the running exam is on its road. Only these moves exist:
+//   Answering -> ConfirmingEnd (End asked)      ConfirmingEnd -> Answering (No)
+//   Answering | ConfirmingEnd -> TimeUp (the limit ran out)
+//   ConfirmingEnd | TimeUp -> Marked (the exam is marked and scored, once)
+//   Marked -> Kept (the attempt is in the history)
+enum class ExamPhase
+{
+    Answering,
+    ConfirmingEnd,
+    TimeUp,
+    Marked,
+    Kept
+};
+
+// The ended exam's result, computed once: what the score card, the report, the attempt and the
+// history read.
+struct FinishedExam
+{
+    ExamScore score;
+    // Milliseconds since 1970 UTC, on the wall clock.
+    std::int64_t startedMs = 0;
+    std::int64_t endedMs = 0;
+    // The exam's own clock; the whole limit when the time ran out.
+    std::int64_t elapsedMs = 0;
+    bool timeRanOut = false;
+};
+
+// The running exam: the questions chosen and their order, the question on screen and the choices
+// (the exam state's fields, which it writes), its phase and its clock. The question page is its
+// view and the application's exam road its owner; neither decides the phase.
+class ExamSession
+{
+public:
+    using Clock = std::function<std::int64_t()>;
+
+    // An exam of the questions chosen in state, none marked yet: CurrentQuestion 0, every
+    // verdict wrong and every choice marked as none. `monotonic` counts milliseconds from any
+    // start and never goes back; `startedMs` is the wall clock's reading of the start.
+    static ExamSession Start(ExamState& state, Clock monotonic, std::string moduleHash,
+                             std::int64_t startedMs);
+    // An exam put back as the journal left it (CurrentQuestion, choices, verdicts and marked
+    // choices already restored in state), its clock going on from `elapsedMs`.
+    static ExamSession Resume(ExamState& state, Clock monotonic, std::string moduleHash,
+                              std::int64_t startedMs, std::int64_t elapsedMs);
+
+    ExamPhase phase() const { return phase_; }
+    // Answering or ConfirmingEnd: the exam has not ended. A command interrupted by the end
+    // (a question that was open when the time ran out) checks this and does nothing.
+    bool running() const;
+    const std::string& moduleHash() const { return moduleHash_; }
+    std::int64_t startedMs() const { return startedMs_; }
+    int questionCount() const;
+    int currentQuestion() const;
+    bool timed() const;
+
+    // The exam's own time so far; it stops when the exam ends.
+    std::int64_t elapsedMs() const;
+    // Of a timed exam; 0 once the limit has run out.
+    std::int64_t timeLeftMs() const;
+
+    // The question on screen and its answers' rows in AnswerTable, in table order. The session
+    // keeps CurrentAnswerCount, which marking reads.
+    const QuestionRow* questionOnScreen() const;
+    std::span<const std::int32_t> answerRows() const;
+    bool multipleAnswer() const;
+
+    // The choice of answer `answer` of the question on screen: on a one-answer question turning
+    // one on turns the others off. true when the choices changed. Only while Answering.
+    bool choose(int answer, bool on);
+
+    // Marks the question on screen and moves to the next; false on the last question, where
+    // nothing moves (the caller asks to end). Back moves without marking.
+    bool next();
+    bool back();
+    // Moves to question `question` without marking; false when it is not a question of the exam.
+    bool goTo(int question);
+
+    enum class TickResult
+    {
+        Nothing,
+        // Journal the exam's time: at least every JournalEveryMs of a timed exam.
+        JournalDue,
+        // The limit has just run out: the phase is TimeUp.
+        TimeRanOut
+    };
+    // The clock's tick.
+    TickResult tick();
+    static constexpr std::int64_t JournalEveryMs = 5'000;
+    // The exam's time has been journaled now.
+    void journaled();
+
+    // End is asked: Answering -> ConfirmingEnd; false in any other phase.
+    bool askToEnd();
+    // The answer to End's question: No goes back to Answering; Yes marks the exam. Nothing when
+    // the time ran out while the question was open: the time-up ending runs instead.
+    void confirmEnd(bool yes, std::int64_t wallNowMs);
+    // The time-up ending, after "Time is up.": TimeUp -> Marked.
+    void endOnTimeUp(std::int64_t wallNowMs);
+    // The result of a Marked or Kept exam.
+    const std::optional<FinishedExam>& finished() const { return finished_; }
+    // The attempt is in the history: Marked -> Kept.
+    void kept();
+
+private:
+    ExamSession(ExamState& state, Clock monotonic, std::string moduleHash,
+                std::int64_t startedMs, std::int64_t elapsedMs);
+    void moveTo(int question);
+    void mark();
+    void finish(std::int64_t wallNowMs);
+
+    ExamState* state_;
+    AnswerIndex answers_;
+    Clock clock_;
+    std::string moduleHash_;
+    std::int64_t startedMs_ = 0;
+    ExamPhase phase_ = ExamPhase::Answering;
+    // The clock's reading at which the exam's time was 0.
+    std::int64_t zeroAtMs_ = 0;
+    std::optional<std::int64_t> stoppedElapsedMs_;
+    std::int64_t journaledElapsedMs_ = 0;
+    std::optional<FinishedExam> finished_;
+};
