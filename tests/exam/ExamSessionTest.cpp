@@ -1,0 +1,240 @@
+#include "exam/ExamSession.h"
+
+#include "core/ModuleLoader.h"
+#include "exam/ExamCountdown.h"
+#include "tests/core/ModuleFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Three questions: one answer, several answers, one answer.
+ExamState ThreeQuestions(std::int16_t timeLimit = 0)
+{
+    static const std::string bytes = Scramble({
+        "**~NThree questions",
+        "!!~QFirst?~M0~E~W~A~C",
+        "+1a",
+        "1b",
+        "!!~QSecond?~M1~E~W~A~C",
+        "+2a",
+        "+2b",
+        "2c",
+        "!!~QThird?~M0~E~W~A~C",
+        "3a",
+        "+3b",
+        "/**",
+    });
+    ExamState state;
+    EXPECT_EQ(LoadModuleBytes(bytes, state, 7).outcome, LoadOutcome::Loaded);
+    state.QuestionCount = 3;
+    CreateAnswerMatrices(state, 3);
+    state.TimeLimit = timeLimit;
+    return state;
+}
+
+struct FakeClock
+{
+    std::int64_t now = 1'000;
+    ExamSession::Clock clock()
+    {
+        return [this] { return now; };
+    }
+};
+
+// Chooses exactly the right answers of the question on screen.
+void AnswerRight(ExamSession& session, const ExamState& state)
+{
+    const std::span<const std::int32_t> rows = session.answerRows();
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const bool correct = state.AnswerTable[static_cast<size_t>(rows[k])].correct == "1";
+        if (correct || session.multipleAnswer()) {
+            session.choose(static_cast<int>(k), correct);
+        }
+    }
+}
+
+TEST(ExamSession, NextMarksAndBackDoesNot)
+{
+    FakeClock time;
+    ExamState state = ThreeQuestions();
+    ExamSession session = ExamSession::Start(state, time.clock(), "hash", 5);
+    AnswerRight(session, state);
+    ASSERT_TRUE(session.next());
+    AnswerRight(session, state);
+    ASSERT_TRUE(session.back());
+    EXPECT_EQ(session.currentQuestion(), 0);
+
+    ASSERT_TRUE(session.askToEnd());
+    session.confirmEnd(true, 99);
+    ASSERT_EQ(session.phase(), ExamPhase::Marked);
+    EXPECT_EQ(session.finished()->score.correct, 1);
+    EXPECT_EQ(session.finished()->score.chosen, 3);
+    // Question 2's later choices were never marked: what counted is no choice at all.
+    EXPECT_EQ(state.MarkedSelections[1], AnswerSlotRow{});
+    EXPECT_NE(state.SelectionMatrix[1], AnswerSlotRow{});
+    EXPECT_EQ(state.MarkedSelections[0], state.SelectionMatrix[0]);
+}
+
+TEST(ExamSession, OneAnswerQuestionKeepsOneChoice)
+{
+    FakeClock time;
+    ExamState state = ThreeQuestions();
+    ExamSession session = ExamSession::Start(state, time.clock(), "hash", 0);
+    while (session.multipleAnswer()) {
+        ASSERT_TRUE(session.next());
+    }
+    const auto q = static_cast<size_t>(session.currentQuestion());
+    EXPECT_TRUE(session.choose(0, true));
+    EXPECT_TRUE(session.choose(1, true));
+    EXPECT_FALSE(session.choose(1, true));
+    EXPECT_FALSE(state.SelectionMatrix[q][0]);
+    EXPECT_TRUE(state.SelectionMatrix[q][1]);
+    // Beyond the sixteenth answer there is no slot: choosing it leaves nothing chosen.
+    EXPECT_TRUE(session.choose(AnswerSlots, true));
+    EXPECT_EQ(state.SelectionMatrix[q], AnswerSlotRow{});
+}
+
+TEST(ExamSession, MovesStayInsideTheExam)
+{
+    FakeClock time;
+    ExamState state = ThreeQuestions();
+    ExamSession session = ExamSession::Start(state, time.clock(), "hash", 0);
+    EXPECT_FALSE(session.back());
+    EXPECT_FALSE(session.goTo(3));
+    EXPECT_FALSE(session.goTo(-1));
+    EXPECT_TRUE(session.goTo(2));
+    EXPECT_EQ(state.CurrentAnswerCount, 2);
+    // The last question's Next marks it and moves nowhere: the caller asks to end.
+    EXPECT_FALSE(session.next());
+    EXPECT_EQ(session.currentQuestion(), 2);
+}
+
+// Where the exam is when its one-minute limit runs out, and how it must end.
+enum class Before
+{
+    Answering,
+    ConfirmingEnd,
+    Marked,
+    Kept
+};
+
+struct TimeUpCase
+{
+    const char* name;
+    Before before;
+    ExamPhase afterTick;
+    bool endsOnTimeUp;
+};
+
+class TimeUpInEachPhase : public ::testing::TestWithParam<TimeUpCase>
+{
+};
+
+TEST_P(TimeUpInEachPhase, EndsOnceWithTheWholeLimit)
+{
+    const TimeUpCase& c = GetParam();
+    FakeClock time;
+    ExamState state = ThreeQuestions(1);
+    ExamSession session = ExamSession::Start(state, time.clock(), "hash", 0);
+    AnswerRight(session, state);
+    time.now += 10'000;
+    if (c.before != Before::Answering) {
+        ASSERT_TRUE(session.askToEnd());
+    }
+    if (c.before == Before::Marked || c.before == Before::Kept) {
+        session.confirmEnd(true, 50);
+    }
+    if (c.before == Before::Kept) {
+        session.kept();
+    }
+    const std::optional<FinishedExam> before = session.finished();
+
+    time.now += MinuteMs;
+    const ExamSession::TickResult ticked = session.tick();
+    EXPECT_EQ(session.phase(), c.afterTick);
+    EXPECT_EQ(ticked == ExamSession::TickResult::TimeRanOut, c.endsOnTimeUp);
+    EXPECT_FALSE(session.running());
+
+    // A Yes to End's question that was open when the time ran out changes nothing.
+    session.confirmEnd(true, 60);
+    session.endOnTimeUp(70);
+    ASSERT_TRUE(session.finished());
+    if (c.endsOnTimeUp) {
+        EXPECT_TRUE(session.finished()->timeRanOut);
+        EXPECT_EQ(session.finished()->elapsedMs, MinuteMs);
+        EXPECT_EQ(session.finished()->endedMs, 70);
+        EXPECT_EQ(session.finished()->score.correct, 1);
+        EXPECT_EQ(session.phase(), ExamPhase::Marked);
+    } else {
+        EXPECT_EQ(session.finished()->endedMs, before->endedMs);
+        EXPECT_EQ(session.finished()->elapsedMs, 10'000);
+    }
+    // The exam is over: nothing moves or changes any more.
+    EXPECT_FALSE(session.choose(0, false));
+    EXPECT_FALSE(session.next());
+    EXPECT_FALSE(session.askToEnd());
+    time.now += MinuteMs;
+    EXPECT_EQ(session.tick(), ExamSession::TickResult::Nothing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExamSession, TimeUpInEachPhase,
+    ::testing::Values(
+        TimeUpCase{"WhileAnswering", Before::Answering, ExamPhase::TimeUp, true},
+        TimeUpCase{"WhileEndIsAsked", Before::ConfirmingEnd, ExamPhase::TimeUp, true},
+        TimeUpCase{"AfterMarking", Before::Marked, ExamPhase::Marked, false},
+        TimeUpCase{"AfterKeeping", Before::Kept, ExamPhase::Kept, false}),
+    [](const ::testing::TestParamInfo<TimeUpCase>& info) { return info.param.name; });
+
+TEST(ExamSession, NoToEndGoesOnAnswering)
+{
+    FakeClock time;
+    ExamState state = ThreeQuestions();
+    ExamSession session = ExamSession::Start(state, time.clock(), "hash", 0);
+    ASSERT_TRUE(session.askToEnd());
+    EXPECT_FALSE(session.askToEnd());
+    EXPECT_FALSE(session.choose(0, true));
+    session.confirmEnd(false, 0);
+    EXPECT_EQ(session.phase(), ExamPhase::Answering);
+    EXPECT_FALSE(session.finished());
+    EXPECT_TRUE(session.choose(0, true));
+}
+
+TEST(ExamSession, TimedExamAsksForItsTimeToBeJournaledEveryFiveSeconds)
+{
+    FakeClock time;
+    ExamState timed = ThreeQuestions(1);
+    ExamSession session = ExamSession::Start(timed, time.clock(), "hash", 0);
+    time.now += ExamSession::JournalEveryMs - 1;
+    EXPECT_EQ(session.tick(), ExamSession::TickResult::Nothing);
+    time.now += 1;
+    EXPECT_EQ(session.tick(), ExamSession::TickResult::JournalDue);
+    session.journaled();
+    EXPECT_EQ(session.tick(), ExamSession::TickResult::Nothing);
+
+    ExamState untimed = ThreeQuestions(0);
+    ExamSession free = ExamSession::Start(untimed, time.clock(), "hash", 0);
+    time.now += 10 * ExamSession::JournalEveryMs;
+    EXPECT_EQ(free.tick(), ExamSession::TickResult::Nothing);
+}
+
+TEST(ExamSession, ResumedExamGoesOnFromItsJournaledTime)
+{
+    FakeClock time;
+    ExamState state = ThreeQuestions(1);
+    state.CurrentQuestion = 2;
+    state.ResultByQuestion = {1, 0, 0};
+    ExamSession session = ExamSession::Resume(state, time.clock(), "hash", 123, 25'000);
+    EXPECT_EQ(session.currentQuestion(), 2);
+    EXPECT_EQ(session.elapsedMs(), 25'000);
+    EXPECT_EQ(session.timeLeftMs(), MinuteMs - 25'000);
+    EXPECT_EQ(state.MarkedSelections.size(), 3u);
+    time.now += 35'000;
+    EXPECT_EQ(session.tick(), ExamSession::TickResult::TimeRanOut);
+    session.endOnTimeUp(9);
+    EXPECT_EQ(session.finished()->startedMs, 123);
+    EXPECT_EQ(session.finished()->score.correct, 1);
+}
+
+} // namespace
