@@ -6,27 +6,27 @@
 
 #include <algorithm>
 
-ExamSession ExamSession::Start(ExamState& state, Clock monotonic, std::string moduleHash,
-                               std::int64_t startedMs)
+ExamSession ExamSession::Start(ExamState& state, Clocks clocks, std::string moduleHash)
 {
     const auto count = static_cast<size_t>(std::max<int>(state.QuestionCount, 0));
     state.ResultByQuestion.assign(count, 0);
     state.MarkedSelections.assign(count, AnswerSlotRow{});
     state.CurrentQuestion = 0;
-    return {state, std::move(monotonic), std::move(moduleHash), startedMs, 0};
+    const std::int64_t startedMs = clocks.wall();
+    return {state, std::move(clocks), std::move(moduleHash), startedMs, 0};
 }
 
-ExamSession ExamSession::Resume(ExamState& state, Clock monotonic, std::string moduleHash,
+ExamSession ExamSession::Resume(ExamState& state, Clocks clocks, std::string moduleHash,
                                 std::int64_t startedMs, std::int64_t elapsedMs)
 {
-    return {state, std::move(monotonic), std::move(moduleHash), startedMs, elapsedMs};
+    return {state, std::move(clocks), std::move(moduleHash), startedMs, elapsedMs};
 }
 
-ExamSession::ExamSession(ExamState& state, Clock monotonic, std::string moduleHash,
+ExamSession::ExamSession(ExamState& state, Clocks clocks, std::string moduleHash,
                          std::int64_t startedMs, std::int64_t elapsedMs)
     : state_(&state), answers_(state.AnswerTable, state.AnswerLineCount),
-      clock_(std::move(monotonic)), moduleHash_(std::move(moduleHash)), startedMs_(startedMs),
-      zeroAtMs_(clock_() - std::max<std::int64_t>(elapsedMs, 0)),
+      clocks_(std::move(clocks)), moduleHash_(std::move(moduleHash)), startedMs_(startedMs),
+      zeroAtMs_(clocks_.monotonic() - std::max<std::int64_t>(elapsedMs, 0)),
       journaledElapsedMs_(std::max<std::int64_t>(elapsedMs, 0))
 {
     const auto count = static_cast<size_t>(std::max<int>(state.QuestionCount, 0));
@@ -59,7 +59,7 @@ bool ExamSession::timed() const
 
 std::int64_t ExamSession::elapsedMs() const
 {
-    return stoppedElapsedMs_ ? *stoppedElapsedMs_ : clock_() - zeroAtMs_;
+    return stoppedElapsedMs_ ? *stoppedElapsedMs_ : clocks_.monotonic() - zeroAtMs_;
 }
 
 std::int64_t ExamSession::timeLeftMs() const
@@ -191,7 +191,7 @@ bool ExamSession::askToEnd()
     return true;
 }
 
-void ExamSession::confirmEnd(bool yes, std::int64_t wallNowMs)
+void ExamSession::confirmEnd(bool yes)
 {
     if (phase_ != ExamPhase::ConfirmingEnd) {
         return;
@@ -200,17 +200,17 @@ void ExamSession::confirmEnd(bool yes, std::int64_t wallNowMs)
         phase_ = ExamPhase::Answering;
         return;
     }
-    finish(wallNowMs);
+    finish();
 }
 
-void ExamSession::endOnTimeUp(std::int64_t wallNowMs)
+void ExamSession::endOnTimeUp()
 {
     if (phase_ == ExamPhase::TimeUp) {
-        finish(wallNowMs);
+        finish();
     }
 }
 
-void ExamSession::finish(std::int64_t wallNowMs)
+void ExamSession::finish()
 {
     const bool timeRanOut = phase_ == ExamPhase::TimeUp;
     if (!stoppedElapsedMs_) {
@@ -222,7 +222,7 @@ void ExamSession::finish(std::int64_t wallNowMs)
     FinishedExam result;
     result.score = ScoreExam(state_->ResultByQuestion, state_->QuestionCount);
     result.startedMs = startedMs_;
-    result.endedMs = wallNowMs;
+    result.endedMs = clocks_.wall();
     result.elapsedMs = *stoppedElapsedMs_;
     result.timeRanOut = timeRanOut;
     state_->ScoreSummaryText = result.score.text;

@@ -44,16 +44,22 @@ struct FinishedExam
 class ExamSession
 {
 public:
+    // Milliseconds. The monotonic clock counts from any start and never goes back; the wall
+    // clock counts since 1970 UTC and dates the exam.
     using Clock = std::function<std::int64_t()>;
+    struct Clocks
+    {
+        Clock monotonic;
+        Clock wall;
+    };
 
     // An exam of the questions chosen in state, none marked yet: CurrentQuestion 0, every
-    // verdict wrong and every choice marked as none. `monotonic` counts milliseconds from any
-    // start and never goes back; `startedMs` is the wall clock's reading of the start.
-    static ExamSession Start(ExamState& state, Clock monotonic, std::string moduleHash,
-                             std::int64_t startedMs);
+    // verdict wrong and every choice marked as none, started now.
+    static ExamSession Start(ExamState& state, Clocks clocks, std::string moduleHash);
     // An exam put back as the journal left it (CurrentQuestion, choices, verdicts and marked
-    // choices already restored in state), its clock going on from `elapsedMs`.
-    static ExamSession Resume(ExamState& state, Clock monotonic, std::string moduleHash,
+    // choices already restored in state), started at `startedMs`, its clock going on from
+    // `elapsedMs`.
+    static ExamSession Resume(ExamState& state, Clocks clocks, std::string moduleHash,
                               std::int64_t startedMs, std::int64_t elapsedMs);
 
     ExamPhase phase() const { return phase_; }
@@ -75,6 +81,8 @@ public:
     // keeps CurrentAnswerCount, which marking reads.
     const QuestionRow* questionOnScreen() const;
     std::span<const std::int32_t> answerRows() const;
+    // Every question's answers, for what is kept of the exam.
+    const AnswerIndex& answers() const { return answers_; }
     bool multipleAnswer() const;
 
     // The choice of answer `answer` of the question on screen: on a one-answer question turning
@@ -106,24 +114,24 @@ public:
     bool askToEnd();
     // The answer to End's question: No goes back to Answering; Yes marks the exam. Nothing when
     // the time ran out while the question was open: the time-up ending runs instead.
-    void confirmEnd(bool yes, std::int64_t wallNowMs);
+    void confirmEnd(bool yes);
     // The time-up ending, after "Time is up.": TimeUp -> Marked.
-    void endOnTimeUp(std::int64_t wallNowMs);
+    void endOnTimeUp();
     // The result of a Marked or Kept exam.
     const std::optional<FinishedExam>& finished() const { return finished_; }
     // The attempt is in the history: Marked -> Kept.
     void kept();
 
 private:
-    ExamSession(ExamState& state, Clock monotonic, std::string moduleHash,
-                std::int64_t startedMs, std::int64_t elapsedMs);
+    ExamSession(ExamState& state, Clocks clocks, std::string moduleHash, std::int64_t startedMs,
+                std::int64_t elapsedMs);
     void moveTo(int question);
     void mark();
-    void finish(std::int64_t wallNowMs);
+    void finish();
 
     ExamState* state_;
     AnswerIndex answers_;
-    Clock clock_;
+    Clocks clocks_;
     std::string moduleHash_;
     std::int64_t startedMs_ = 0;
     ExamPhase phase_ = ExamPhase::Answering;

@@ -3,8 +3,7 @@
 #include "core/ExamState.h"
 #include "core/TextRules.h"
 #include "exam/ExamCountdown.h"
-#include "exam/ExamScore.h"
-#include "exam/Marking.h"
+#include "exam/ExamSession.h"
 #include "exam/QuestionLayout.h"
 #include "exam/frmCredit.h"
 #include "exam/frmExhibit.h"
@@ -24,7 +23,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -75,17 +73,11 @@ constexpr int TickMs = 200;
 // Twips between the time left and the page's right edge, clear of the scroll bar.
 constexpr int TimeLeftMargin = 240;
 
-std::function<std::int64_t()> SteadyClock()
-{
-    QElapsedTimer timer;
-    timer.start();
-    return [timer] { return timer.elapsed(); };
-}
-
 } // namespace
 
-frmQuestions::frmQuestions(ExamState& state, QWidget* parent)
-    : QWidget(parent), state_(state), clock_(SteadyClock())
+frmQuestions::frmQuestions(ExamState& state, std::shared_ptr<ExamSession> session,
+                           QWidget* parent)
+    : QWidget(parent), state_(state), session_(std::move(session))
 {
     setObjectName("frmQuestions");
     SetBackColour(this, WindowWhite);
@@ -165,11 +157,6 @@ frmQuestions::frmQuestions(ExamState& state, QWidget* parent)
     connect(ticker_, &QTimer::timeout, this, &frmQuestions::tick);
 }
 
-void frmQuestions::setMonotonicClock(std::function<std::int64_t()> nowMs)
-{
-    clock_ = std::move(nowMs);
-}
-
 void frmQuestions::setUpAnswerBox(QAbstractButton* box, const QString& name)
 {
     box->setObjectName(name);
@@ -216,34 +203,16 @@ QLabel* frmQuestions::makeAnswerLabel(int index)
 
 void frmQuestions::Load()
 {
-    state_.CurrentQuestion = 0;
-    showAtCurrentQuestion(0);
-    state_.ResultByQuestion.assign(static_cast<size_t>(std::max<int>(state_.QuestionCount, 0)), 0);
-}
-
-void frmQuestions::Resume(std::int64_t elapsedMs)
-{
-    showAtCurrentQuestion(elapsedMs);
-    ReInitialise();
-}
-
-std::int64_t frmQuestions::elapsedMs() const
-{
-    return stoppedElapsedMs_ >= 0 ? stoppedElapsedMs_ : clock_() - startedAtMs_;
-}
-
-void frmQuestions::showAtCurrentQuestion(std::int64_t elapsedMs)
-{
-    answers_ = AnswerIndex(state_.AnswerTable, state_.AnswerLineCount);
     loaded_ = true;
-    startedAtMs_ = clock_() - elapsedMs;
-    const bool timed = state_.TimeLimit > 0;
+    const bool timed = session_->timed();
     lblTimeLeft->setVisible(timed);
     if (timed) {
         minutesSpoken_ = -1;
-        showTimeLeft(timeLeftMs());
+        showTimeLeft(session_->timeLeftMs());
         ticker_->start();
     }
+    // The main window's title carries a maximised child's caption from its first show.
+    showCaption();
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         connect(frame, &QMdiSubWindow::windowStateChanged, this,
                 &frmQuestions::subWindowStateChanged);
@@ -258,17 +227,21 @@ void frmQuestions::showAtCurrentQuestion(std::int64_t elapsedMs)
 
 const QuestionRow* frmQuestions::questionOnScreen() const
 {
-    const int q = state_.CurrentQuestion;
-    if (q < 0 || static_cast<size_t>(q) >= state_.QuestionTable.size()) {
-        return nullptr;
-    }
-    return &state_.QuestionTable[static_cast<size_t>(q)];
+    return session_->questionOnScreen();
 }
 
 bool frmQuestions::multipleAnswer() const
 {
-    const QuestionRow* question = questionOnScreen();
-    return question && IsMultipleAnswer(question->mode);
+    return session_->multipleAnswer();
+}
+
+void frmQuestions::showCaption()
+{
+    setWindowTitle(QStringLiteral("Question %1 of %2")
+                       .arg(session_->currentQuestion() + 1)
+                       .arg(session_->questionCount()));
+    // The page inside its frame is no window: assistive technology reads the title as its name.
+    setAccessibleName(windowTitle());
 }
 
 void frmQuestions::FillFields()
@@ -277,9 +250,6 @@ void frmQuestions::FillFields()
     if (!question) {
         return;
     }
-    const size_t q = static_cast<size_t>(state_.CurrentQuestion);
-
-    state_.CurrentAnswerCount = 0;
     QuestionMeasures measures;
     measures.scaleY = state_.ScaleY;
     measures.innerWidth = PixelsToTwips(width());
@@ -295,18 +265,8 @@ void frmQuestions::FillFields()
     measures.questionHeight = LabelHeight(*txtQuestion, questionWidth);
     txtQuestion->resize(questionWidth, Pixels(measures.questionHeight));
 
-    const std::span<const std::int32_t> rows = answers_.rowsOf(question->number);
-    state_.CurrentAnswerCount = static_cast<std::int16_t>(rows.size());
-    if (q < state_.CorrectMatrix.size()) {
-        for (size_t k = 0; k < rows.size() && k < AnswerSlots; ++k) {
-            state_.CorrectMatrix[q][k] =
-                state_.AnswerTable[static_cast<size_t>(rows[k])].correct == "1";
-        }
-    }
-
-    setWindowTitle(QStringLiteral("Question %1 of %2").arg(q + 1).arg(state_.QuestionCount));
-    // The page inside its frame is no window: assistive technology reads the title as its name.
-    setAccessibleName(windowTitle());
+    const std::span<const std::int32_t> rows = session_->answerRows();
+    showCaption();
 
     const bool multiple = IsMultipleAnswer(question->mode);
     lblDirection->setText(
@@ -367,7 +327,7 @@ void frmQuestions::FillFields()
     VScroll1->raise();
     VScroll1->setValue(0);
 
-    Clicker[Back]->setEnabled(q != 0);
+    Clicker[Back]->setEnabled(session_->currentQuestion() != 0);
     markFocusedAnswer();
 }
 
@@ -512,34 +472,19 @@ void frmQuestions::takeKeyboardFrom(QWidget* control)
 
 void frmQuestions::chkAnswersClick(int index)
 {
-    const size_t q = static_cast<size_t>(state_.CurrentQuestion);
-    if (q >= state_.SelectionMatrix.size() || index >= AnswerSlots ||
-        static_cast<size_t>(index) >= chkAnswers.size()) {
+    if (static_cast<size_t>(index) >= chkAnswers.size()) {
         return;
     }
-    bool& chosen = state_.SelectionMatrix[q][static_cast<size_t>(index)];
-    const bool checked = chkAnswers[static_cast<size_t>(index)]->isChecked();
     // Laying a question out sets its boxes as they were, which is no change.
-    if (chosen != checked) {
-        chosen = checked;
-        emit progressed(state_.CurrentQuestion);
+    if (session_->choose(index, chkAnswers[static_cast<size_t>(index)]->isChecked())) {
+        emit progressed(session_->currentQuestion());
     }
 }
 
 void frmQuestions::optAnswersClick(int index)
 {
-    const size_t q = static_cast<size_t>(state_.CurrentQuestion);
-    if (q >= state_.SelectionMatrix.size()) {
-        return;
-    }
-    AnswerSlotRow& chosen = state_.SelectionMatrix[q];
-    const AnswerSlotRow before = chosen;
-    std::fill_n(chosen.begin(), std::clamp<int>(state_.CurrentAnswerCount, 0, AnswerSlots), false);
-    if (index < AnswerSlots) {
-        chosen[static_cast<size_t>(index)] = true;
-    }
-    if (chosen != before) {
-        emit progressed(state_.CurrentQuestion);
+    if (session_->choose(index, true)) {
+        emit progressed(session_->currentQuestion());
     }
 }
 
@@ -701,7 +646,7 @@ void frmQuestions::RestoreSelections()
 void frmQuestions::ClickerClick(ToolbarCommand command)
 {
     // The exam is ending: no window may open over its last message.
-    if (timeUp_ || ended_) {
+    if (session_->phase() != ExamPhase::Answering) {
         return;
     }
     SaveSelections();
@@ -710,7 +655,6 @@ void frmQuestions::ClickerClick(ToolbarCommand command)
         back();
         break;
     case Next:
-        MarkIt(state_);
         MoveOn();
         break;
     case Explanation:
@@ -736,28 +680,34 @@ void frmQuestions::applyExhibitRule()
 
 void frmQuestions::back()
 {
-    if (state_.CurrentQuestion != 0) {
+    const int left = session_->currentQuestion();
+    if (left != 0) {
+        // The controls go while the session still has the question they belong to.
         RemoveAnswerControls();
-        --state_.CurrentQuestion;
+        session_->back();
         FillFields();
         announceQuestion();
-        emit progressed(state_.CurrentQuestion + 1);
+        emit progressed(left);
     }
     applyExhibitRule();
 }
 
 void frmQuestions::MoveOn()
 {
-    if (state_.CurrentQuestion + 1 == state_.QuestionCount) {
+    const int left = session_->currentQuestion();
+    if (left + 1 >= session_->questionCount()) {
+        // Marked; the last question's Next is End.
+        session_->next();
+        emit progressed(left);
         ClickerClick(End);
         return;
     }
     RemoveAnswerControls();
-    ++state_.CurrentQuestion;
+    session_->next();
     FillFields();
     announceQuestion();
     applyExhibitRule();
-    emit progressed(state_.CurrentQuestion - 1);
+    emit progressed(left);
 }
 
 void frmQuestions::explanation()
@@ -794,55 +744,53 @@ void frmQuestions::credits()
 
 void frmQuestions::end()
 {
+    if (!session_->askToEnd()) {
+        return;
+    }
     const int answer = ShowMessage(
         state_, QStringLiteral("Do you want to finish this exam module and see your score?"),
         MessageButtons::ffYesNo, MessageIcon::ffQuestion);
     RestoreSelections();
-    // Time up closed the question: its own ending runs instead.
-    if (answer == MessageNo || timeUp_) {
-        return;
+    // A question closed without a button is No; time up closed it, and its own ending runs.
+    session_->confirmEnd(answer == MessageYes);
+    if (session_->phase() == ExamPhase::Marked) {
+        finish();
     }
-    finish();
 }
 
 void frmQuestions::finish()
 {
-    ended_ = true;
     ticker_->stop();
-    if (stoppedElapsedMs_ < 0) {
-        stoppedElapsedMs_ = elapsedMs();
-    }
-    MarkIt(state_);
-    const ExamScore score = ScoreExam(state_.ResultByQuestion, state_.QuestionCount);
-    state_.ScoreSummaryText = score.text;
     QCoreApplication::processEvents();
     closePage();
-    emit examEnded(QString::fromStdString(score.text), QString::fromStdString(score.percentText));
+    emit examEnded();
 }
 
 void frmQuestions::tick()
 {
-    if (!loaded_ || timeUp_ || ended_) {
+    if (!loaded_) {
         return;
     }
-    const std::int64_t left = timeLeftMs();
-    showTimeLeft(left);
-    if (left == 0) {
+    switch (session_->tick()) {
+    case ExamSession::TickResult::TimeRanOut:
+        showTimeLeft(0);
         timeUp();
+        return;
+    case ExamSession::TickResult::JournalDue:
+        emit timeToJournal();
+        break;
+    case ExamSession::TickResult::Nothing:
+        break;
     }
-}
-
-std::int64_t frmQuestions::timeLeftMs() const
-{
-    return TimeLeftMs(state_.TimeLimit, elapsedMs());
+    if (session_->running()) {
+        showTimeLeft(session_->timeLeftMs());
+    }
 }
 
 void frmQuestions::showTimeLeft(std::int64_t leftMs)
 {
     const int minutes = MinutesLeft(leftMs);
-    const bool spoken = minutes != minutesSpoken_;
-    const bool first = minutesSpoken_ < 0;
-    if (spoken) {
+    if (minutes != minutesSpoken_) {
         // Named before its text changes, so the text alone is never announced.
         minutesSpoken_ = minutes;
         lblTimeLeft->setAccessibleName(QString::fromStdString(SpokenTimeLeft(minutes)));
@@ -851,10 +799,6 @@ void frmQuestions::showTimeLeft(std::int64_t leftMs)
     SetForeColour(lblTimeLeft, InLastMinute(leftMs) ? HighlightYellow : WhiteText);
     lblTimeLeft->adjustSize();
     placeTimeLeft();
-    if (spoken && !first) {
-        // The application keeps the exam's time with its progress.
-        emit progressed(state_.CurrentQuestion);
-    }
 }
 
 void frmQuestions::placeTimeLeft()
@@ -867,9 +811,7 @@ void frmQuestions::placeTimeLeft()
 
 void frmQuestions::timeUp()
 {
-    timeUp_ = true;
     ticker_->stop();
-    stoppedElapsedMs_ = state_.TimeLimit * MinuteMs;
     // This tick runs inside the loop of the window on top, if any: each window closed here
     // returns from its exec only once the tick is over, so the ending waits for that.
     QWidget* modal = QApplication::activeModalWidget();
@@ -890,7 +832,7 @@ void frmQuestions::timeUp()
 
 void frmQuestions::endOnTimeUp()
 {
-    if (!loaded_ || ended_) {
+    if (!loaded_ || session_->phase() != ExamPhase::TimeUp) {
         return;
     }
     // As End does it after Yes, without the question.
@@ -900,6 +842,7 @@ void frmQuestions::endOnTimeUp()
         return;
     }
     RestoreSelections();
+    session_->endOnTimeUp();
     finish();
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "exam/AnswerIndex.h"
 #include "widgets/ReadingOrderArea.h"
 
 #include <QWidget>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <vector>
 
+class ExamSession;
 class FocusMark;
 class HoverGroup;
 class LabelButton;
@@ -20,32 +20,21 @@ class QTimer;
 struct ExamState;
 struct QuestionRow;
 
-// The question page: one question of the running exam at a time, its answers as check boxes or
-// option buttons, and the toolbar Back, Next, Explanation, Exhibit, Credits, End. A maximised
-// child of the main window; the application adds it to the window area, calls Load and acts on
-// its signals.
+// The question page: the view of a running exam session, one question at a time, its answers as
+// check boxes or option buttons, and the toolbar Back, Next, Explanation, Exhibit, Credits, End. A
+// maximised child of the main window; the application adds it to the window area, calls Load and
+// acts on its signals. The session decides the exam's phase; the page shows it and asks.
 class frmQuestions : public QWidget
 {
     Q_OBJECT
 
 public:
-    frmQuestions(ExamState& state, QWidget* parent = nullptr);
+    frmQuestions(ExamState& state, std::shared_ptr<ExamSession> session,
+                 QWidget* parent = nullptr);
 
-    // The clock the exam's time is counted by, in milliseconds from any start; never set back.
-    // Set before Load or Resume. A QElapsedTimer's unless a test or the application sets one.
-    void setMonotonicClock(std::function<std::int64_t()> nowMs);
-
-    // The window's Load: shows the page maximised with question 0 and creates ResultByQuestion.
-    // The exam's time starts at 0.
+    // The window's Load: shows the page maximised at the session's question, with its choices.
     void Load();
-    // Load for an exam put back as it was left: the page opens at CurrentQuestion with the
-    // choices of SelectionMatrix; ResultByQuestion is kept. The exam's time goes on from
-    // elapsedMs.
-    void Resume(std::int64_t elapsedMs);
-
-    // The exam's time so far: since Load, plus what Resume carried over. It stops when the exam
-    // ends; an exam whose time ran out took its whole limit.
-    std::int64_t elapsedMs() const;
+    const ExamSession& session() const { return *session_; }
 
     // Lays out question CurrentQuestion. Answer controls that an earlier layout of the same
     // question created are reused; those of another question must be removed first.
@@ -93,12 +82,12 @@ public:
 
 signals:
     // What question `question` holds changed (a choice, or its verdict as the page moved on), or
-    // the page moved away from it: enough to put the exam back as it stands. A timed exam also
-    // sends it once a minute, for its time so far.
+    // the page moved away from it: enough to put the exam back as it stands.
     void progressed(int question);
-    // End has marked the exam, set ScoreSummaryText and closed the page; the score card shows
-    // these two sentences.
-    void examEnded(const QString& scoreText, const QString& percentText);
+    // A timed exam's time is to be journaled (the session says when).
+    void timeToJournal();
+    // The session has marked the exam and the page has closed; the score card shows its result.
+    void examEnded();
     // The page has closed (its Unload): ExamLoaded is 0 and SavedSelections emptied.
     void unloaded();
 
@@ -142,13 +131,12 @@ private:
     void exhibit();
     void credits();
     void end();
-    // End's steps after Yes: marks, scores, closes the page and reports the score.
+    // The marked exam's page goes and hands over to the score card.
     void finish();
     void applyExhibitRule();
 
     // The clock's tick: the time left shown, and the exam ended when it has run out.
     void tick();
-    std::int64_t timeLeftMs() const;
     void showTimeLeft(std::int64_t leftMs);
     void placeTimeLeft();
     // Closes whatever window is open over the page, then ends the exam from the event loop the
@@ -156,27 +144,19 @@ private:
     void timeUp();
     void endOnTimeUp();
 
-    // Shows the page maximised at CurrentQuestion, the exam's time at elapsedMs.
-    void showAtCurrentQuestion(std::int64_t elapsedMs);
+    // "Question 1 of 3", the page's title and name.
+    void showCaption();
     void maximise();
     void subWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
     void closePage();
 
     ExamState& state_;
+    std::shared_ptr<ExamSession> session_;
     HoverGroup* hover_;
     FocusMark* focusMark_;
-    AnswerIndex answers_;
     // Between Load and Unload.
     bool loaded_ = false;
-
-    std::function<std::int64_t()> clock_;
     QTimer* ticker_;
-    // The clock's reading at which the exam's time was 0.
-    std::int64_t startedAtMs_ = 0;
-    // Where the exam's time stopped, once it ended.
-    std::int64_t stoppedElapsedMs_ = -1;
     // The minutes left a screen reader was last told.
     int minutesSpoken_ = -1;
-    bool timeUp_ = false;
-    bool ended_ = false;
 };

@@ -19,3 +19,18 @@ QString ToQtNameFilter(const QString& pipeFilter)
     }
     return filters.join(QStringLiteral(";;"));
 }
+
+FileDialogResult AskToOpen(FileDialog& dialog, QWidget* parent, const QString& filter,
+                           const QString& title, const QString& initialFolder)
+{
+    FileDialogRequest request;
+    request.filter = filter;
+    request.title = title;
+    request.initialFolder = initialFolder;
+    return dialog.run(parent, request);
+}
+
+QString ChosenFolder(const FileDialogResult& chosen)
+{
+    return chosen.fullPath.left(chosen.fullPath.size() - chosen.fileTitle.size());
+}

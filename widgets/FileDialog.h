@@ -31,6 +31,12 @@ public:
     virtual FileDialogResult run(QWidget* parent, const FileDialogRequest& request) = 0;
 };
 
+// The dialog as an open dialog with an empty file name.
+FileDialogResult AskToOpen(FileDialog& dialog, QWidget* parent, const QString& filter,
+                           const QString& title, const QString& initialFolder);
+// The chosen file's folder, ending with "/": its path without as many characters as its name.
+QString ChosenFolder(const FileDialogResult& chosen);
+
 // "Desc (*.ext)|*.ext|Other (*.a;*.b)|*.a;*.b" to Qt's name filters
 // "Desc (*.ext);;Other (*.a *.b)". A description that already ends with its patterns in
 // parentheses is not given them twice.

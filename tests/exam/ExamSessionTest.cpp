@@ -36,9 +36,10 @@ ExamState ThreeQuestions(std::int16_t timeLimit = 0)
 struct FakeClock
 {
     std::int64_t now = 1'000;
-    ExamSession::Clock clock()
+    std::int64_t wall = 5;
+    ExamSession::Clocks clock()
     {
-        return [this] { return now; };
+        return {[this] { return now; }, [this] { return wall; }};
     }
 };
 
@@ -58,7 +59,7 @@ TEST(ExamSession, NextMarksAndBackDoesNot)
 {
     FakeClock time;
     ExamState state = ThreeQuestions();
-    ExamSession session = ExamSession::Start(state, time.clock(), "hash", 5);
+    ExamSession session = ExamSession::Start(state, time.clock(), "hash");
     AnswerRight(session, state);
     ASSERT_TRUE(session.next());
     AnswerRight(session, state);
@@ -66,7 +67,7 @@ TEST(ExamSession, NextMarksAndBackDoesNot)
     EXPECT_EQ(session.currentQuestion(), 0);
 
     ASSERT_TRUE(session.askToEnd());
-    session.confirmEnd(true, 99);
+    session.confirmEnd(true);
     ASSERT_EQ(session.phase(), ExamPhase::Marked);
     EXPECT_EQ(session.finished()->score.correct, 1);
     EXPECT_EQ(session.finished()->score.chosen, 3);
@@ -80,7 +81,7 @@ TEST(ExamSession, OneAnswerQuestionKeepsOneChoice)
 {
     FakeClock time;
     ExamState state = ThreeQuestions();
-    ExamSession session = ExamSession::Start(state, time.clock(), "hash", 0);
+    ExamSession session = ExamSession::Start(state, time.clock(), "hash");
     while (session.multipleAnswer()) {
         ASSERT_TRUE(session.next());
     }
@@ -99,7 +100,7 @@ TEST(ExamSession, MovesStayInsideTheExam)
 {
     FakeClock time;
     ExamState state = ThreeQuestions();
-    ExamSession session = ExamSession::Start(state, time.clock(), "hash", 0);
+    ExamSession session = ExamSession::Start(state, time.clock(), "hash");
     EXPECT_FALSE(session.back());
     EXPECT_FALSE(session.goTo(3));
     EXPECT_FALSE(session.goTo(-1));
@@ -136,14 +137,15 @@ TEST_P(TimeUpInEachPhase, EndsOnceWithTheWholeLimit)
     const TimeUpCase& c = GetParam();
     FakeClock time;
     ExamState state = ThreeQuestions(1);
-    ExamSession session = ExamSession::Start(state, time.clock(), "hash", 0);
+    ExamSession session = ExamSession::Start(state, time.clock(), "hash");
     AnswerRight(session, state);
     time.now += 10'000;
     if (c.before != Before::Answering) {
         ASSERT_TRUE(session.askToEnd());
     }
     if (c.before == Before::Marked || c.before == Before::Kept) {
-        session.confirmEnd(true, 50);
+        time.wall = 50;
+        session.confirmEnd(true);
     }
     if (c.before == Before::Kept) {
         session.kept();
@@ -157,8 +159,9 @@ TEST_P(TimeUpInEachPhase, EndsOnceWithTheWholeLimit)
     EXPECT_FALSE(session.running());
 
     // A Yes to End's question that was open when the time ran out changes nothing.
-    session.confirmEnd(true, 60);
-    session.endOnTimeUp(70);
+    time.wall = 70;
+    session.confirmEnd(true);
+    session.endOnTimeUp();
     ASSERT_TRUE(session.finished());
     if (c.endsOnTimeUp) {
         EXPECT_TRUE(session.finished()->timeRanOut);
@@ -191,11 +194,11 @@ TEST(ExamSession, NoToEndGoesOnAnswering)
 {
     FakeClock time;
     ExamState state = ThreeQuestions();
-    ExamSession session = ExamSession::Start(state, time.clock(), "hash", 0);
+    ExamSession session = ExamSession::Start(state, time.clock(), "hash");
     ASSERT_TRUE(session.askToEnd());
     EXPECT_FALSE(session.askToEnd());
     EXPECT_FALSE(session.choose(0, true));
-    session.confirmEnd(false, 0);
+    session.confirmEnd(false);
     EXPECT_EQ(session.phase(), ExamPhase::Answering);
     EXPECT_FALSE(session.finished());
     EXPECT_TRUE(session.choose(0, true));
@@ -205,7 +208,7 @@ TEST(ExamSession, TimedExamAsksForItsTimeToBeJournaledEveryFiveSeconds)
 {
     FakeClock time;
     ExamState timed = ThreeQuestions(1);
-    ExamSession session = ExamSession::Start(timed, time.clock(), "hash", 0);
+    ExamSession session = ExamSession::Start(timed, time.clock(), "hash");
     time.now += ExamSession::JournalEveryMs - 1;
     EXPECT_EQ(session.tick(), ExamSession::TickResult::Nothing);
     time.now += 1;
@@ -214,7 +217,7 @@ TEST(ExamSession, TimedExamAsksForItsTimeToBeJournaledEveryFiveSeconds)
     EXPECT_EQ(session.tick(), ExamSession::TickResult::Nothing);
 
     ExamState untimed = ThreeQuestions(0);
-    ExamSession free = ExamSession::Start(untimed, time.clock(), "hash", 0);
+    ExamSession free = ExamSession::Start(untimed, time.clock(), "hash");
     time.now += 10 * ExamSession::JournalEveryMs;
     EXPECT_EQ(free.tick(), ExamSession::TickResult::Nothing);
 }
@@ -232,7 +235,7 @@ TEST(ExamSession, ResumedExamGoesOnFromItsJournaledTime)
     EXPECT_EQ(state.MarkedSelections.size(), 3u);
     time.now += 35'000;
     EXPECT_EQ(session.tick(), ExamSession::TickResult::TimeRanOut);
-    session.endOnTimeUp(9);
+    session.endOnTimeUp();
     EXPECT_EQ(session.finished()->startedMs, 123);
     EXPECT_EQ(session.finished()->score.correct, 1);
 }

@@ -1,6 +1,7 @@
 #include "core/ExamState.h"
 #include "exam/frmCredit.h"
 #include "exam/frmExhibit.h"
+#include "exam/ExamSession.h"
 #include "exam/frmQuestions.h"
 #include "shell/frmChooser.h"
 #include "tests/support/AccessibleTree.h"
@@ -115,7 +116,9 @@ protected:
         state_.ExamLoaded = 1;
         chooser_ = std::make_unique<frmChooser>();
         chooser_->showMaximized();
-        opened_ = new frmQuestions(state_);
+        opened_ = new frmQuestions(
+            state_, std::make_shared<ExamSession>(ExamSession::Start(
+                        state_, {[] { return 0; }, [] { return 0; }}, std::string())));
         chooser_->addChild(opened_);
         opened_->Load();
         return *opened_;

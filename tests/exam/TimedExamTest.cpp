@@ -1,7 +1,10 @@
+#include "exam/ExamSession.h"
 #include "exam/frmExhibit.h"
 #include "exam/frmQuestions.h"
 #include "exam/frmStartTest.h"
 #include "results/frmGraph.h"
+#include "history/ExamHistory.h"
+#include "history/HistoryStore.h"
 #include "shell/Application.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/ProgramTest.h"
@@ -219,12 +222,15 @@ TEST_F(TimedExamTest, WithoutALimitThereIsNoCountdownButTheTimeIsKept)
 {
     frmQuestions& page = start(options(3), 2, QStringLiteral("0"));
     QSignalSpy progressed(&page, &frmQuestions::progressed);
+    QSignalSpy journal(&page, &frmQuestions::timeToJournal);
     EXPECT_TRUE(page.lblTimeLeft->isHidden());
-    EXPECT_EQ(page.elapsedMs(), 0);
+    EXPECT_EQ(page.session().elapsedMs(), 0);
     at(90 * Minute);
-    EXPECT_EQ(page.elapsedMs(), 90 * Minute);
+    QTest::qWait(300);
+    EXPECT_EQ(page.session().elapsedMs(), 90 * Minute);
     EXPECT_TRUE(page.lblTimeLeft->isHidden());
     EXPECT_TRUE(progressed.isEmpty());
+    EXPECT_TRUE(journal.isEmpty());
 }
 
 TEST_F(TimedExamTest, TheCountdownShowsMinutesThenSecondsAndTheLastMinuteHighlighted)
@@ -251,12 +257,11 @@ TEST_F(TimedExamTest, TheCountdownShowsMinutesThenSecondsAndTheLastMinuteHighlig
     EXPECT_LE(page.lblTimeLeft->geometry().right(), page.width() - page.VScroll1->width());
 }
 
-TEST_F(TimedExamTest, ScreenReadersHearTheTimeEachMinuteOnlyAndTheJournalFollows)
+TEST_F(TimedExamTest, ScreenReadersHearTheTimeEachMinuteOnly)
 {
     frmQuestions& page = start(options(3), 2, QStringLiteral("12"));
     QAccessibleInterface* label = QAccessible::queryAccessibleInterface(page.lblTimeLeft);
     EXPECT_EQ(label->text(QAccessible::Name), "12 minutes left");
-    QSignalSpy progressed(&page, &frmQuestions::progressed);
     const struct
     {
         std::int64_t leftMs;
@@ -275,9 +280,25 @@ TEST_F(TimedExamTest, ScreenReadersHearTheTimeEachMinuteOnlyAndTheJournalFollows
         EXPECT_TRUE(shows(page, 12, step.leftMs, QString::fromLatin1(step.shown)));
         EXPECT_EQ(label->text(QAccessible::Name), QString::fromLatin1(step.spoken));
     }
-    // Once with each new minute: the application journals the time with it.
-    ASSERT_EQ(progressed.size(), 5);
-    EXPECT_EQ(progressed.at(0).at(0).toInt(), 0);
+}
+
+TEST_F(TimedExamTest, TheJournalKeepsTheTimeEveryFiveSecondsAndOnExit)
+{
+    frmQuestions& page = start(options(3), 2, QStringLiteral("1"));
+    const auto journaledMs = [this] {
+        const std::optional<ExamSnapshot> exam = app->history().journaledExam();
+        return exam ? exam->elapsedMs : -1;
+    };
+    for (std::int64_t second = 1; second <= 12; ++second) {
+        at(second * Second);
+        QTest::qWait(250);
+    }
+    EXPECT_EQ(page.session().elapsedMs(), 12 * Second);
+    EXPECT_EQ(journaledMs(), 10 * Second);
+    // A way out keeps the time to the millisecond: nothing is handed back.
+    at(12 * Second + 345);
+    app->Exit();
+    EXPECT_EQ(journaledMs(), 12 * Second + 345);
 }
 
 TEST_F(TimedExamTest, TimeUpWithNothingChosenEndsTheExamAfterSayingSo)
@@ -285,7 +306,7 @@ TEST_F(TimedExamTest, TimeUpWithNothingChosenEndsTheExamAfterSayingSo)
     frmQuestions& page = start(options(3), 2, QStringLiteral("1"));
     std::int64_t elapsedAtEnd = -1;
     QObject::connect(&page, &frmQuestions::examEnded,
-                     [&page, &elapsedAtEnd] { elapsedAtEnd = page.elapsedMs(); });
+                     [&page, &elapsedAtEnd] { elapsedAtEnd = page.session().elapsedMs(); });
     MessageAnswerer answers(Qt::Key_Return);
     at(Minute + 150);
     frmGraph* card = scoreCard();
@@ -347,12 +368,54 @@ TEST_F(TimedExamTest, TimeUpWhileEndAsksClosesTheQuestionAndEndsOnce)
     EXPECT_EQ(cards, 1);
 }
 
+// Questions a command asks during a timed exam: the time running out closes the question, the
+// exam ends once with its score card and kept attempt, and the command does nothing.
+TEST_F(TimedExamTest, TimeUpWhileACommandAsksEndsTheExamAndTheCommandDoesNothing)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(Application&)> command;
+    } cases[] = {
+        {"Open", [](Application& program) { program.OpenExam(); }},
+        {"End exam", [](Application& program) { program.EndExam(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(options(3), 2, QStringLiteral("1"));
+        chooseRight(*app->questionPage());
+        const qsizetype dialogs = dialog.requests().size();
+        MessageAnswerer answers;
+        answers.action([this](frmMessage&) { at(Minute); }).key(Qt::Key_Return);
+        c.command(*app);
+        frmGraph* card = scoreCard();
+        ASSERT_EQ(answers.texts().size(), 2);
+        EXPECT_EQ(answers.texts()[1], "Time is up.");
+        expectScore(card, 1, 2);
+        EXPECT_EQ(dialog.requests().size(), dialogs);
+        int cards = 0;
+        for (QWidget* window : QApplication::allWidgets()) {
+            cards += qobject_cast<frmGraph*>(window) != nullptr;
+        }
+        EXPECT_EQ(cards, 1);
+        QString error;
+        HistoryStore* store = app->history().store();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->attempts(&error).size(), 1u) << error.toStdString();
+        EXPECT_FALSE(app->history().journaledExam().has_value());
+        card->close();
+        app.reset();
+        state = ExamState();
+        ClearHistory();
+    }
+}
+
 TEST_F(TimedExamTest, EndedByTheUserTheExamStopsItsClock)
 {
     frmQuestions& page = start(options(3), 2, QStringLiteral("1"));
     std::int64_t elapsedAtEnd = -1;
     QObject::connect(&page, &frmQuestions::examEnded,
-                     [&page, &elapsedAtEnd] { elapsedAtEnd = page.elapsedMs(); });
+                     [&page, &elapsedAtEnd] { elapsedAtEnd = page.session().elapsedMs(); });
     at(20 * Second);
     MessageAnswerer answers(Qt::Key_Y);
     ClickOn(page.Clicker[frmQuestions::End]);
@@ -368,15 +431,16 @@ TEST_F(TimedExamTest, ResumeGoesOnFromTheTimeCarriedOver)
     CreateAnswerMatrices(state, 2);
     state.TimeLimit = 10;
     state.CurrentQuestion = 1;
-    frmQuestions page(state);
-    page.setMonotonicClock([this] { return now_; });
-    page.Resume(7 * Minute + 30 * Second);
+    frmQuestions page(state, std::make_shared<ExamSession>(ExamSession::Resume(
+                                 state, {[this] { return now_; }, [] { return 0; }}, "hash", 0,
+                                 7 * Minute + 30 * Second)));
+    page.Load();
     EXPECT_EQ(page.windowTitle(), "Question 2 of 2");
     EXPECT_EQ(page.lblTimeLeft->text(), "2:30 left");
-    EXPECT_EQ(page.elapsedMs(), 7 * Minute + 30 * Second);
+    EXPECT_EQ(page.session().elapsedMs(), 7 * Minute + 30 * Second);
     now_ += 30 * Second;
     EXPECT_TRUE(WaitFor([&] { return page.lblTimeLeft->text() == "2:00 left"; }));
-    EXPECT_EQ(page.elapsedMs(), 8 * Minute);
+    EXPECT_EQ(page.session().elapsedMs(), 8 * Minute);
 }
 
 } // namespace

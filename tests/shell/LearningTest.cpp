@@ -11,6 +11,7 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QFile>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,6 +150,8 @@ TEST_F(LearningTest, ReviewRetakeTheMissedOnesAndFindBothInTheHistory)
     ASSERT_TRUE(WaitFor([this] { return app->questionPage() != nullptr; }));
     EXPECT_TRUE(WaitFor([this] { return review() == nullptr; }));
     EXPECT_EQ(state.QuestionCount, 2);
+    // The title carries the first question's caption from its first show.
+    EXPECT_EQ(app->mainWindow()->windowTitle(), "Proctora Gold - [Question 1 of 2]");
     std::vector<std::string> retaken = examQuestions();
     std::sort(retaken.begin(), retaken.end());
     std::vector<std::string> missed{asked[1], asked[3]};
@@ -179,6 +182,103 @@ TEST_F(LearningTest, ReviewRetakeTheMissedOnesAndFindBothInTheHistory)
         EXPECT_TRUE(rowText(row).contains(QStringLiteral("5 min"))) << rowText(row).toStdString();
     }
     history->close();
+}
+
+// A question left with Back counts as it was last marked, and the review shows just that and
+// says so: its later choices were never marked.
+TEST_F(LearningTest, TheReviewShowsWhatCountedForAQuestionLeftWithBack)
+{
+    startAndSettle();
+    const std::vector<std::string> lines{"**~NTest Exam",
+                                         "!!~QQuestion 1~M1~E~W~A~C",
+                                         "+A1",
+                                         "+B1",
+                                         "C1",
+                                         "!!~QQuestion 2~M1~E~W~A~C",
+                                         "+A2",
+                                         "+B2",
+                                         "C2"};
+    open(writeModule(QStringLiteral("two.prx"), lines));
+    frmStartTest* options = app->optionsWindow();
+    ASSERT_NE(options, nullptr);
+    options->txtNum->selectAll();
+    QTest::keyClicks(options->txtNum, QStringLiteral("2"));
+    ClickOn(options->Clicker[0]);
+    frmQuestions* page = app->questionPage();
+    ASSERT_NE(page, nullptr);
+    const auto tickRightOnes = [this, page] {
+        const AnswerSlotRow& correct =
+            state.CorrectMatrix[static_cast<size_t>(state.CurrentQuestion)];
+        for (size_t slot = 0; slot < 3; ++slot) {
+            if (correct[slot]) {
+                ClickOn(page->chkAnswers.at(slot));
+            }
+        }
+    };
+    tickRightOnes();
+    ClickOn(page->Clicker[frmQuestions::Next]);
+    tickRightOnes();
+    ClickOn(page->Clicker[frmQuestions::Back]);
+    MessageAnswerer finish;
+    finish.click("cmdYes");
+    ClickOn(page->Clicker[frmQuestions::End]);
+    ASSERT_TRUE(WaitFor([this] { return app->scoreCard() != nullptr; }));
+    EXPECT_EQ(app->scoreCard()->lblTellEm->text(),
+              "Out of 2 questions chosen, you have correctly answered 1");
+    app->scoreCard()->close();
+
+    app->mainWindow()->mnuReview->trigger();
+    frmReview* window = review();
+    ASSERT_NE(window, nullptr);
+    const auto sentence = [window] {
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text().contains(QStringLiteral("not counted"))) {
+                return label->text();
+            }
+        }
+        return QString();
+    };
+    EXPECT_TRUE(sentence().isEmpty());
+    ClickOn(window->cmdNext);
+    EXPECT_EQ(window->lblNumber->text(), "Question 2 of 2");
+    EXPECT_FALSE(sentence().isEmpty());
+    for (const frmReview::AnswerRow& row : window->answerRows) {
+        if (row.text->isVisible()) {
+            EXPECT_FALSE(row.words->text().contains(QStringLiteral("Your answer")))
+                << row.text->text().toStdString();
+        }
+    }
+    window->close();
+}
+
+// A retake that cannot start (its module changed) leaves the review where it was.
+TEST_F(LearningTest, AFailedRetakeLeavesTheReviewOpen)
+{
+    startAndSettle();
+    app->setMonotonicClock([this] { return examClock_; });
+    frmStartTest& options = loadExam(2);
+    options.txtNum->selectAll();
+    QTest::keyClicks(options.txtNum, QStringLiteral("2"));
+    ClickOn(options.Clicker[0]);
+    saveAndClose(takeExam({false, true}));
+    QFile module(folder.filePath(QStringLiteral("exam.prx")));
+    ASSERT_TRUE(module.open(QIODevice::Append));
+    module.write("\r\n");
+    module.close();
+
+    app->mainWindow()->mnuReview->trigger();
+    frmReview* window = review();
+    ASSERT_NE(window, nullptr);
+    MessageAnswerer told;
+    told.click("cmdOK");
+    ClickOn(window->cmdRetake);
+    ASSERT_EQ(told.texts().size(), 1);
+    EXPECT_TRUE(told.texts()[0].endsWith(
+        QStringLiteral("has changed since that exam, so its missed questions cannot be retaken.")));
+    EXPECT_EQ(review(), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(app->questionPage(), nullptr);
+    window->close();
 }
 
 } // namespace

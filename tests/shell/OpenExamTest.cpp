@@ -144,6 +144,27 @@ TEST_F(OpenExamTest, ModuleInAFolderNamedOutsideTheCodePageLoads)
               QDir(folder.path()).absolutePath() + "/" + name + "/");
 }
 
+// After every open the keyboard is back in the main window, on the number box, and the title
+// names the screen from its first show.
+TEST_F(OpenExamTest, EveryOpenLeavesTheNumberBoxWithTheKeyboardAndTheTitle)
+{
+    startAndSettle();
+    const QString module = writeModule(QStringLiteral("exam.prx"), ModuleLines(3));
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        MessageAnswerer closeIt;
+        if (state.ExamLoaded != 0) {
+            closeIt.click("cmdYes");
+        }
+        open(module);
+        frmStartTest* options = app->optionsWindow();
+        ASSERT_NE(options, nullptr);
+        EXPECT_TRUE(WaitFor([this] { return QApplication::activeWindow() == app->mainWindow(); }));
+        EXPECT_TRUE(WaitFor([options] { return options->txtNum->hasFocus(); }));
+        EXPECT_EQ(app->mainWindow()->windowTitle(), "Proctora Gold - [Information & Options]");
+    }
+}
+
 TEST_F(OpenExamTest, AnsweringNoChangesNothing)
 {
     startAndSettle();

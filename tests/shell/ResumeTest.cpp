@@ -195,41 +195,80 @@ TEST_F(ResumeTest, OpeningAnotherModuleGivesTheRunningExamUp)
     EXPECT_FALSE(journaled().has_value());
 }
 
-// The module an interrupted exam was taken from is told about, and only then forgotten.
-TEST_F(ResumeTest, AModuleChangedOrGoneSinceIsToldThenTheExamIsDiscarded)
+// The resume question can only be answered on purpose: Escape keeps the exam for the next start.
+TEST_F(ResumeTest, EscapeKeepsTheExamForTheNextStart)
 {
+    startAndSettle();
+    choose(startExam(2), 0);
+    MessageAnswerer escape(Qt::Key_Escape);
+    EXPECT_EQ(restart({}).size(), 0);
+    EXPECT_EQ(escape.texts(), QStringList{"Resume your exam of Test Exam (question 1 of 2)?"});
+    EXPECT_EQ(app->questionPage(), nullptr);
+    EXPECT_TRUE(journaled().has_value());
+    EXPECT_EQ(restart({"cmdYes"}).size(), 1);
+    EXPECT_NE(app->questionPage(), nullptr);
+}
+
+// The module is checked before anything is asked. A changed one can never take the exam back: it
+// is told, then the exam is forgotten. A missing one may be back later (a drive not mounted): the
+// exam stays unless the user gives it up.
+TEST_F(ResumeTest, AModuleChangedOrGoneSinceIsToldBeforeAnythingIsAsked)
+{
+    const auto changeIt = [](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("\r\n");
+    };
+    const auto removeIt = [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); };
     const struct
     {
         const char* name;
         std::function<void(const QString& path)> change;
+        const char* button;
         const char* told;
+        bool stillJournaled;
     } cases[] = {
-        {"changed",
-         [](const QString& path) {
-             QFile file(path);
-             ASSERT_TRUE(file.open(QIODevice::Append));
-             file.write("\r\n");
-         },
-         "has changed since that exam, so the exam cannot be resumed."},
-        {"gone", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); },
-         "cannot be found or read, so the exam cannot be resumed."},
+        {"changed", changeIt, "cmdOK",
+         "has changed since that exam, so the exam cannot be resumed.", false},
+        {"gone, kept", removeIt, "cmdYes",
+         "cannot be found or read, so your exam of Test Exam (question 1 of 2) cannot be resumed "
+         "now.\r\nKeep it to resume once the module is back?",
+         true},
+        {"gone, given up", removeIt, "cmdNo", "cannot be found or read, so your exam", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ClearHistory();
         startAndSettle();
         startExam(2);
-        c.change(folder.filePath(QStringLiteral("exam.prx")));
-        const QStringList told = restart({"cmdYes", "cmdOK"});
-        ASSERT_EQ(told.size(), 2);
-        EXPECT_TRUE(told[1].endsWith(QString::fromLatin1(c.told))) << told[1].toStdString();
+        const QString module = folder.filePath(QStringLiteral("exam.prx"));
+        c.change(module);
+        const QStringList told = restart({QString::fromLatin1(c.button)});
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(QString::fromLatin1(c.told))) << told[0].toStdString();
         EXPECT_EQ(app->questionPage(), nullptr);
         EXPECT_EQ(state.ExamLoaded, 0);
-        EXPECT_FALSE(journaled().has_value());
+        EXPECT_EQ(journaled().has_value(), c.stillJournaled);
         app->Exit();
         app.reset();
         state = ExamState();
     }
+}
+
+// The exam kept while its module was away is offered again once the module is back.
+TEST_F(ResumeTest, AnExamKeptForItsMissingModuleResumesOnceItIsBack)
+{
+    startAndSettle();
+    choose(startExam(2), 0);
+    const QString module = folder.filePath(QStringLiteral("exam.prx"));
+    const QString away = module + QStringLiteral(".away");
+    ASSERT_TRUE(QFile::rename(module, away));
+    EXPECT_EQ(restart({"cmdYes"}).size(), 1);
+    ASSERT_TRUE(QFile::rename(away, module));
+    EXPECT_EQ(restart({"cmdYes"}),
+              QStringList{"Resume your exam of Test Exam (question 1 of 2)?"});
+    ASSERT_NE(app->questionPage(), nullptr);
+    expectScriptedChoices(1);
 }
 
 // A program process killed outright at a moment of the test's choosing, in the middle of a stream

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "exam/ExamSession.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class ExamHistory;
+class FileDialog;
+class MenuControlsLock;
+class ProgramWindows;
+class frmStartTest;
+class frmStatus;
+struct AttemptRecord;
+struct ExamSnapshot;
+struct LoadResult;
+
+// The exam's road: Open, the options screen, the question page and the score card, with the
+// session that runs the exam in between and the one way an exam is closed.
+class ExamRoad : public QObject
+{
+    Q_OBJECT
+
+public:
+    ExamRoad(ExamState& state, FileDialog& dialog, ProgramWindows& windows, ExamHistory& history,
+             MenuControlsLock& menuLock);
+    ~ExamRoad() override;
+
+    // The wall clock dates attempts; the monotonic one counts the exam's own time. The system's
+    // unless a test or the screenshot tour sets another.
+    void setWallClock(ExamSession::Clock nowMs) { clocks_.wall = std::move(nowMs); }
+    void setMonotonicClock(ExamSession::Clock nowMs) { clocks_.monotonic = std::move(nowMs); }
+    std::int64_t wallNow() const { return clocks_.wall(); }
+
+    // The exam from its start until ResetExam: it may have ended.
+    const ExamSession* session() const { return session_.get(); }
+    // The last attempt, when the history could not keep it: it can still be reviewed.
+    const AttemptRecord* unkeptAttempt() const { return unkeptAttempt_.get(); }
+
+    void OpenExam();
+    // Open's steps once a file is chosen (also for a file named on the command line): ModulePath,
+    // ModuleFolder, LoadExamModule, then the "Directory" setting, whether the load succeeded or
+    // not. A relative path is taken from the current folder.
+    void OpenChosenModule(const QString& path);
+    // Reads the module at path (file system bytes) and, on success, fills and shows the options
+    // window.
+    void LoadExamModule(const std::string& path);
+    // The options screen hands over to the question page.
+    void StartExam();
+    void EndExam();
+    // Forgets the loaded exam.
+    void ResetExam();
+
+    // With an exam loaded, asks whether it may be closed; true when there is none. A time-out
+    // while it asks ends the exam instead, and the answer is false.
+    bool mayCloseLoadedExam();
+    // The one way an exam's windows go: a running exam's time is journaled, every exam window
+    // closes and the exam is forgotten. The module stays loaded.
+    void closeExam();
+    // A running exam's time is journaled: the program is about to end, in any way.
+    void journalTime();
+
+    // The module of a kept or journaled exam, checked against its hash without loading it.
+    enum class KeptModule
+    {
+        Same,
+        Missing,
+        Changed
+    };
+    static KeptModule CheckKeptModule(const std::string& path, const std::string& hash);
+    // That module read again: false when it does not load (the user was told).
+    bool reloadModule(const std::string& path, std::optional<std::uint64_t> seed);
+    // The question page opens on the exam chosen in the state, journaled from then on.
+    void beginExam(const std::string& moduleHash);
+    // The journaled exam goes on where it was left; false when it does not fit its module (the
+    // user was told).
+    bool resumeExam(const ExamSnapshot& snapshot);
+    // The attempt of the exam marked in the state is kept; false when the history could not
+    // keep it (the user was told) and it stays reviewable as the unkept attempt.
+    bool keepAttempt(const FinishedExam& finished, const std::string& moduleHash);
+
+    // The options window, loaded hidden when it is not.
+    frmStartTest& loadOptionsWindow();
+
+signals:
+    // What the menus show may have changed.
+    void changed();
+    // An attempt was kept in the history.
+    void attemptKept();
+
+private:
+    void openQuestionPage();
+    // The loader's failure path: both messages, then the exam is forgotten.
+    void reportLoadFailure(const LoadResult& failure, frmStatus* status);
+    // LoadExamModule's reading, with the status window shown: that window on success (it may
+    // already be gone), nothing when the load failed and the user was told.
+    std::optional<QPointer<frmStatus>> readModule(const std::string& path,
+                                                  std::optional<std::uint64_t> seed);
+    // The status window goes and the loaded module counts as the exam.
+    void finishLoading(frmStatus* status);
+    void examMarked();
+    void showScoreCard(const ExamScore& score);
+
+    ExamState& state_;
+    FileDialog& dialog_;
+    ProgramWindows& windows_;
+    ExamHistory& history_;
+    MenuControlsLock& menuLock_;
+    ExamSession::Clocks clocks_;
+    // Shared with the question page, which may outlive ResetExam by a moment.
+    std::shared_ptr<ExamSession> session_;
+    std::unique_ptr<AttemptRecord> unkeptAttempt_;
+};

@@ -1,0 +1,262 @@
+#include "shell/HistoryFlows.h"
+
+#include "core/ExamState.h"
+#include "exam/AttemptRecord.h"
+#include "exam/ExamSnapshot.h"
+#include "exam/FileQuestion.h"
+#include "history/ExamHistory.h"
+#include "history/HistoryStore.h"
+#include "history/frmHistory.h"
+#include "history/frmReview.h"
+#include "shell/ExamRoad.h"
+#include "shell/ProgramWindows.h"
+#include "shell/frmChooser.h"
+#include "widgets/CodePageText.h"
+#include "widgets/ShowMessage.h"
+
+#include <unordered_set>
+
+namespace {
+
+QString Changed(const std::string& path, const QString& what)
+{
+    return QStringLiteral("The exam module %1 has changed since that exam, so %2.")
+        .arg(FromFileSystem(path), what);
+}
+
+void Tell(ExamState& state, const QString& text)
+{
+    ShowMessage(state, text, MessageButtons::ffOKOnly, MessageIcon::ffExclamation);
+}
+
+} // namespace
+
+HistoryFlows::HistoryFlows(ExamState& state, ProgramWindows& windows, ExamHistory& history,
+                           ExamRoad& road)
+    : state_(state), windows_(windows), history_(history), road_(road)
+{
+}
+
+void HistoryFlows::ReviewLastExam()
+{
+    if (const AttemptRecord* unkept = road_.unkeptAttempt()) {
+        openReview(*unkept, 0);
+        return;
+    }
+    HistoryStore* store = history_.openStore();
+    if (!store) {
+        return;
+    }
+    QString error;
+    if (const std::optional<qint64> id = store->lastAttemptId(&error)) {
+        Review(*id, 0);
+    } else if (!error.isEmpty()) {
+        Tell(state_, error);
+    }
+}
+
+void HistoryFlows::Review(qint64 attemptId, int question)
+{
+    HistoryStore* store = history_.openStore();
+    if (!store) {
+        return;
+    }
+    QString error;
+    const std::optional<AttemptRecord> attempt = store->loadAttempt(attemptId, &error);
+    if (!attempt) {
+        Tell(state_, error);
+        return;
+    }
+    openReview(*attempt, question);
+}
+
+void HistoryFlows::openReview(const AttemptRecord& attempt, int question)
+{
+    auto* review = new frmReview(state_, attempt, windows_.mainWindow());
+    connect(review, &frmReview::retakeRequested, this, [this, review](const AttemptRecord& asked) {
+        // The review's record, which goes with the review once the retake has started.
+        const AttemptRecord retake = asked;
+        if (RetakeMissed(retake)) {
+            review->close();
+        }
+    });
+    review->showQuestion(question);
+    review->show();
+    review->activateWindow();
+}
+
+void HistoryFlows::ShowHistory()
+{
+    if (frmHistory* open = windows_.historyWindow()) {
+        open->refresh();
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    HistoryStore* store = history_.openStore();
+    if (!store) {
+        return;
+    }
+    auto* window = new frmHistory(state_, *store, windows_.mainWindow());
+    connect(window, &frmHistory::reviewRequested, this, &HistoryFlows::Review);
+    connect(window, &frmHistory::attemptsChanged, this, &HistoryFlows::changed);
+    windows_.setHistoryWindow(window);
+    window->show();
+    window->activateWindow();
+}
+
+void HistoryFlows::refreshHistoryWindow()
+{
+    if (frmHistory* open = windows_.historyWindow()) {
+        open->refresh();
+    }
+}
+
+bool HistoryFlows::RetakeMissed(const AttemptRecord& attempt)
+{
+    const std::vector<std::int32_t> missed = MissedQuestions(attempt);
+    if (missed.empty()) {
+        return false;
+    }
+    // Checked before anything closes: a retake that cannot start leaves everything as it was.
+    const QString what = QStringLiteral("its missed questions cannot be retaken");
+    switch (ExamRoad::CheckKeptModule(attempt.modulePath, attempt.moduleHash)) {
+    case ExamRoad::KeptModule::Missing:
+        Tell(state_, QStringLiteral("The exam module %1 cannot be found or read, so %2.")
+                         .arg(FromFileSystem(attempt.modulePath), what));
+        return false;
+    case ExamRoad::KeptModule::Changed:
+        Tell(state_, Changed(attempt.modulePath, what));
+        return false;
+    case ExamRoad::KeptModule::Same:
+        break;
+    }
+    if (!road_.mayCloseLoadedExam()) {
+        return false;
+    }
+    history_.discardJournal();
+    road_.closeExam();
+    ReleaseModule(state_);
+    if (!road_.reloadModule(attempt.modulePath, std::nullopt)) {
+        ReleaseModule(state_);
+        road_.ResetExam();
+        return false;
+    }
+    // The missed questions in the new load's order: shuffled again, as their answers are.
+    const std::unordered_set<std::int32_t> wanted(missed.begin(), missed.end());
+    std::vector<std::int32_t> numbers;
+    for (const QuestionRow& question : state_.QuestionTable) {
+        const std::int32_t number = FileQuestionNumber(question.number);
+        if (wanted.contains(number)) {
+            numbers.push_back(number);
+        }
+    }
+    if (!ChooseQuestions(state_, numbers)) {
+        ReleaseModule(state_);
+        road_.ResetExam();
+        return false;
+    }
+    // A few questions again, at the user's pace: the last exam's limit was for another exam.
+    state_.TimeLimit = 0;
+    road_.beginExam(attempt.moduleHash);
+    return true;
+}
+
+void HistoryFlows::OfferToResume()
+{
+    const std::optional<ExamSnapshot> snapshot = history_.journaledExam();
+    if (!snapshot) {
+        return;
+    }
+    if (snapshot->marked) {
+        keepMarkedExam(*snapshot);
+        return;
+    }
+    const QString exam = QStringLiteral("your exam of %1 (question %2 of %3)")
+                             .arg(FromCodePage(snapshot->examName))
+                             .arg(snapshot->currentQuestion + 1)
+                             .arg(snapshot->questionNumbers.size());
+    switch (ExamRoad::CheckKeptModule(snapshot->modulePath, snapshot->moduleHash)) {
+    case ExamRoad::KeptModule::Missing: {
+        // Perhaps only for now (a drive not mounted): the exam waits unless the user gives it up.
+        const QString question =
+            QStringLiteral("The exam module %1 cannot be found or read, so %2 cannot be resumed "
+                           "now.\r\nKeep it to resume once the module is back?")
+                .arg(FromFileSystem(snapshot->modulePath), exam);
+        if (ShowMessage(state_, question, MessageButtons::ffYesNo, MessageIcon::ffQuestion) ==
+            MessageNo) {
+            history_.discardJournal();
+        }
+        return;
+    }
+    case ExamRoad::KeptModule::Changed:
+        Tell(state_, Changed(snapshot->modulePath, QStringLiteral("the exam cannot be resumed")));
+        history_.discardJournal();
+        return;
+    case ExamRoad::KeptModule::Same:
+        break;
+    }
+    const int answer = ShowMessage(state_, QStringLiteral("Resume %1?").arg(exam),
+                                   MessageButtons::ffYesNo, MessageIcon::ffQuestion);
+    // Only No gives the exam up; a question closed without a button keeps it for the next start.
+    if (answer == MessageYes) {
+        resume(*snapshot);
+    } else if (answer == MessageNo) {
+        history_.discardJournal();
+    }
+}
+
+bool HistoryFlows::reloadJournaledExam(const ExamSnapshot& snapshot)
+{
+    if (!road_.reloadModule(snapshot.modulePath, snapshot.seed)) {
+        ReleaseModule(state_);
+        road_.ResetExam();
+        return false;
+    }
+    return true;
+}
+
+void HistoryFlows::resume(const ExamSnapshot& snapshot)
+{
+    if (!reloadJournaledExam(snapshot)) {
+        return;
+    }
+    if (!road_.resumeExam(snapshot)) {
+        Tell(state_, Changed(snapshot.modulePath, QStringLiteral("the exam cannot be resumed")));
+        history_.discardJournal();
+        ReleaseModule(state_);
+        road_.ResetExam();
+    }
+}
+
+void HistoryFlows::keepMarkedExam(const ExamSnapshot& snapshot)
+{
+    const QString what = QStringLiteral("the attempt of that exam cannot be kept");
+    switch (ExamRoad::CheckKeptModule(snapshot.modulePath, snapshot.moduleHash)) {
+    case ExamRoad::KeptModule::Missing:
+        // Kept in the journal until the module is back.
+        return;
+    case ExamRoad::KeptModule::Changed:
+        Tell(state_, Changed(snapshot.modulePath, what));
+        history_.discardJournal();
+        return;
+    case ExamRoad::KeptModule::Same:
+        break;
+    }
+    if (!reloadJournaledExam(snapshot)) {
+        return;
+    }
+    if (RestoreExam(snapshot, state_)) {
+        FinishedExam finished;
+        finished.score = ScoreExam(state_.ResultByQuestion, state_.QuestionCount);
+        finished.startedMs = snapshot.startedMs;
+        finished.endedMs = snapshot.endedMs;
+        finished.elapsedMs = snapshot.elapsedMs;
+        road_.keepAttempt(finished, snapshot.moduleHash);
+    } else {
+        Tell(state_, Changed(snapshot.modulePath, what));
+        history_.discardJournal();
+    }
+    ReleaseModule(state_);
+    road_.ResetExam();
+}
