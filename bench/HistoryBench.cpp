@@ -178,7 +178,7 @@ void BM_JournalQuestionChange(benchmark::State& st)
         AnswerSlotRow selection{};
         selection[static_cast<size_t>(slot(random))] = true;
         const Clock::time_point start = Clock::now();
-        const bool recorded = journal.recordQuestion(index, selection, 1,
+        const bool recorded = journal.recordQuestion(index, selection, selection, 1,
                                                      static_cast<std::int16_t>(index), 0, &error);
         const Clock::time_point end = Clock::now();
         if (!recorded) {

@@ -35,12 +35,17 @@ AttemptRecord RecordAttempt(const ExamState& state, const AnswerIndex& answers,
         // CorrectMatrix holds only the questions that were shown; the table knows them all.
         const std::span<const std::int32_t> rows = answers.rowsOf(row.number);
         const size_t shown = std::min(rows.size(), static_cast<size_t>(AnswerSlots));
+        const AnswerSlotRow selected =
+            q < state.SelectionMatrix.size() ? state.SelectionMatrix[q] : AnswerSlotRow{};
+        // A state that keeps no marked choices marked what it holds.
+        const AnswerSlotRow marked =
+            q < state.MarkedSelections.size() ? state.MarkedSelections[q] : selected;
         question.answers.reserve(shown);
         for (size_t slot = 0; slot < shown; ++slot) {
             const AnswerRow& answer = state.AnswerTable[static_cast<size_t>(rows[slot])];
             question.answers.push_back(
-                {std::string(answer.text), answer.correct == "1",
-                 q < state.SelectionMatrix.size() && state.SelectionMatrix[q][slot]});
+                {std::string(answer.text), answer.correct == "1", marked[slot]});
+            question.laterChoicesNotCounted |= selected[slot] != marked[slot];
         }
     }
     return attempt;

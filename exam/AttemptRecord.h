@@ -51,7 +51,8 @@ struct AttemptRecord
 
 // The attempt of the exam just marked in state: the first QuestionCount rows of QuestionTable,
 // each with its answers as `answers` lists them (at most AnswerSlots), the choices of
-// SelectionMatrix, the verdicts of ResultByQuestion and the TimeLimit.
+// MarkedSelections (of SelectionMatrix for a question without them), the verdicts of
+// ResultByQuestion and the TimeLimit.
 AttemptRecord RecordAttempt(const ExamState& state, const AnswerIndex& answers,
                             const ExamScore& score, const std::string& moduleHash,
                             std::int64_t startedMs, std::int64_t endedMs, std::int64_t timeTakenMs);

@@ -30,6 +30,12 @@ ExamSnapshot SnapshotExam(const ExamState& state, const std::string& moduleHash,
         snapshot.results.push_back(q < state.ResultByQuestion.size() ? state.ResultByQuestion[q]
                                                                      : std::int16_t{0});
     }
+    // A state that keeps no marked choices leaves them unknown rather than none.
+    if (state.MarkedSelections.size() >= count) {
+        snapshot.markedSelections.assign(state.MarkedSelections.begin(),
+                                         state.MarkedSelections.begin() +
+                                             static_cast<std::ptrdiff_t>(count));
+    }
     return snapshot;
 }
 
@@ -64,6 +70,7 @@ bool ChooseQuestions(ExamState& state, const std::vector<std::int32_t>& numbers)
     state.QuestionTable = std::move(chosen);
     state.QuestionCount = static_cast<std::int16_t>(numbers.size());
     CreateAnswerMatrices(state, state.QuestionCount);
+    state.MarkedSelections.assign(numbers.size(), AnswerSlotRow{});
     return true;
 }
 
@@ -72,8 +79,9 @@ bool RestoreExam(const ExamSnapshot& snapshot, ExamState& state)
     const size_t count = snapshot.questionNumbers.size();
     // Another seed would have put the answers in other slots than the choices were made in.
     if (snapshot.seed != state.LoadSeed || snapshot.selections.size() != count ||
-        snapshot.results.size() != count || snapshot.currentQuestion < 0 ||
-        static_cast<size_t>(snapshot.currentQuestion) >= count) {
+        snapshot.results.size() != count ||
+        (!snapshot.markedSelections.empty() && snapshot.markedSelections.size() != count) ||
+        snapshot.currentQuestion < 0 || static_cast<size_t>(snapshot.currentQuestion) >= count) {
         return false;
     }
     if (!ChooseQuestions(state, snapshot.questionNumbers)) {
@@ -81,6 +89,9 @@ bool RestoreExam(const ExamSnapshot& snapshot, ExamState& state)
     }
     state.SelectionMatrix = snapshot.selections;
     state.ResultByQuestion = snapshot.results;
+    // A journal older than marked choices: its verdicts were given for the choices it holds.
+    state.MarkedSelections =
+        snapshot.markedSelections.empty() ? snapshot.selections : snapshot.markedSelections;
     state.CurrentQuestion = snapshot.currentQuestion;
     state.TimeLimit = snapshot.timeLimit;
     return true;

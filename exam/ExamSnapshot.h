@@ -22,7 +22,8 @@ struct ExamSnapshot
     std::int16_t currentQuestion = 0;
     std::vector<AnswerSlotRow> selections; // one row per question shown
     std::vector<std::int16_t> results;     // ResultByQuestion
-    std::vector<AnswerSlotRow> markedSelections; // MarkedSelections
+    // MarkedSelections; empty when they were not kept (a journal of an older version).
+    std::vector<AnswerSlotRow> markedSelections;
     // The exam was marked and scored, but its attempt not yet kept: the next start keeps it
     // instead of offering to resume it.
     bool marked = false;
@@ -35,12 +36,13 @@ ExamSnapshot SnapshotExam(const ExamState& state, const std::string& moduleHash,
 
 // Makes the exam of `numbers` (file question numbers) the one to take: QuestionTable holds exactly
 // those questions, in the given order, QuestionCount is their number and both matrices are made
-// anew, every slot false. false, with the state unchanged, when the loaded module lacks one of them
-// or `numbers` is empty or names one twice.
+// anew, every slot false, and no question marked. false, with the state unchanged, when the loaded
+// module lacks one of them or `numbers` is empty or names one twice.
 bool ChooseQuestions(ExamState& state, const std::vector<std::int32_t>& numbers);
 
 // Puts the snapshot's exam into state, which must hold the same module loaded with
-// snapshot.seed: the chosen questions in their order, the choices, the verdicts, the question
-// on screen and the time limit. false, with nothing of the exam restored, when the snapshot does
+// snapshot.seed: the chosen questions in their order, the choices, the verdicts and the choices
+// they were given for (the choices themselves when the snapshot lacks them), the question on
+// screen and the time limit. false, with nothing of the exam restored, when the snapshot does
 // not fit the module.
 bool RestoreExam(const ExamSnapshot& snapshot, ExamState& state);

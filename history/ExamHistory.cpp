@@ -31,44 +31,76 @@ ExamHistory::~ExamHistory()
     store_.reset();
 }
 
-bool ExamHistory::open()
+bool ExamHistory::connect(QString* error)
 {
-    if (openTried_) {
-        return database_->isOpen();
-    }
-    openTried_ = true;
-    QString error;
-    const bool opened = database_->open(&error);
-    // A damaged file set aside opens a new one, and still deserves a word.
-    if (!opened) {
-        tell(error, QStringLiteral("Your exams go on as before, but none is kept for review, "
-                                   "history or resuming."));
-    } else if (!error.isEmpty()) {
-        tell(error, QString());
-    }
-    if (!opened) {
+    if (!database_->open(error)) {
         return false;
     }
-    store_ = std::make_unique<HistoryStore>(*database_);
-    journal_ = std::make_unique<ExamJournal>(*database_);
+    if (!store_) {
+        store_ = std::make_unique<HistoryStore>(*database_);
+        journal_ = std::make_unique<ExamJournal>(*database_);
+    }
     return true;
 }
 
-void ExamHistory::tell(const QString& failure, const QString& consequence)
+bool ExamHistory::open()
 {
-    if (told_) {
-        return;
+    if (database_->isOpen()) {
+        return true;
     }
-    told_ = true;
+    if (openTried_) {
+        return false;
+    }
+    openTried_ = true;
+    QString error;
+    const bool opened = connect(&error);
+    // A damaged file set aside opens a new one, and still deserves a word.
+    if (!opened) {
+        tell(OpenFailed, error,
+             QStringLiteral("Your exams go on as before, but none is kept for review, history or "
+                            "resuming."));
+    } else if (!error.isEmpty()) {
+        tell(OpenFailed, error, QString());
+    }
+    return opened;
+}
+
+void ExamHistory::show(const QString& failure, const QString& consequence)
+{
     ShowMessage(state_,
                 consequence.isEmpty() ? failure
                                       : failure + QStringLiteral("\r\n\r\n") + consequence,
                 MessageButtons::ffOKOnly, MessageIcon::ffExclamation);
 }
 
+void ExamHistory::tell(Failure kind, const QString& failure, const QString& consequence)
+{
+    if (told_[kind]) {
+        return;
+    }
+    told_[kind] = true;
+    show(failure, consequence);
+}
+
 HistoryStore* ExamHistory::store()
 {
     return open() ? store_.get() : nullptr;
+}
+
+HistoryStore* ExamHistory::openStore()
+{
+    if (database_->isOpen()) {
+        return store_.get();
+    }
+    openTried_ = true;
+    QString error;
+    const bool opened = connect(&error);
+    if (!error.isEmpty()) {
+        show(error, opened ? QString()
+                           : QStringLiteral("Your past exams cannot be listed or reviewed until "
+                                            "it can be opened."));
+    }
+    return opened ? store_.get() : nullptr;
 }
 
 bool ExamHistory::hasAttempts()
@@ -82,25 +114,28 @@ std::optional<qint64> ExamHistory::keepAttempt(const AttemptRecord& attempt)
         return std::nullopt;
     }
     QString error;
-    std::optional<qint64> id = store_->storeAttempt(attempt, &error);
+    std::optional<qint64> id = store_->storeAttempt(attempt, &error, HistoryStore::Journal::Ended);
     if (!id) {
-        tell(error, QStringLiteral("Your score is shown as always, but this attempt is not kept "
-                                   "for review or history."));
+        tell(KeepFailed, error,
+             QStringLiteral("Your score is shown as always, but this attempt is not kept for "
+                            "review or history."));
+        return std::nullopt;
     }
+    journaling_ = false;
     return id;
 }
 
 void ExamHistory::beginJournal(const ExamSnapshot& snapshot)
 {
     journaling_ = false;
-    told_ = false;
+    told_.reset();
     if (!open()) {
         return;
     }
     QString error;
     journaling_ = journal_->begin(snapshot, &error);
     if (!journaling_) {
-        tell(error, ResumeLost());
+        tell(JournalFailed, error, ResumeLost());
     }
 }
 
@@ -111,12 +146,45 @@ void ExamHistory::journalQuestion(int question, std::int64_t elapsedMs)
         index >= state_.ResultByQuestion.size()) {
         return;
     }
+    const std::optional<AnswerSlotRow> marked =
+        index < state_.MarkedSelections.size()
+            ? std::optional<AnswerSlotRow>(state_.MarkedSelections[index])
+            : std::nullopt;
     QString error;
-    journaling_ = journal_->recordQuestion(question, state_.SelectionMatrix[index],
+    journaling_ = journal_->recordQuestion(question, state_.SelectionMatrix[index], marked,
                                            state_.ResultByQuestion[index], state_.CurrentQuestion,
                                            elapsedMs, &error);
     if (!journaling_) {
-        tell(error, ResumeLost());
+        tell(JournalFailed, error, ResumeLost());
+    }
+}
+
+void ExamHistory::journalElapsed(std::int64_t elapsedMs)
+{
+    if (!journaling_) {
+        return;
+    }
+    QString error;
+    journaling_ = journal_->recordElapsed(elapsedMs, &error);
+    if (!journaling_) {
+        tell(JournalFailed, error, ResumeLost());
+    }
+}
+
+void ExamHistory::journalMarked(std::int64_t elapsedMs, std::int64_t endedMs)
+{
+    if (!journaling_) {
+        return;
+    }
+    ExamSnapshot ended = SnapshotExam(state_, std::string(), 0, elapsedMs);
+    ended.marked = true;
+    ended.endedMs = endedMs;
+    QString error;
+    journaling_ = journal_->recordMarked(ended, &error);
+    if (!journaling_) {
+        tell(JournalFailed, error,
+             QStringLiteral("If its attempt cannot be kept either, the next start offers to "
+                            "resume the exam."));
     }
 }
 
@@ -128,7 +196,7 @@ void ExamHistory::discardJournal()
     }
     QString error;
     if (!journal_->discard(&error)) {
-        tell(error, QStringLiteral("The next start may offer to resume this exam."));
+        tell(DiscardFailed, error, QStringLiteral("The next start may offer to resume this exam."));
     }
 }
 
@@ -140,7 +208,7 @@ std::optional<ExamSnapshot> ExamHistory::journaledExam()
     QString error;
     std::optional<ExamSnapshot> snapshot = journal_->load(&error);
     if (!snapshot && !error.isEmpty()) {
-        tell(error, QStringLiteral("The exam that was running cannot be resumed."));
+        tell(JournalFailed, error, QStringLiteral("The exam that was running cannot be resumed."));
     }
     return snapshot;
 }

@@ -4,6 +4,7 @@
 #include "exam/ExamSnapshot.h"
 
 #include <QString>
+#include <bitset>
 #include <memory>
 #include <optional>
 
@@ -14,7 +15,8 @@ struct ExamState;
 
 // What the program keeps of exams, for the application: attempts kept when marked, the running
 // exam journaled as it goes. The database is opened on first use. No failure of it ever stops an
-// exam: the user is told once per exam, naming the file and the reason, and the exam goes on.
+// exam: the user is told once per exam and kind of failure, naming the file and the reason, and
+// the exam goes on.
 class ExamHistory
 {
 public:
@@ -23,11 +25,17 @@ public:
     ExamHistory(const ExamHistory&) = delete;
     ExamHistory& operator=(const ExamHistory&) = delete;
 
-    // The stored attempts, or nullptr when the database cannot be opened (the user was told).
+    // The stored attempts, or nullptr when the database cannot be opened (the user was told
+    // once).
     HistoryStore* store();
+    // The same for the user's own History and Review commands: a database that cannot be opened
+    // is tried again, and the user told why on every call.
+    HistoryStore* openStore();
     bool hasAttempts();
 
-    // Keeps the attempt; its id, or nothing when it could not be kept (the user was told).
+    // Keeps the attempt of the journaled exam and ends the journal, both or neither: the id, or
+    // nothing when it could not be kept (the user was told); the journal then still holds the
+    // exam as journalMarked left it.
     std::optional<qint64> keepAttempt(const AttemptRecord& attempt);
 
     // Journals the exam just started, replacing any other.
@@ -35,15 +43,34 @@ public:
     // Question `question` of the running exam changed, or the page left it; the exam has run
     // `elapsedMs` on its own clock.
     void journalQuestion(int question, std::int64_t elapsedMs);
-    // The exam ended or was given up: nothing is left to resume.
+    // The time the exam has run, alone: one small write, cheap enough for every few seconds.
+    void journalElapsed(std::int64_t elapsedMs);
+    // The exam was marked and scored, its attempt about to be kept: every choice, marked choice
+    // and verdict, its time and its end (wall clock) go into the journal, which then holds a
+    // marked exam.
+    void journalMarked(std::int64_t elapsedMs, std::int64_t endedMs);
+    // The exam was given up: nothing is left to resume.
     void discardJournal();
-    // The exam left running when the program last ended, if any.
+    // The exam left running, or marked but not kept, when the program last ended, if any.
     std::optional<ExamSnapshot> journaledExam();
 
 private:
+    enum Failure
+    {
+        OpenFailed,
+        JournalFailed,
+        KeepFailed,
+        DiscardFailed,
+        FailureKinds
+    };
     bool open();
+    // Opens the database and makes what queries it. A notice (a damaged file set aside) may come
+    // with success.
+    bool connect(QString* error);
     // One message: what failed, in the database's words, and what it means for the user.
-    void tell(const QString& failure, const QString& consequence);
+    void show(const QString& failure, const QString& consequence);
+    // The message, unless this kind of failure was told already during this exam.
+    void tell(Failure kind, const QString& failure, const QString& consequence);
 
     ExamState& state_;
     std::unique_ptr<HistoryDatabase> database_;
@@ -53,8 +80,8 @@ private:
     // A journal that failed once is left alone until the next exam, so that every Next of a
     // full disk does not bring up a message.
     bool journaling_ = false;
-    // One failure is told per exam: a full disk fails the journal, the attempt and the discard.
-    bool told_ = false;
+    // A full disk fails the journal, the attempt and the discard: each is told once per exam.
+    std::bitset<FailureKinds> told_;
 };
 
 // SHA-256 of the file's bytes, lowercase hexadecimal; empty when it cannot be read.

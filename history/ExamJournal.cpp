@@ -10,8 +10,9 @@
 #include <QtEndian>
 
 // The running exam is one journal row (id 1), its question order one BLOB of little-endian 32-bit
-// file question numbers beside it, and a row for each question whose choices or verdict differ
-// from the start, written as they change.
+// file question numbers beside it, and a row for each question whose choices, marked choices or
+// verdict differ from the start, written as they change. Marked choices are NULL where they were
+// not kept.
 
 namespace {
 
@@ -65,6 +66,42 @@ std::uint64_t SeedOf(const QVariant& bits)
     return static_cast<std::uint64_t>(bits.toLongLong());
 }
 
+// Why the snapshot's rows cannot be journaled, or nothing.
+std::optional<QString> Mismatch(const ExamSnapshot& snapshot)
+{
+    const size_t count = snapshot.questionNumbers.size();
+    if (snapshot.selections.size() != count || snapshot.results.size() != count ||
+        (!snapshot.markedSelections.empty() && snapshot.markedSelections.size() != count)) {
+        return QStringLiteral("the running exam's choices and verdicts do not match its "
+                              "questions");
+    }
+    return std::nullopt;
+}
+
+// The rows of the snapshot's questions that differ from the start.
+bool InsertQuestions(QSqlQuery& query, const ExamSnapshot& snapshot)
+{
+    query.prepare(QStringLiteral("INSERT INTO journal_question (journal_id, position, selection,"
+                                 " result, marked_selection) VALUES (?, ?, ?, ?, ?)"));
+    const bool marksKept = !snapshot.markedSelections.empty();
+    for (size_t q = 0; q < snapshot.questionNumbers.size(); ++q) {
+        const qint64 selection = SelectionBits(snapshot.selections[q]);
+        const qint64 marked = marksKept ? SelectionBits(snapshot.markedSelections[q]) : 0;
+        if (selection == 0 && marked == 0 && snapshot.results[q] == 0) {
+            continue;
+        }
+        query.bindValue(0, JournalId);
+        query.bindValue(1, static_cast<qint64>(q));
+        query.bindValue(2, selection);
+        query.bindValue(3, snapshot.results[q]);
+        query.bindValue(4, marksKept ? QVariant(marked) : QVariant());
+        if (!query.exec()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 ExamJournal::ExamJournal(HistoryDatabase& database) : database_(database) {}
@@ -72,11 +109,8 @@ ExamJournal::ExamJournal(HistoryDatabase& database) : database_(database) {}
 bool ExamJournal::begin(const ExamSnapshot& snapshot, QString* error)
 {
     ClearError(error);
-    const size_t count = snapshot.questionNumbers.size();
-    if (snapshot.selections.size() != count || snapshot.results.size() != count) {
-        SetError(error, HistoryFailure(database_, QLatin1StringView("written"),
-                                       QStringLiteral("the running exam's choices and verdicts "
-                                                      "do not match its questions")));
+    if (const std::optional<QString> mismatch = Mismatch(snapshot)) {
+        SetError(error, HistoryFailure(database_, QLatin1StringView("written"), *mismatch));
         return false;
     }
     const std::optional<QSqlDatabase> database = HistoryConnection(database_, error);
@@ -92,23 +126,25 @@ bool ExamJournal::begin(const ExamSnapshot& snapshot, QString* error)
     if (!transaction.begin()) {
         return failed(transaction.lastError());
     }
-    // The old exam's order and questions go with it.
-    if (!query.exec(QStringLiteral("DELETE FROM journal"))) {
+    if (!End(query)) {
         return failed(query.lastError());
     }
     query.prepare(QStringLiteral("INSERT INTO journal (id, module_path, module_hash, exam_name,"
                                  " seed, started_ms, questions, current_question, time_limit,"
-                                 " elapsed_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                 " elapsed_ms, marked, ended_ms)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     query.addBindValue(JournalId);
     query.addBindValue(QByteArray::fromStdString(snapshot.modulePath));
     query.addBindValue(QString::fromStdString(snapshot.moduleHash));
     query.addBindValue(FromCodePage(snapshot.examName));
     query.addBindValue(SeedBits(snapshot.seed));
     query.addBindValue(static_cast<qint64>(snapshot.startedMs));
-    query.addBindValue(static_cast<qint64>(count));
+    query.addBindValue(static_cast<qint64>(snapshot.questionNumbers.size()));
     query.addBindValue(snapshot.currentQuestion);
     query.addBindValue(snapshot.timeLimit);
     query.addBindValue(static_cast<qint64>(snapshot.elapsedMs));
+    query.addBindValue(snapshot.marked ? 1 : 0);
+    query.addBindValue(static_cast<qint64>(snapshot.endedMs));
     if (!query.exec()) {
         return failed(query.lastError());
     }
@@ -119,20 +155,8 @@ bool ExamJournal::begin(const ExamSnapshot& snapshot, QString* error)
     if (!query.exec()) {
         return failed(query.lastError());
     }
-    query.prepare(QStringLiteral("INSERT INTO journal_question (journal_id, position, selection,"
-                                 " result) VALUES (?, ?, ?, ?)"));
-    for (size_t q = 0; q < count; ++q) {
-        const qint64 selection = SelectionBits(snapshot.selections[q]);
-        if (selection == 0 && snapshot.results[q] == 0) {
-            continue;
-        }
-        query.bindValue(0, JournalId);
-        query.bindValue(1, static_cast<qint64>(q));
-        query.bindValue(2, selection);
-        query.bindValue(3, snapshot.results[q]);
-        if (!query.exec()) {
-            return failed(query.lastError());
-        }
+    if (!InsertQuestions(query, snapshot)) {
+        return failed(query.lastError());
     }
     if (!transaction.commit()) {
         return failed(transaction.lastError());
@@ -140,7 +164,8 @@ bool ExamJournal::begin(const ExamSnapshot& snapshot, QString* error)
     return true;
 }
 
-bool ExamJournal::recordQuestion(int index, const AnswerSlotRow& selection, std::int16_t result,
+bool ExamJournal::recordQuestion(int index, const AnswerSlotRow& selection,
+                                 const std::optional<AnswerSlotRow>& marked, std::int16_t result,
                                  std::int16_t currentQuestion, std::int64_t elapsedMs,
                                  QString* error)
 {
@@ -179,15 +204,88 @@ bool ExamJournal::recordQuestion(int index, const AnswerSlotRow& selection, std:
                           .arg(index)
                           .arg(currentQuestion));
     }
-    query.prepare(
-        QStringLiteral("INSERT INTO journal_question (journal_id, position, selection, result)"
-                       " VALUES (?, ?, ?, ?) ON CONFLICT (journal_id, position)"
-                       " DO UPDATE SET selection = excluded.selection, result = excluded.result"));
+    query.prepare(QStringLiteral(
+        "INSERT INTO journal_question (journal_id, position, selection, result, marked_selection)"
+        " VALUES (?, ?, ?, ?, ?) ON CONFLICT (journal_id, position)"
+        " DO UPDATE SET selection = excluded.selection, result = excluded.result,"
+        " marked_selection = excluded.marked_selection"));
     query.addBindValue(JournalId);
     query.addBindValue(index);
     query.addBindValue(SelectionBits(selection));
     query.addBindValue(result);
+    query.addBindValue(marked ? QVariant(SelectionBits(*marked)) : QVariant());
     if (!query.exec()) {
+        return failed(SqlReason(query.lastError()));
+    }
+    if (!transaction.commit()) {
+        return failed(SqlReason(transaction.lastError()));
+    }
+    return true;
+}
+
+// One statement committed on its own: in WAL with synchronous NORMAL its commit is appended to
+// the log without waiting for the disk, so that the clock's tick never stalls on a sync.
+bool ExamJournal::recordElapsed(std::int64_t elapsedMs, QString* error)
+{
+    ClearError(error);
+    const std::optional<QSqlDatabase> database = HistoryConnection(database_, error);
+    if (!database) {
+        return false;
+    }
+    QSqlQuery query(*database);
+    query.prepare(QStringLiteral("UPDATE journal SET elapsed_ms = ? WHERE id = ?"));
+    query.addBindValue(static_cast<qint64>(elapsedMs));
+    query.addBindValue(JournalId);
+    if (!query.exec()) {
+        SetError(error, WriteFailure(database_, query.lastError()));
+        return false;
+    }
+    if (query.numRowsAffected() != 1) {
+        SetError(error, HistoryFailure(database_, QLatin1StringView("written"),
+                                       QStringLiteral("it holds no running exam")));
+        return false;
+    }
+    return true;
+}
+
+bool ExamJournal::recordMarked(const ExamSnapshot& ended, QString* error)
+{
+    ClearError(error);
+    const auto failed = [&](const QString& reason) {
+        SetError(error, HistoryFailure(database_, QLatin1StringView("written"), reason));
+        return false;
+    };
+    if (const std::optional<QString> mismatch = Mismatch(ended)) {
+        return failed(*mismatch);
+    }
+    const std::optional<QSqlDatabase> database = HistoryConnection(database_, error);
+    if (!database) {
+        return false;
+    }
+    WriteTransaction transaction(*database);
+    QSqlQuery query(*database);
+    if (!transaction.begin()) {
+        return failed(SqlReason(transaction.lastError()));
+    }
+    query.prepare(QStringLiteral("UPDATE journal SET marked = 1, elapsed_ms = ?, ended_ms = ?"
+                                 " WHERE id = ? AND questions = ?"));
+    query.addBindValue(static_cast<qint64>(ended.elapsedMs));
+    query.addBindValue(static_cast<qint64>(ended.endedMs));
+    query.addBindValue(JournalId);
+    query.addBindValue(static_cast<qint64>(ended.questionNumbers.size()));
+    if (!query.exec()) {
+        return failed(SqlReason(query.lastError()));
+    }
+    if (query.numRowsAffected() != 1) {
+        if (!query.exec(QStringLiteral("SELECT questions FROM journal")) || !query.next()) {
+            return failed(QStringLiteral("it holds no running exam"));
+        }
+        return failed(QStringLiteral("the running exam it holds has %1 questions, not %2")
+                          .arg(query.value(0).toLongLong())
+                          .arg(ended.questionNumbers.size()));
+    }
+    if (!query.exec(QStringLiteral("DELETE FROM journal_question")) ||
+        !InsertQuestions(query, ended)) {
         return failed(SqlReason(query.lastError()));
     }
     if (!transaction.commit()) {
@@ -211,7 +309,7 @@ std::optional<ExamSnapshot> ExamJournal::load(QString* error) const
     };
     if (!query.exec(QStringLiteral(
             "SELECT module_path, module_hash, exam_name, seed, started_ms, questions,"
-            " current_question, question_numbers, time_limit, elapsed_ms"
+            " current_question, question_numbers, time_limit, elapsed_ms, marked, ended_ms"
             " FROM journal JOIN journal_order ON journal_order.journal_id = journal.id"))) {
         return failed(SqlReason(query.lastError()));
     }
@@ -232,14 +330,19 @@ std::optional<ExamSnapshot> ExamJournal::load(QString* error) const
     const QByteArray order = query.value(7).toByteArray();
     snapshot.timeLimit = static_cast<std::int16_t>(query.value(8).toInt());
     snapshot.elapsedMs = query.value(9).toLongLong();
+    snapshot.marked = query.value(10).toInt() != 0;
+    snapshot.endedMs = query.value(11).toLongLong();
     if (count < 0 || order.size() != count * static_cast<qint64>(sizeof(std::int32_t))) {
         return failed(QStringLiteral("the order of its running exam's questions is damaged"));
     }
     snapshot.questionNumbers = NumbersOf(order);
     snapshot.selections.assign(static_cast<size_t>(count), AnswerSlotRow{});
     snapshot.results.assign(static_cast<size_t>(count), 0);
+    snapshot.markedSelections.assign(static_cast<size_t>(count), AnswerSlotRow{});
+    bool marksKept = true;
 
-    if (!query.exec(QStringLiteral("SELECT position, selection, result FROM journal_question"))) {
+    if (!query.exec(QStringLiteral(
+            "SELECT position, selection, result, marked_selection FROM journal_question"))) {
         return failed(SqlReason(query.lastError()));
     }
     while (query.next()) {
@@ -252,9 +355,15 @@ std::optional<ExamSnapshot> ExamJournal::load(QString* error) const
             SelectionOf(query.value(1).toLongLong());
         snapshot.results[static_cast<size_t>(position)] =
             static_cast<std::int16_t>(query.value(2).toInt());
+        marksKept = marksKept && !query.value(3).isNull();
+        snapshot.markedSelections[static_cast<size_t>(position)] =
+            SelectionOf(query.value(3).toLongLong());
     }
     if (query.lastError().isValid()) {
         return failed(SqlReason(query.lastError()));
+    }
+    if (!marksKept) {
+        snapshot.markedSelections.clear();
     }
     return snapshot;
 }
@@ -267,9 +376,15 @@ bool ExamJournal::discard(QString* error)
         return false;
     }
     QSqlQuery query(*database);
-    if (!query.exec(QStringLiteral("DELETE FROM journal"))) {
+    if (!End(query)) {
         SetError(error, WriteFailure(database_, query.lastError()));
         return false;
     }
     return true;
+}
+
+bool ExamJournal::End(QSqlQuery& query)
+{
+    // Its order and questions go with it.
+    return query.exec(QStringLiteral("DELETE FROM journal"));
 }

@@ -6,9 +6,11 @@
 #include <optional>
 
 class HistoryDatabase;
+class QSqlQuery;
 
 // The running exam, kept in the history database as it goes so that it can be put back after
-// the program was ended or killed. At most one exam is journaled.
+// the program was ended or killed. At most one exam is journaled. Once marked, it stays until
+// its attempt is kept.
 class ExamJournal
 {
 public:
@@ -16,14 +18,25 @@ public:
 
     // Replaces whatever was journaled with this exam, in one transaction.
     bool begin(const ExamSnapshot& snapshot, QString* error);
-    // Writes only what one question change or one choice changed: question `index`'s choices
-    // and verdict, the question on screen and the time the exam has run.
-    bool recordQuestion(int index, const AnswerSlotRow& selection, std::int16_t result,
+    // Writes only what one question change or one choice changed: question `index`'s choices,
+    // the choices it was marked for (nothing when they are not kept) and verdict, the question on
+    // screen and the time the exam has run.
+    bool recordQuestion(int index, const AnswerSlotRow& selection,
+                        const std::optional<AnswerSlotRow>& marked, std::int16_t result,
                         std::int16_t currentQuestion, std::int64_t elapsedMs, QString* error);
+    // Writes the time the exam has run, and nothing else.
+    bool recordElapsed(std::int64_t elapsedMs, QString* error);
+    // The exam was marked and scored as `ended` holds it (every choice, marked choice and
+    // verdict, its time and its end), in one transaction; its questions must be the journaled
+    // exam's.
+    bool recordMarked(const ExamSnapshot& ended, QString* error);
     // The journaled exam, or nothing when there is none (then *error is left empty) or it
     // cannot be read.
     std::optional<ExamSnapshot> load(QString* error) const;
     bool discard(QString* error);
+
+    // Ends the journaled exam within the caller's transaction.
+    static bool End(QSqlQuery& query);
 
 private:
     HistoryDatabase& database_;

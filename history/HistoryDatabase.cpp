@@ -94,18 +94,44 @@ constexpr QLatin1StringView ToVersion2[] = {
     QLatin1StringView("ALTER TABLE journal ADD COLUMN elapsed_ms INTEGER NOT NULL DEFAULT 0"),
 };
 
+// Version 3: marked choices. A question of an attempt says whether its choices changed after
+// its last marking (never, for older attempts); the running exam is marked before its attempt is
+// kept, with its end; each of its questions keeps the choices its verdict was given for (NULL in
+// an older journal, which never kept them).
+constexpr QLatin1StringView ToVersion3[] = {
+    QLatin1StringView("ALTER TABLE attempt_question"
+                      " ADD COLUMN later_choices_not_counted INTEGER NOT NULL DEFAULT 0"),
+    QLatin1StringView("ALTER TABLE journal ADD COLUMN marked INTEGER NOT NULL DEFAULT 0"),
+    QLatin1StringView("ALTER TABLE journal ADD COLUMN ended_ms INTEGER NOT NULL DEFAULT 0"),
+    QLatin1StringView("ALTER TABLE journal_question ADD COLUMN marked_selection INTEGER"),
+};
+
 // Step n brings a file from schema version n to n + 1. Steps are only ever added: a file of any
 // older version is brought up to date by the steps after its own.
-constexpr std::span<const QLatin1StringView> SchemaSteps[] = {ToVersion1, ToVersion2};
+constexpr std::span<const QLatin1StringView> SchemaSteps[] = {ToVersion1, ToVersion2, ToVersion3};
 
-// SQLite's primary result codes for a file that is no database, and for a damaged one.
+// SQLite's primary result codes for a file that is no database, and for a damaged one; and for
+// a file it could not open or write, whatever the reason.
 constexpr int SqliteCorrupt = 11;
 constexpr int SqliteNotADatabase = 26;
+constexpr int SqliteReadOnly = 8;
+constexpr int SqliteCannotOpen = 14;
+
+int PrimaryCode(const QSqlError& failure)
+{
+    return failure.nativeErrorCode().toInt() & 0xff;
+}
 
 bool IsDamage(const QSqlError& failure)
 {
-    const int code = failure.nativeErrorCode().toInt() & 0xff;
+    const int code = PrimaryCode(failure);
     return code == SqliteCorrupt || code == SqliteNotADatabase;
+}
+
+bool IsRefusal(const QSqlError& failure)
+{
+    const int code = PrimaryCode(failure);
+    return code == SqliteReadOnly || code == SqliteCannotOpen;
 }
 
 // Waiting this long for another program's write beats failing at once.
@@ -131,14 +157,16 @@ QString WhyNoFolder(const QString& folder)
     return QStringLiteral("the folder %1 is read-only").arg(part.absoluteFilePath());
 }
 
-// SQLite says only "unable to open database file"; the file system tells why.
+// SQLite says only "unable to open database file" or "attempt to write a readonly database"; the
+// file system tells why. Even to read a file of WAL journal, SQLite makes its side files beside
+// it, so a folder that takes no new files keeps an existing history shut too.
 QString WhyNotOpened(const QString& path, const QSqlError& failure)
 {
     const QFileInfo file(path);
     if (file.isDir()) {
         return QStringLiteral("it is a folder");
     }
-    if (!file.exists() && !QFileInfo(file.absolutePath()).isWritable()) {
+    if (!QFileInfo(file.absolutePath()).isWritable()) {
         return QStringLiteral("the folder %1 is read-only").arg(file.absolutePath());
     }
     return SqlReason(failure);
@@ -247,6 +275,12 @@ HistoryDatabase::Attached HistoryDatabase::connect(Access access, QString* reaso
         if (IsDamage(query.lastError())) {
             *reason = SqlReason(query.lastError());
             return Attached::Damaged;
+        }
+        // The side files are made at the first read, once open() has succeeded.
+        if (IsRefusal(query.lastError())) {
+            *reason = HistoryFailure(*this, QLatin1StringView("opened"),
+                                     WhyNotOpened(path_, query.lastError()));
+            return Attached::Failed;
         }
         *reason = HistoryFailure(*this, done, SqlReason(query.lastError()));
         return Attached::Failed;

@@ -1,5 +1,6 @@
 #include "history/HistoryStore.h"
 
+#include "history/ExamJournal.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistorySql.h"
 #include "widgets/CodePageText.h"
@@ -33,7 +34,8 @@ std::string CodePageOf(const QVariant& text)
 
 HistoryStore::HistoryStore(HistoryDatabase& database) : database_(database) {}
 
-std::optional<qint64> HistoryStore::storeAttempt(const AttemptRecord& attempt, QString* error)
+std::optional<qint64> HistoryStore::storeAttempt(const AttemptRecord& attempt, QString* error,
+                                                 Journal journal)
 {
     ClearError(error);
     const std::optional<QSqlDatabase> database = HistoryConnection(database_, error);
@@ -77,8 +79,8 @@ std::optional<qint64> HistoryStore::storeAttempt(const AttemptRecord& attempt, Q
     // Prepared once, bound and run for every row.
     if (!question.prepare(QStringLiteral(
             "INSERT INTO attempt_question (attempt_id, position, file_question, answered_right,"
-            " text, mode, exhibit, explanation, author, comment)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+            " text, mode, exhibit, explanation, author, comment, later_choices_not_counted)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
         return failed(question.lastError());
     }
     if (!answer.prepare(QStringLiteral("INSERT INTO attempt_answer"
@@ -98,6 +100,7 @@ std::optional<qint64> HistoryStore::storeAttempt(const AttemptRecord& attempt, Q
         question.bindValue(7, FromCodePage(shown.explanation));
         question.bindValue(8, FromCodePage(shown.author));
         question.bindValue(9, FromCodePage(shown.comment));
+        question.bindValue(10, shown.laterChoicesNotCounted ? 1 : 0);
         if (!question.exec()) {
             return failed(question.lastError());
         }
@@ -114,6 +117,9 @@ std::optional<qint64> HistoryStore::storeAttempt(const AttemptRecord& attempt, Q
             }
         }
         ++position;
+    }
+    if (journal == Journal::Ended && !ExamJournal::End(row)) {
+        return failed(row.lastError());
     }
     if (!transaction.commit()) {
         return failed(transaction.lastError());
@@ -237,7 +243,7 @@ std::optional<AttemptRecord> HistoryStore::loadAttempt(qint64 id, QString* error
     attempt.timeTakenMs = query.value(11).toLongLong();
 
     if (!run(QStringLiteral("SELECT position, file_question, answered_right, text, mode, exhibit,"
-                            " explanation, author, comment"
+                            " explanation, author, comment, later_choices_not_counted"
                             " FROM attempt_question WHERE attempt_id = ? ORDER BY position"))) {
         return failed(SqlReason(query.lastError()));
     }
@@ -254,6 +260,7 @@ std::optional<AttemptRecord> HistoryStore::loadAttempt(qint64 id, QString* error
         shown.explanation = CodePageOf(query.value(6));
         shown.author = CodePageOf(query.value(7));
         shown.comment = CodePageOf(query.value(8));
+        shown.laterChoicesNotCounted = query.value(9).toInt() != 0;
     }
     if (query.lastError().isValid()) {
         return failed(SqlReason(query.lastError()));

@@ -44,8 +44,15 @@ class HistoryStore
 public:
     explicit HistoryStore(HistoryDatabase& database);
 
+    // What storing an attempt does with the journaled exam.
+    enum class Journal
+    {
+        Left,
+        Ended, // the attempt's own exam: kept and ended together, or neither
+    };
     // Stores attempt in one transaction; its new id, or nothing.
-    std::optional<qint64> storeAttempt(const AttemptRecord& attempt, QString* error);
+    std::optional<qint64> storeAttempt(const AttemptRecord& attempt, QString* error,
+                                       Journal journal = Journal::Left);
     // Newest first.
     std::vector<AttemptSummary> attempts(QString* error) const;
     bool hasAttempts() const;

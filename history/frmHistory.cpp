@@ -414,6 +414,10 @@ void frmHistory::refresh()
     std::vector<AttemptSummary> attempts = store_.attempts(&error);
     if (!error.isEmpty()) {
         showError(error);
+        // A read that failed is no empty history: what the window lists stays.
+        if (attempts_->rowCount() > 0) {
+            return;
+        }
     }
     const bool none = attempts.empty();
     attempts_->setAttempts(std::move(attempts));

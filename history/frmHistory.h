@@ -29,7 +29,8 @@ class frmHistory : public QDialog
 public:
     frmHistory(ExamState& state, HistoryStore& store, QWidget* parent = nullptr);
 
-    // Reads the attempts again.
+    // Reads the attempts again, the chart and the missed questions with them; the selected
+    // attempt stays selected while it is there. Any time, as often as attempts are kept.
     void refresh();
 
     QWidget* tbBack;

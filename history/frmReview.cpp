@@ -120,6 +120,11 @@ frmReview::frmReview(ExamState& state, AttemptRecord attempt, QWidget* parent)
     };
     lblNumber = makeLabel("lblNumber", 9.75, ThemeBlue);
     lblVerdict = makeLabel("lblVerdict", 9.75, NavyText);
+    lblNotCounted = WrappedDesignLabel(
+        areaQuestion, QStringLiteral("lblNotCounted"),
+        QStringLiteral("Your choices changed after this question was last marked; those later "
+                       "choices were not counted."),
+        VerdanaFont(8.25), NavyText);
     txtQuestion = makeLabel("txtQuestion", 9.75, NavyText);
     answerGrid_ = new QGridLayout;
     answerGrid_->setColumnStretch(1, 1);
@@ -131,6 +136,7 @@ frmReview::frmReview(ExamState& state, AttemptRecord attempt, QWidget* parent)
     page->setSpacing(Twips(60));
     page->addWidget(lblNumber);
     page->addWidget(lblVerdict);
+    page->addWidget(lblNotCounted);
     page->addSpacing(Twips(180));
     page->addWidget(txtQuestion);
     page->addSpacing(Twips(240));
@@ -301,6 +307,7 @@ void frmReview::fillQuestion()
         areaQuestion->setAccessibleName(lblNumber->text());
         areaQuestion->setReadingOrder({lblNumber});
         lblVerdict->hide();
+        lblNotCounted->hide();
         txtQuestion->hide();
         updateCommands();
         return;
@@ -314,9 +321,15 @@ void frmReview::fillQuestion()
     lblVerdict->setText(question.right ? QStringLiteral("You answered this question correctly.")
                                        : QStringLiteral("You answered this question incorrectly."));
     SetForeColour(lblVerdict, question.right ? RightGreen : WrongRed);
+    // The answers show the choices that were marked: the score's, not the last ones on screen.
+    lblNotCounted->setVisible(question.laterChoicesNotCounted);
     txtQuestion->setText(FromCodePage(question.text));
 
-    QList<QWidget*> reading{lblNumber, lblVerdict, txtQuestion};
+    QList<QWidget*> reading{lblNumber, lblVerdict};
+    if (question.laterChoicesNotCounted) {
+        reading += lblNotCounted;
+    }
+    reading += txtQuestion;
     while (answerRows.size() < question.answers.size()) {
         answerRows.push_back(makeAnswerRow());
     }

@@ -59,6 +59,8 @@ public:
     ReadingOrderArea* areaQuestion;
     QLabel* lblNumber;
     QLabel* lblVerdict;
+    // Under the verdict of a question whose choices changed after its last marking.
+    QLabel* lblNotCounted;
     QLabel* txtQuestion;
     // As many as the longest question shown so far had answers; those beyond the answers of the
     // question on screen are hidden.

@@ -37,6 +37,7 @@ ExamSnapshot Snapshot(int questions)
     }
     snapshot.selections.assign(static_cast<size_t>(questions), AnswerSlotRow{});
     snapshot.results.assign(static_cast<size_t>(questions), 0);
+    snapshot.markedSelections.assign(static_cast<size_t>(questions), AnswerSlotRow{});
     return snapshot;
 }
 
@@ -53,6 +54,9 @@ void ExpectSameSnapshot(const ExamSnapshot& got, const ExamSnapshot& want)
     EXPECT_EQ(got.currentQuestion, want.currentQuestion);
     EXPECT_EQ(got.selections, want.selections);
     EXPECT_EQ(got.results, want.results);
+    EXPECT_EQ(got.markedSelections, want.markedSelections);
+    EXPECT_EQ(got.marked, want.marked);
+    EXPECT_EQ(got.endedMs, want.endedMs);
 }
 
 int Rows(const HistoryDatabase& database, const char* table)
@@ -83,21 +87,27 @@ TEST_F(ExamJournalTest, TheRunningExamComesBackAsItWasLeft)
     ExamSnapshot exam = Snapshot(5);
     exam.currentQuestion = 1;
     exam.selections[4] = Slots({15});
+    exam.markedSelections[4] = Slots({15});
     exam.results[4] = 1;
     ASSERT_TRUE(journal.begin(exam, &error)) << error.toStdString();
     std::optional<ExamSnapshot> loaded = journal.load(&error);
     ASSERT_TRUE(loaded) << error.toStdString();
     ExpectSameSnapshot(*loaded, exam);
 
-    // A choice, then the same question changed again, then a move.
-    ASSERT_TRUE(journal.recordQuestion(2, Slots({0, 3}), 0, 2, 0, &error)) << error.toStdString();
-    ASSERT_TRUE(journal.recordQuestion(2, Slots({3}), 1, 2, 0, &error)) << error.toStdString();
-    ASSERT_TRUE(journal.recordQuestion(4, AnswerSlotRow{}, 0, 3, 125000, &error))
+    // A choice, the same question marked, its choice changed after; then a move, and another
+    // question's choice changed after its marking.
+    ASSERT_TRUE(journal.recordQuestion(2, Slots({0, 3}), AnswerSlotRow{}, 0, 2, 0, &error))
         << error.toStdString();
-    exam.selections[2] = Slots({3});
+    ASSERT_TRUE(journal.recordQuestion(2, Slots({3}), Slots({3}), 1, 2, 0, &error))
+        << error.toStdString();
+    ASSERT_TRUE(journal.recordQuestion(2, Slots({1}), Slots({3}), 1, 2, 0, &error))
+        << error.toStdString();
+    ASSERT_TRUE(journal.recordQuestion(4, AnswerSlotRow{}, Slots({15}), 1, 3, 125000, &error))
+        << error.toStdString();
+    exam.selections[2] = Slots({1});
+    exam.markedSelections[2] = Slots({3});
     exam.results[2] = 1;
     exam.selections[4] = AnswerSlotRow{};
-    exam.results[4] = 0;
     exam.currentQuestion = 3;
     exam.elapsedMs = 125000;
 
@@ -113,7 +123,7 @@ TEST_F(ExamJournalTest, ANewExamReplacesTheOldOneWhole)
     ExamSnapshot old = Snapshot(4);
     old.selections[3] = Slots({1});
     ASSERT_TRUE(journal.begin(old, nullptr));
-    ASSERT_TRUE(journal.recordQuestion(2, Slots({2}), 1, 2, 0, nullptr));
+    ASSERT_TRUE(journal.recordQuestion(2, Slots({2}), Slots({2}), 1, 2, 0, nullptr));
 
     const ExamSnapshot exam = Snapshot(3);
     ASSERT_TRUE(journal.begin(exam, nullptr));
@@ -130,13 +140,14 @@ TEST_F(ExamJournalTest, TheLargestExamKeepsItsOrderInOneRow)
     ASSERT_TRUE(journal.begin(exam, &error)) << error.toStdString();
     EXPECT_EQ(Rows(database, "journal_order"), 1);
     EXPECT_EQ(Rows(database, "journal_question"), 0);
-    ASSERT_TRUE(journal.recordQuestion(32766, Slots({0}), 1, 32766, 0, &error))
+    ASSERT_TRUE(journal.recordQuestion(32766, Slots({0}), Slots({0}), 1, 32766, 0, &error))
         << error.toStdString();
     const std::optional<ExamSnapshot> loaded = journal.load(&error);
     ASSERT_TRUE(loaded) << error.toStdString();
     EXPECT_EQ(loaded->questionNumbers, exam.questionNumbers);
     EXPECT_EQ(loaded->selections.back(), Slots({0}));
     EXPECT_EQ(loaded->results.back(), 1);
+    EXPECT_EQ(loaded->markedSelections.back(), Slots({0}));
     EXPECT_EQ(loaded->currentQuestion, 32766);
 }
 
@@ -151,7 +162,8 @@ TEST_F(ExamJournalTest, ChangesOutsideTheExamAreRefused)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "question " << c.index << ", on screen " << c.current);
         QString error;
-        EXPECT_FALSE(journal.recordQuestion(c.index, Slots({1}), 1, c.current, 0, &error));
+        EXPECT_FALSE(
+            journal.recordQuestion(c.index, Slots({1}), Slots({1}), 1, c.current, 0, &error));
         EXPECT_EQ(error,
                   QStringLiteral("The history file %1 cannot be written: the running exam it "
                                  "holds has 3 questions, so none at place %2 or %3.")
@@ -172,7 +184,7 @@ TEST_F(ExamJournalTest, ChangesOutsideTheExamAreRefused)
 TEST_F(ExamJournalTest, DiscardedThereIsNothingToResume)
 {
     ASSERT_TRUE(journal.begin(Snapshot(3), nullptr));
-    ASSERT_TRUE(journal.recordQuestion(1, Slots({1}), 1, 1, 0, nullptr));
+    ASSERT_TRUE(journal.recordQuestion(1, Slots({1}), Slots({1}), 1, 1, 0, nullptr));
     QString error;
     EXPECT_TRUE(journal.discard(&error)) << error.toStdString();
     EXPECT_FALSE(journal.load(&error));
@@ -180,11 +192,71 @@ TEST_F(ExamJournalTest, DiscardedThereIsNothingToResume)
     for (const char* table : {"journal", "journal_order", "journal_question"}) {
         EXPECT_EQ(Rows(database, table), 0) << table;
     }
-    EXPECT_FALSE(journal.recordQuestion(0, Slots({1}), 1, 0, 0, &error));
-    EXPECT_EQ(error,
-              QStringLiteral("The history file %1 cannot be written: it holds no running exam.")
-                  .arg(path));
+    EXPECT_FALSE(journal.recordQuestion(0, Slots({1}), Slots({1}), 1, 0, 0, &error));
+    const QString none =
+        QStringLiteral("The history file %1 cannot be written: it holds no running exam.")
+            .arg(path);
+    EXPECT_EQ(error, none);
+    EXPECT_FALSE(journal.recordElapsed(1000, &error));
+    EXPECT_EQ(error, none);
+    EXPECT_FALSE(journal.recordMarked(Snapshot(3), &error));
+    EXPECT_EQ(error, none);
     EXPECT_TRUE(journal.discard(&error));
+}
+
+// The clock's tick writes the time alone; the marking writes the whole exam as it was marked,
+// in place of what the journal held.
+TEST_F(ExamJournalTest, TheClockAndTheMarkingAreJournaled)
+{
+    ExamSnapshot exam = Snapshot(4);
+    exam.currentQuestion = 2;
+    ASSERT_TRUE(journal.begin(exam, nullptr));
+    ASSERT_TRUE(journal.recordQuestion(0, Slots({2}), Slots({2}), 1, 2, 0, nullptr));
+    QString error;
+    ASSERT_TRUE(journal.recordElapsed(65000, &error)) << error.toStdString();
+    exam.selections[0] = exam.markedSelections[0] = Slots({2});
+    exam.results[0] = 1;
+    exam.elapsedMs = 65000;
+    ExpectSameSnapshot(journal.load(nullptr).value(), exam);
+
+    ExamSnapshot ended = exam;
+    ended.selections[0] = AnswerSlotRow{}; // changed after its marking
+    ended.selections[3] = ended.markedSelections[3] = Slots({0, 1});
+    ended.results[3] = 0;
+    ended.markedSelections[1] = Slots({4});
+    ended.results[1] = 1;
+    ended.elapsedMs = 70000;
+    ended.endedMs = 1765830700000;
+    ended.marked = true;
+    ASSERT_TRUE(journal.recordMarked(ended, &error)) << error.toStdString();
+    HistoryDatabase again(path);
+    ExpectSameSnapshot(ExamJournal(again).load(nullptr).value(), ended);
+
+    QString refused;
+    EXPECT_FALSE(journal.recordMarked(Snapshot(2), &refused));
+    EXPECT_EQ(refused, QStringLiteral("The history file %1 cannot be written: the running exam it "
+                                      "holds has 4 questions, not 2.")
+                           .arg(path));
+    ExpectSameSnapshot(journal.load(nullptr).value(), ended);
+}
+
+// A journal of a version that kept no marked choices says it has none, rather than none marked.
+TEST_F(ExamJournalTest, MarkedChoicesNotKeptComeBackAsNotKept)
+{
+    ExamSnapshot exam = Snapshot(3);
+    exam.markedSelections.clear();
+    exam.selections[1] = Slots({0});
+    exam.results[1] = 1;
+    ASSERT_TRUE(journal.begin(exam, nullptr));
+    ExpectSameSnapshot(journal.load(nullptr).value(), exam);
+
+    exam = Snapshot(3);
+    ASSERT_TRUE(journal.begin(exam, nullptr));
+    ASSERT_TRUE(journal.recordQuestion(2, Slots({1}), std::nullopt, 0, 2, 0, nullptr));
+    const std::optional<ExamSnapshot> loaded = journal.load(nullptr);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->markedSelections.empty());
+    EXPECT_EQ(loaded->selections[2], Slots({1}));
 }
 
 TEST_F(ExamJournalTest, ABeginThatFailsKeepsTheExamBefore)
@@ -217,7 +289,7 @@ TEST(ExamJournalKilled, TheLastChangeSurvivesTheProgramBeingKilled)
             HistoryDatabase database(path);
             ExamJournal journal(database);
             if (journal.begin(Snapshot(4), nullptr) &&
-                journal.recordQuestion(3, Slots({1, 2}), 1, 3, 90000, nullptr)) {
+                journal.recordQuestion(3, Slots({1, 2}), Slots({1, 2}), 1, 3, 90000, nullptr)) {
                 std::raise(SIGKILL);
             }
             std::_Exit(1);
@@ -230,6 +302,7 @@ TEST(ExamJournalKilled, TheLastChangeSurvivesTheProgramBeingKilled)
     ExamSnapshot expected = Snapshot(4);
     expected.selections[3] = Slots({1, 2});
     expected.results[3] = 1;
+    expected.markedSelections[3] = Slots({1, 2});
     expected.currentQuestion = 3;
     expected.elapsedMs = 90000;
     ExpectSameSnapshot(*loaded, expected);

@@ -271,20 +271,19 @@ TEST_F(HistoryDatabaseTest, ASecondDamagedFileNeverReplacesTheFirst)
     EXPECT_EQ(FileBytes(asides[1]), garbage[1]);
 }
 
-// A file the first version left, attempts and a running exam, is brought up to date once and
-// keeps everything: the old attempt took the time from its start to its end, without a limit.
-TEST_F(HistoryDatabaseTest, AVersion1FileIsBroughtUpToDateKeepingWhatItHolds)
+// A history file as an older version left it, made from a script of tests/history.
+void WriteOldFile(const QString& path, const char* script)
 {
-    const QString path = pathIn(QStringLiteral("history.sqlite"));
+    const QString connection = QStringLiteral("old-version");
     {
-        QSqlDatabase old =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("version-1"));
+        QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         old.setDatabaseName(path);
         ASSERT_TRUE(old.open());
-        const QString script =
-            QString::fromUtf8(FileBytes(QStringLiteral(HISTORY_FIXTURES "/history-v1.sql")));
+        const QString text = QString::fromUtf8(
+            FileBytes(QStringLiteral(HISTORY_FIXTURES "/") + QLatin1StringView(script)));
+        ASSERT_FALSE(text.isEmpty()) << script;
         QSqlQuery query(old);
-        for (const QString& statement : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        for (const QString& statement : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             QString sql;
             for (const QString& line : statement.split(QLatin1Char('\n'))) {
                 if (!line.startsWith(QStringLiteral("--"))) {
@@ -298,12 +297,21 @@ TEST_F(HistoryDatabaseTest, AVersion1FileIsBroughtUpToDateKeepingWhatItHolds)
         query.finish();
         old.close();
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("version-1"));
+    QSqlDatabase::removeDatabase(connection);
+}
+
+// A file the first version left, attempts and a running exam, is brought up to date once and
+// keeps everything: the old attempt took the time from its start to its end, without a limit.
+TEST_F(HistoryDatabaseTest, AVersion1FileIsBroughtUpToDateKeepingWhatItHolds)
+{
+    const QString path = pathIn(QStringLiteral("history.sqlite"));
+    WriteOldFile(path, "history-v1.sql");
 
     HistoryDatabase database(path);
     QString error;
     ASSERT_TRUE(database.open(&error)) << error.toStdString();
-    EXPECT_EQ(Pragma(database, QStringLiteral("user_version")).toInt(), 2);
+    EXPECT_EQ(Pragma(database, QStringLiteral("user_version")).toInt(),
+              HistoryDatabase::SchemaVersion());
 
     const std::optional<AttemptRecord> attempt = HistoryStore(database).loadAttempt(1, &error);
     ASSERT_TRUE(attempt.has_value()) << error.toStdString();
@@ -320,6 +328,50 @@ TEST_F(HistoryDatabaseTest, AVersion1FileIsBroughtUpToDateKeepingWhatItHolds)
     EXPECT_EQ(running->timeLimit, 0);
     EXPECT_EQ(running->elapsedMs, 0);
     EXPECT_TRUE(running->selections[0][0]);
+}
+
+// The second version kept no marked choices: its attempts' choices were the ones that counted,
+// and its running exam is one still being answered whose marked choices are not known.
+TEST_F(HistoryDatabaseTest, AVersion2FileIsBroughtUpToDateWithoutMarkedChoices)
+{
+    const QString path = pathIn(QStringLiteral("history.sqlite"));
+    WriteOldFile(path, "history-v2.sql");
+
+    HistoryDatabase database(path);
+    QString error;
+    ASSERT_TRUE(database.open(&error)) << error.toStdString();
+    EXPECT_EQ(Pragma(database, QStringLiteral("user_version")).toInt(),
+              HistoryDatabase::SchemaVersion());
+
+    const std::optional<AttemptRecord> attempt = HistoryStore(database).loadAttempt(1, &error);
+    ASSERT_TRUE(attempt.has_value()) << error.toStdString();
+    EXPECT_EQ(attempt->timeLimit, 20);
+    EXPECT_EQ(attempt->timeTakenMs, 880000);
+    ASSERT_EQ(attempt->questions.size(), 2u);
+    for (const AttemptQuestion& question : attempt->questions) {
+        EXPECT_FALSE(question.laterChoicesNotCounted) << question.text;
+    }
+    EXPECT_TRUE(attempt->questions[0].answers.at(0).chosen);
+
+    const std::optional<ExamSnapshot> running = ExamJournal(database).load(&error);
+    ASSERT_TRUE(running.has_value()) << error.toStdString();
+    EXPECT_FALSE(running->marked);
+    EXPECT_EQ(running->endedMs, 0);
+    EXPECT_EQ(running->elapsedMs, 95000);
+    EXPECT_EQ(running->timeLimit, 20);
+    EXPECT_EQ(running->questionNumbers, (std::vector<std::int32_t>{4, 2}));
+    EXPECT_EQ(running->results, (std::vector<std::int16_t>{1, 0}));
+    EXPECT_TRUE(running->selections[0][0]);
+    EXPECT_TRUE(running->selections[1][1]);
+    EXPECT_TRUE(running->markedSelections.empty());
+
+    // It goes on as this version's: an attempt stored now keeps what counted.
+    AttemptRecord later = *attempt;
+    later.questions[1].laterChoicesNotCounted = true;
+    const std::optional<qint64> id = HistoryStore(database).storeAttempt(later, &error);
+    ASSERT_TRUE(id) << error.toStdString();
+    EXPECT_TRUE(
+        HistoryStore(database).loadAttempt(*id, nullptr)->questions[1].laterChoicesNotCounted);
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 #include <QString>
 #include <algorithm>
 #include <csignal>
+#include <grp.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
-// What the history tests share: files read and written whole, and a limit on file sizes that
-// makes the disk look full.
+// What the history tests share: files read and written whole, a limit on file sizes that makes
+// the disk look full, and a process that read-only permissions hold for.
 
 inline QByteArray FileBytes(const QString& path)
 {
@@ -56,3 +58,12 @@ private:
     rlimit previous_{};
     void (*previousHandler_)(int) = nullptr;
 };
+
+// Permission bits do not stop root: a death test's child that checks them gives up root's rights
+// first, becoming nobody. The folders it reaches must let others in. false when it could not.
+inline bool GiveUpRoot()
+{
+    constexpr uid_t Nobody = 65534;
+    return geteuid() != 0 ||
+           (setgroups(0, nullptr) == 0 && setgid(Nobody) == 0 && setuid(Nobody) == 0);
+}

@@ -369,6 +369,8 @@ TEST_F(HistoryFailureTest, TheExamEndsWithItsScoreCardWhateverTheDatabaseDoes)
         std::function<void()> beforeStart;
         bool diskFullDuringExam;
         std::function<void()> afterwards;
+        // Told after the question to end: each kind of failure once.
+        int failuresAtTheEnd = 0;
     } cases[] = {
         // A file where the folder belongs stops even root.
         {"folder blocked",
@@ -397,13 +399,17 @@ TEST_F(HistoryFailureTest, TheExamEndsWithItsScoreCardWhateverTheDatabaseDoes)
              ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
              EXPECT_EQ(kept.readAll(), QByteArray(8192, 'x'));
          }},
-        {"disk full", noChange, true, noChange},
+        // The journal's failure, then the attempt's and the discard's.
+        {"disk full", noChange, true, noChange, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.beforeStart();
         MessageAnswerer answers;
         answers.click("cmdOK").click("cmdYes");
+        for (int told = 0; told < c.failuresAtTheEnd; ++told) {
+            answers.click("cmdOK");
+        }
         startAndSettle();
         frmQuestions& page = startExam(2);
         {
@@ -417,9 +423,13 @@ TEST_F(HistoryFailureTest, TheExamEndsWithItsScoreCardWhateverTheDatabaseDoes)
         }
 
         EXPECT_TRUE(WaitFor([this] { return app->scoreCard() != nullptr; }));
-        ASSERT_EQ(answers.texts().size(), 2);
+        ASSERT_EQ(answers.texts().size(), 2 + c.failuresAtTheEnd);
         EXPECT_TRUE(answers.texts()[0].contains(path)) << answers.texts()[0].toStdString();
         EXPECT_EQ(answers.texts()[1], "Do you want to finish this exam module and see your score?");
+        for (int told = 2; told < answers.texts().size(); ++told) {
+            EXPECT_TRUE(answers.texts()[told].contains(path))
+                << answers.texts()[told].toStdString();
+        }
         EXPECT_EQ(app->scoreCard()->lblTellEm->text(),
                   QStringLiteral("Out of 2 questions chosen, you have correctly answered %1")
                       .arg(state.ResultByQuestion[0]));
