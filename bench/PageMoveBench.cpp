@@ -2,6 +2,7 @@
 #include "bench/ModuleFiles.h"
 #include "core/ExamState.h"
 #include "core/ModuleLoader.h"
+#include "exam/ExamSession.h"
 #include "exam/frmQuestions.h"
 #include "shell/frmChooser.h"
 
@@ -35,7 +36,9 @@ void BM_NextQuestion(benchmark::State& st, const ModuleFiles::Size& size)
 
     frmChooser chooser;
     chooser.showMaximized();
-    auto* page = new frmQuestions(state);
+    const auto session = std::make_shared<ExamSession>(
+        ExamSession::Start(state, {[] { return 0; }, [] { return 0; }}, std::string()));
+    auto* page = new frmQuestions(state, session);
     chooser.addChild(page);
     page->Load();
     QCoreApplication::processEvents();
@@ -45,8 +48,7 @@ void BM_NextQuestion(benchmark::State& st, const ModuleFiles::Size& size)
     for (auto _ : st) {
         const Clock::time_point start = Clock::now();
         page->RemoveAnswerControls();
-        state.CurrentQuestion =
-            static_cast<std::int16_t>((state.CurrentQuestion + 1) % state.QuestionCount);
+        session->goTo((session->currentQuestion() + 1) % session->questionCount());
         page->FillFields();
         const Clock::time_point moved = Clock::now();
         st.PauseTiming();

@@ -42,6 +42,8 @@ Application::~Application()
     for (QObject* receiver : std::initializer_list<QObject*>{this, &road_, &flows_, &windows_}) {
         windows_.disconnectAll(receiver);
     }
+    // The score card lets the lock go as the main window is destroyed, menus and all.
+    menuLock_.disconnect(this);
 }
 
 void Application::Main()

@@ -112,8 +112,10 @@ frmStartTest& ExamRoad::loadOptionsWindow()
     auto* options = new frmStartTest(state_);
     connect(options, &frmStartTest::startRequested, this, &ExamRoad::StartExam);
     connect(options, &frmStartTest::endRequested, this, &ExamRoad::closeExam);
-    // Unloaded at once; the frame itself goes later.
-    connect(options, &frmStartTest::unloaded, this, &ExamRoad::ResetExam);
+    connect(options, &frmStartTest::unloaded, this, [this] {
+        windows_.forgetOptionsWindow();
+        ResetExam();
+    });
     windows_.addOptionsWindow(options);
     return *options;
 }
@@ -230,8 +232,10 @@ void ExamRoad::openQuestionPage()
     });
     connect(page, &frmQuestions::examEnded, this, &ExamRoad::examMarked);
     connect(page, &frmQuestions::unloaded, &windows_, &ProgramWindows::keepActiveMenuMaximised);
-    windows_.addQuestionPage(page);
+    QMdiSubWindow* frame = windows_.addQuestionPage(page);
     page->Load();
+    // Active in the window area, so that the main window's title carries its caption at once.
+    windows_.showChild(frame);
     emit changed();
 }
 

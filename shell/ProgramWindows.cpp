@@ -125,6 +125,11 @@ QMdiSubWindow* ProgramWindows::addOptionsWindow(frmStartTest* options)
     return options_;
 }
 
+void ProgramWindows::forgetOptionsWindow()
+{
+    options_.clear();
+}
+
 QMdiSubWindow* ProgramWindows::addQuestionPage(frmQuestions* page)
 {
     questions_ = addChild(page);
@@ -171,10 +176,13 @@ void ProgramWindows::giveBackKeyboard()
     if (!chooser_ || !chooser_->isVisible() || QApplication::activeModalWidget()) {
         return;
     }
-    // Another window of the program that has the keyboard keeps it.
-    const QWidget* active = QApplication::activeWindow();
-    if (active && active != chooser_) {
-        return;
+    // Another window of the program that is still up (a review, the score card) keeps it, or
+    // takes it as the window manager decides.
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != chooser_ && window->isVisible() &&
+            (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog)) {
+            return;
+        }
     }
     chooser_->raise();
     chooser_->activateWindow();

@@ -43,6 +43,8 @@ public:
     // The child windows of the main window's area, each added there and registered.
     QMdiSubWindow* addActiveMenu(frmMenu* menu);
     QMdiSubWindow* addOptionsWindow(frmStartTest* options);
+    // The options window has unloaded; its frame goes later, and the next Open loads a new one.
+    void forgetOptionsWindow();
     QMdiSubWindow* addQuestionPage(frmQuestions* page);
     void setScoreCard(frmGraph* card);
     void setHistoryWindow(frmHistory* window);

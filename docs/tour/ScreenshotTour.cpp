@@ -156,7 +156,7 @@ int main(int argc, char* argv[])
     }
     saved = Save(program.scoreCard(), output.filePath("score-card.png")) && saved;
 
-    program.ReviewLastExam();
+    program.historyFlows().ReviewLastExam();
     auto* review = program.mainWindow()->findChild<frmReview*>();
     if (!review) {
         return 1;
@@ -166,7 +166,7 @@ int main(int argc, char* argv[])
     saved = Save(review, output.filePath("review.png")) && saved;
     review->close();
 
-    program.ShowHistory();
+    program.historyFlows().ShowHistory();
     if (!program.historyWindow()) {
         return 1;
     }

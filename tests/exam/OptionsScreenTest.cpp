@@ -133,7 +133,7 @@ TEST_P(NextRefusesTest, NumbersOutsideOneToN)
     EXPECT_EQ(options.txtNum->text(), "");
     EXPECT_EQ(state.QuestionCount, 35);
     EXPECT_TRUE(state.CorrectMatrix.empty());
-    EXPECT_TRUE(Application::isShowing(&options));
+    EXPECT_TRUE(ProgramWindows::isShowing(&options));
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, NextRefusesTest, ::testing::Values("0", "0.5", "35.2"));
@@ -149,7 +149,7 @@ TEST_F(OptionsScreenTest, NextWithTwoAndAHalfStartsAnExamOfTwoQuestions)
     for (const AnswerSlotRow& row : state.SelectionMatrix) {
         EXPECT_EQ(std::count(row.begin(), row.end(), true), 0);
     }
-    EXPECT_FALSE(Application::isShowing(&options));
+    EXPECT_FALSE(ProgramWindows::isShowing(&options));
     EXPECT_EQ(app->optionsWindow(), &options); // hidden, still loaded
     EXPECT_TRUE(app->mainWindow()->mnuCloseExam->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -163,7 +163,7 @@ TEST_F(OptionsScreenTest, EnterOnTheKeypadInTheNumberBoxRunsNext)
     type(options, "3");
     QTest::keyClick(options.txtNum, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(state.QuestionCount, 3);
-    EXPECT_FALSE(Application::isShowing(&options));
+    EXPECT_FALSE(ProgramWindows::isShowing(&options));
 }
 
 TEST_F(OptionsScreenTest, EnterWithoutANumberIsRefusedAsNextRefusesIt)
@@ -175,7 +175,7 @@ TEST_F(OptionsScreenTest, EnterWithoutANumberIsRefusedAsNextRefusesIt)
     ASSERT_EQ(answers.texts().size(), 1);
     EXPECT_EQ(answers.texts().at(0),
               QStringLiteral("You must enter a number between 1 and 35 before continuing"));
-    EXPECT_TRUE(Application::isShowing(&options));
+    EXPECT_TRUE(ProgramWindows::isShowing(&options));
 }
 
 TEST_F(OptionsScreenTest, TheNumberBoxHasTheKeysAndIsNamedByItsQuestion)
@@ -210,7 +210,7 @@ TEST_F(OptionsScreenTest, EndLeavesOnlyTheMainWindowAndTheActiveMenu)
     const QList<QMdiSubWindow*> children = app->mainWindow()->mdiArea->subWindowList();
     ASSERT_EQ(children.size(), 1);
     EXPECT_EQ(children.at(0)->widget(), app->activeMenu());
-    EXPECT_TRUE(Application::isShowing(app->activeMenu()));
+    EXPECT_TRUE(ProgramWindows::isShowing(app->activeMenu()));
     QWidgetList shown;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible()) {

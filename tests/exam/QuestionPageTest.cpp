@@ -116,9 +116,9 @@ protected:
         state_.ExamLoaded = 1;
         chooser_ = std::make_unique<frmChooser>();
         chooser_->showMaximized();
-        opened_ = new frmQuestions(
-            state_, std::make_shared<ExamSession>(ExamSession::Start(
-                        state_, {[] { return 0; }, [] { return 0; }}, std::string())));
+        session_ = std::make_shared<ExamSession>(
+            ExamSession::Start(state_, {[] { return 0; }, [] { return 0; }}, std::string()));
+        opened_ = new frmQuestions(state_, session_);
         chooser_->addChild(opened_);
         opened_->Load();
         return *opened_;
@@ -164,6 +164,7 @@ protected:
     RecordingBrowser browser_;
     QTemporaryDir folder_;
     std::unique_ptr<frmChooser> chooser_;
+    std::shared_ptr<ExamSession> session_;
     QPointer<frmQuestions> opened_;
 };
 
@@ -739,8 +740,11 @@ TEST_F(QuestionPageTest, EndMarksScoresAndClosesThePage)
     MessageAnswerer answers(Qt::Key_Return);
     page.ClickerClick(frmQuestions::End);
     ASSERT_EQ(ended.size(), 1);
-    EXPECT_EQ(ended[0][0].toString(), "Out of 3 questions chosen, you have correctly answered 2");
-    EXPECT_EQ(ended[0][1].toString(), "To the nearest percent, you have scored 67%");
+    ASSERT_EQ(session_->phase(), ExamPhase::Marked);
+    EXPECT_EQ(session_->finished()->score.text,
+              "Out of 3 questions chosen, you have correctly answered 2");
+    EXPECT_EQ(session_->finished()->score.percentText,
+              "To the nearest percent, you have scored 67%");
     EXPECT_EQ(state_.ScoreSummaryText, "Out of 3 questions chosen, you have correctly answered 2");
     EXPECT_EQ(state_.ResultByQuestion, (std::vector<std::int16_t>{1, 0, 1}));
     EXPECT_EQ(unloaded.size(), 1);

@@ -139,7 +139,7 @@ TEST_P(TimeLimitFieldTest, NextTakesZeroToSixHundredMinutesAndRemembersThem)
         EXPECT_EQ(answers.texts(),
                   QStringList{"You must enter a time limit between 0 and 600 minutes (0 for none) "
                               "before continuing"});
-        EXPECT_TRUE(Application::isShowing(&window));
+        EXPECT_TRUE(ProgramWindows::isShowing(&window));
         EXPECT_EQ(app->questionPage(), nullptr);
         EXPECT_EQ(state.QuestionCount, 5);
         EXPECT_TRUE(state.CorrectMatrix.empty());
@@ -199,7 +199,7 @@ TEST_F(TimedExamTest, EnterInTheMinutesFieldRunsNext)
     QTest::keyClick(window.txtTimeLimit, Qt::Key_Return);
     EXPECT_EQ(state.QuestionCount, 2);
     EXPECT_EQ(state.TimeLimit, 20);
-    EXPECT_FALSE(Application::isShowing(&window));
+    EXPECT_FALSE(ProgramWindows::isShowing(&window));
 }
 
 TEST_F(TimedExamTest, TheMinutesFieldIsNamedAndStandsInTheNumbersRow)

@@ -111,7 +111,7 @@ TEST_F(ActiveMenuTest, UserCannotCloseItButTheProgramCan)
     window.parentWidget()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(alive.isNull());
-    EXPECT_TRUE(Application::isShowing(alive));
+    EXPECT_TRUE(ProgramWindows::isShowing(alive));
 
     app->mainWindow()->close();
     EXPECT_TRUE(WaitFor([&] { return alive.isNull(); }));

@@ -56,7 +56,7 @@ TEST_F(OpenExamTest, LoadedModuleFillsAndShowsTheOptionsScreen)
 {
     startAndSettle();
     frmStartTest& options = loadExam(35);
-    EXPECT_TRUE(Application::isShowing(&options));
+    EXPECT_TRUE(ProgramWindows::isShowing(&options));
     EXPECT_EQ(app->mainWindow()->mdiArea->activeSubWindow()->widget(), &options);
     EXPECT_EQ(options.txtExamName->text(), "Test Exam exam.");
     EXPECT_EQ(options.txtNumberOfQuestions->text(), "35 questions");
@@ -177,7 +177,7 @@ TEST_F(OpenExamTest, AnsweringNoChangesNothing)
               "continue?");
     EXPECT_EQ(dialog.requests().size(), 1); // only the first Open's
     EXPECT_EQ(app->optionsWindow(), &options);
-    EXPECT_TRUE(Application::isShowing(&options));
+    EXPECT_TRUE(ProgramWindows::isShowing(&options));
     EXPECT_EQ(state.ExamLoaded, 1);
 }
 
@@ -196,7 +196,7 @@ TEST_F(OpenExamTest, YesThenCancelClosesTheExamWindowsAndLoadsNothing)
     EXPECT_EQ(app->optionsWindow(), nullptr);
     EXPECT_EQ(state.ExamLoaded, 0);
     EXPECT_FALSE(app->mainWindow()->mnuCloseExam->isEnabled());
-    EXPECT_TRUE(Application::isShowing(app->activeMenu()));
+    EXPECT_TRUE(ProgramWindows::isShowing(app->activeMenu()));
 }
 
 TEST_F(OpenExamTest, OpenWithoutAnExamAsksNothingAndReloadsTheOptionsWindow)
@@ -225,7 +225,7 @@ TEST_F(OpenExamTest, CorruptModuleShowsTheDownloadAddress)
                                      "/downloads"));
     EXPECT_EQ(state.ExamLoaded, 0);
     EXPECT_TRUE(state.ExamName.empty());
-    EXPECT_FALSE(Application::isShowing(app->optionsWindow()));
+    EXPECT_FALSE(ProgramWindows::isShowing(app->optionsWindow()));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

@@ -42,7 +42,7 @@ TEST_F(OpenModuleFileTest, RelativePathOpensFromTheCurrentFolderOnTheOptionsScre
     EXPECT_EQ(state.ExamLoaded, 1);
     frmStartTest* options = app->optionsWindow();
     ASSERT_NE(options, nullptr);
-    EXPECT_TRUE(Application::isShowing(options));
+    EXPECT_TRUE(ProgramWindows::isShowing(options));
     EXPECT_EQ(app->mainWindow()->mdiArea->activeSubWindow()->widget(), options);
     EXPECT_EQ(options->txtExamName->text(), "Test Exam exam.");
 }
@@ -56,7 +56,7 @@ TEST_F(OpenModuleFileTest, FileThatIsNoModuleIsReportedAsTheOpenCommandReportsIt
     ASSERT_EQ(answers.texts().size(), 1);
     EXPECT_TRUE(answers.texts().at(0).startsWith("File Corrupt - Please download this exam"));
     EXPECT_EQ(state.ExamLoaded, 0);
-    EXPECT_FALSE(Application::isShowing(app->optionsWindow()));
+    EXPECT_FALSE(ProgramWindows::isShowing(app->optionsWindow()));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

@@ -153,15 +153,15 @@ TEST_F(ResumeTest, ATimedExamResumesWithTheTimeThatWasLeft)
     choose(*app->questionPage(), 0);
 
     // Away for an hour: the exam's own clock of the next process starts again from nothing.
-    examClock = 0;
-    EXPECT_EQ(restart({"cmdYes"}, [&examClock] { return examClock; }).size(), 1);
+    std::int64_t nextClock = 0;
+    EXPECT_EQ(restart({"cmdYes"}, [&nextClock] { return nextClock; }).size(), 1);
     frmQuestions* resumed = app->questionPage();
     ASSERT_NE(resumed, nullptr);
     EXPECT_EQ(state.TimeLimit, 30);
     EXPECT_TRUE(WaitFor([resumed] { return resumed->lblTimeLeft->text() == "20 min left"; }))
         << resumed->lblTimeLeft->text().toStdString();
 
-    examClock += 5 * 60 * 1000;
+    nextClock += 5 * 60 * 1000;
     MessageAnswerer finish;
     finish.click("cmdYes");
     ClickOn(resumed->Clicker[frmQuestions::End]);
@@ -200,9 +200,14 @@ TEST_F(ResumeTest, EscapeKeepsTheExamForTheNextStart)
 {
     startAndSettle();
     choose(startExam(2), 0);
-    MessageAnswerer escape(Qt::Key_Escape);
-    EXPECT_EQ(restart({}).size(), 0);
-    EXPECT_EQ(escape.texts(), QStringList{"Resume your exam of Test Exam (question 1 of 2)?"});
+    app->Exit();
+    app.reset();
+    state = ExamState();
+    {
+        MessageAnswerer escape(Qt::Key_Escape);
+        startAndSettle();
+        EXPECT_EQ(escape.texts(), QStringList{"Resume your exam of Test Exam (question 1 of 2)?"});
+    }
     EXPECT_EQ(app->questionPage(), nullptr);
     EXPECT_TRUE(journaled().has_value());
     EXPECT_EQ(restart({"cmdYes"}).size(), 1);
@@ -232,7 +237,7 @@ TEST_F(ResumeTest, AModuleChangedOrGoneSinceIsToldBeforeAnythingIsAsked)
          "has changed since that exam, so the exam cannot be resumed.", false},
         {"gone, kept", removeIt, "cmdYes",
          "cannot be found or read, so your exam of Test Exam (question 1 of 2) cannot be resumed "
-         "now.\r\nKeep it to resume once the module is back?",
+         "now.",
          true},
         {"gone, given up", removeIt, "cmdNo", "cannot be found or read, so your exam", false},
     };
@@ -399,8 +404,8 @@ TEST_F(HistoryFailureTest, TheExamEndsWithItsScoreCardWhateverTheDatabaseDoes)
              ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
              EXPECT_EQ(kept.readAll(), QByteArray(8192, 'x'));
          }},
-        // The journal's failure, then the attempt's and the discard's.
-        {"disk full", noChange, true, noChange, 2},
+        // The journal's failure, then the attempt's; the journal keeps the marked exam.
+        {"disk full", noChange, true, noChange, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -61,9 +61,9 @@ TEST_F(StartupTest, SplashCoversTheStartThenBringsTheActiveMenuToTheFront)
 
     // Loaded, not shown yet.
     ASSERT_NE(app->activeMenu(), nullptr);
-    EXPECT_FALSE(Application::isShowing(app->activeMenu()));
+    EXPECT_FALSE(ProgramWindows::isShowing(app->activeMenu()));
     ASSERT_NE(app->optionsWindow(), nullptr);
-    EXPECT_FALSE(Application::isShowing(app->optionsWindow()));
+    EXPECT_FALSE(ProgramWindows::isShowing(app->optionsWindow()));
 
     QSignalSpy fired(splash.data(), &frmSplash::Timer2Fired);
     ASSERT_TRUE(WaitFor([&] { return splash.isNull(); }, 4000));
@@ -71,10 +71,10 @@ TEST_F(StartupTest, SplashCoversTheStartThenBringsTheActiveMenuToTheFront)
     EXPECT_EQ(fired.count(), 1);
     EXPECT_EQ(app->splashWindow(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(Application::isShowing(app->activeMenu()));
+    EXPECT_TRUE(ProgramWindows::isShowing(app->activeMenu()));
     EXPECT_EQ(main->mdiArea->activeSubWindow()->widget(), app->activeMenu());
     EXPECT_TRUE(main->mdiArea->activeSubWindow()->isMaximized());
-    EXPECT_FALSE(Application::isShowing(app->optionsWindow()));
+    EXPECT_FALSE(ProgramWindows::isShowing(app->optionsWindow()));
 }
 
 struct Entry

@@ -328,7 +328,7 @@ protected:
     // The child shows, maximised and in front, as the only active one.
     void expectInFront(QWidget* window)
     {
-        ASSERT_TRUE(Application::isShowing(window));
+        ASSERT_TRUE(ProgramWindows::isShowing(window));
         auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
         ASSERT_NE(frame, nullptr);
         EXPECT_TRUE(frame->isMaximized());
