@@ -738,3 +738,20 @@ void Application::endProgram()
         emit programEnded();
     }
 }
+
+void Application::OpenHandedOverModule(const QString& path)
+{
+    if (chooser_) {
+        chooser_->setWindowState(chooser_->windowState() & ~Qt::WindowMinimized);
+        chooser_->raise();
+        chooser_->activateWindow();
+    }
+    if (!mayCloseLoadedExam()) {
+        return;
+    }
+    CloseExamWindows();
+    ReleaseModule(state_);
+    // An exam given up for another is not offered again.
+    history_->discardJournal();
+    OpenChosenModule(path);
+}

@@ -86,6 +86,9 @@ public:
     void Analysis();
     void About();
     void Exit();
+    // A module a later start of the program handed over: the main window comes to the front,
+    // then Open's steps as if the file dialog had chosen path.
+    void OpenHandedOverModule(const QString& path);
 
     // Reads the module at path (file system bytes) and, on success, fills and shows the options
     // window.
