@@ -30,6 +30,7 @@ ExitSignals::ExitSignals(QObject* parent) : QObject(parent)
     }
     writeEnd = pipe_[1];
     notifier_ = new QSocketNotifier(pipe_[0], QSocketNotifier::Read, this);
+    notifier_->setEnabled(false);
     connect(notifier_, &QSocketNotifier::activated, this, &ExitSignals::drain);
 
     struct sigaction request
@@ -57,6 +58,13 @@ ExitSignals::~ExitSignals()
     writeEnd = -1;
     ::close(pipe_[0]);
     ::close(pipe_[1]);
+}
+
+void ExitSignals::start()
+{
+    if (notifier_) {
+        notifier_->setEnabled(true);
+    }
 }
 
 void ExitSignals::drain()

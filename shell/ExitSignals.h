@@ -10,6 +10,9 @@ class QSocketNotifier;
 // command ends it: the handler only writes a byte to a pipe the loop watches. A signal ignored
 // when the program started (nohup) stays ignored. One at a time; the destructor puts the
 // previous actions back.
+//
+// Caught from construction, delivered from start() on: the windows' start-up runs events of its
+// own, and an exit in the middle of it would meet half-made windows.
 class ExitSignals : public QObject
 {
     Q_OBJECT
@@ -19,6 +22,8 @@ public:
     ~ExitSignals() override;
     ExitSignals(const ExitSignals&) = delete;
     ExitSignals& operator=(const ExitSignals&) = delete;
+
+    void start();
 
 signals:
     void exitRequested();

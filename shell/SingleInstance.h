@@ -23,7 +23,7 @@ public:
     // running one would not answer: this process then goes on as a program of its own.
     bool handOver(const QString& module);
     // Takes later starts' command lines from now on; false unless handOver found no other
-    // program (or when the socket cannot be made).
+    // program (or when the socket cannot be made). Later starts wait for it a few seconds.
     bool listen();
 
 signals:

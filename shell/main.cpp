@@ -35,8 +35,8 @@ void OpenWhenStarted(Application& program, const QString& path,
         return;
     }
     QObject::connect(
-        splash, &frmSplash::Timer2Fired, &program, [&program, path, open] { (program.*open)(path); },
-        Qt::QueuedConnection);
+        splash, &frmSplash::Timer2Fired, &program,
+        [&program, path, open] { (program.*open)(path); }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -54,7 +54,6 @@ int main(int argc, char* argv[])
         return 0;
     }
     ExitSignals exitSignals;
-    instance.listen();
     InstallWidgetDefaults();
     // The program ends by Exit or by closing the main window, never because the splash closed.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -83,5 +82,8 @@ int main(int argc, char* argv[])
     if (!moduleFile.isEmpty()) {
         OpenWhenStarted(program, moduleFile, &Application::OpenChosenModule);
     }
+    // Only now: Main runs events of its own, and neither may reach half-made windows.
+    exitSignals.start();
+    instance.listen();
     return QApplication::exec();
 }
