@@ -183,3 +183,18 @@ void Application::endProgram()
         emit programEnded();
     }
 }
+
+void Application::BringToFront()
+{
+    if (frmChooser* chooser = mainWindow()) {
+        chooser->setWindowState(chooser->windowState() & ~Qt::WindowMinimized);
+        chooser->raise();
+        chooser->activateWindow();
+    }
+}
+
+void Application::OpenHandedOverModule(const QString& path)
+{
+    BringToFront();
+    road_.OpenHandedOverModule(path);
+}

@@ -55,6 +55,11 @@ public:
     void Analysis();
     void About();
     void Exit();
+    // The main window comes to the front, as for a later start of the program.
+    void BringToFront();
+    // A module a later start of the program handed over: the main window comes to the front,
+    // then Open's steps as if the file dialog had chosen path.
+    void OpenHandedOverModule(const QString& path);
     // The main window is closing: close every window, then end the program.
     void UnloadMainWindow();
 

@@ -60,16 +60,23 @@ bool ExamRoad::mayCloseLoadedExam()
     return answer == MessageYes && (!session_ || session_->running());
 }
 
-void ExamRoad::OpenExam()
+bool ExamRoad::giveUpLoadedExam()
 {
     if (!mayCloseLoadedExam()) {
-        return;
+        return false;
     }
     // An exam given up for another is not offered again.
     history_.discardJournal();
     closeExam();
     ReleaseModule(state_);
+    return true;
+}
 
+void ExamRoad::OpenExam()
+{
+    if (!giveUpLoadedExam()) {
+        return;
+    }
     const FileDialogResult chosen = AskToOpen(
         dialog_, windows_.mainWindow(), QStringLiteral("Proctora Gold Modules (*.prx)|*.prx"),
         QStringLiteral("Choose an Proctora Gold exam module (*.prx)"), ModuleFolderSetting(state_));
@@ -77,6 +84,13 @@ void ExamRoad::OpenExam()
         return;
     }
     OpenChosenModule(chosen.fullPath);
+}
+
+void ExamRoad::OpenHandedOverModule(const QString& path)
+{
+    if (giveUpLoadedExam()) {
+        OpenChosenModule(path);
+    }
 }
 
 void ExamRoad::OpenChosenModule(const QString& path)

@@ -44,6 +44,8 @@ public:
     const AttemptRecord* unkeptAttempt() const { return unkeptAttempt_.get(); }
 
     void OpenExam();
+    // Open's steps for a module chosen elsewhere (handed over by a later start of the program).
+    void OpenHandedOverModule(const QString& path);
     // Open's steps once a file is chosen (also for a file named on the command line): ModulePath,
     // ModuleFolder, LoadExamModule, then the "Directory" setting, whether the load succeeded or
     // not. A relative path is taken from the current folder.
@@ -95,6 +97,9 @@ signals:
     void attemptKept();
 
 private:
+    // Open's first steps: the loaded exam, if the user lets it go, is closed and forgotten, and its
+    // module released. false when the user keeps it.
+    bool giveUpLoadedExam();
     void openQuestionPage();
     // The loader's failure path: both messages, then the exam is forgotten.
     void reportLoadFailure(const LoadResult& failure, frmStatus* status);

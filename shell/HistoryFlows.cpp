@@ -183,8 +183,7 @@ void HistoryFlows::OfferToResume()
             QStringLiteral("The exam module %1 cannot be found or read, so %2 cannot be resumed "
                            "now.\r\nKeep it to resume once the module is back?")
                 .arg(FromFileSystem(snapshot->modulePath), exam);
-        if (ShowMessage(state_, question, MessageButtons::ffYesNo, MessageIcon::ffQuestion) ==
-            MessageNo) {
+        if (AskDeliberately(state_, question) == MessageNo) {
             history_.discardJournal();
         }
         return;
@@ -196,8 +195,7 @@ void HistoryFlows::OfferToResume()
     case ExamRoad::KeptModule::Same:
         break;
     }
-    const int answer = ShowMessage(state_, QStringLiteral("Resume %1?").arg(exam),
-                                   MessageButtons::ffYesNo, MessageIcon::ffQuestion);
+    const int answer = AskDeliberately(state_, QStringLiteral("Resume %1?").arg(exam));
     // Only No gives the exam up; a question closed without a button keeps it for the next start.
     if (answer == MessageYes) {
         resume(*snapshot);

@@ -57,6 +57,7 @@ frmChooser::frmChooser(QWidget* parent) : QMainWindow(parent)
     mdiArea = new WindowArea(central);
     mdiArea->setObjectName("mdiArea");
     mdiArea->setBackground(WindowWhite);
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, &frmChooser::showChildCaption);
     layout->addWidget(mdiArea);
     setCentralWidget(central);
 
@@ -141,7 +142,33 @@ QMdiSubWindow* frmChooser::addChild(QWidget* window)
     child->setSystemMenu(nullptr);
     child->setAttribute(Qt::WA_DeleteOnClose);
     child->hide();
+    connect(window, &QWidget::windowTitleChanged, this, &frmChooser::showChildCaption);
+    connect(child, &QMdiSubWindow::windowStateChanged, this, &frmChooser::showChildCaption);
     return child;
+}
+
+void frmChooser::showChildCaption()
+{
+    QString title = QStringLiteral("Proctora Gold");
+    const QMdiSubWindow* child = mdiArea ? mdiArea->activeSubWindow() : nullptr;
+    if (child && child->isMaximized() && child->widget() &&
+        !child->widget()->windowTitle().isEmpty()) {
+        title += QStringLiteral(" - [%1]").arg(child->widget()->windowTitle());
+    }
+    if (windowTitle() != title) {
+        showingCaption_ = true;
+        setWindowTitle(title);
+        showingCaption_ = false;
+    }
+}
+
+void frmChooser::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // The window area sets the title its own way, and only at some changes: this one holds.
+    if (event->type() == QEvent::WindowTitleChange && !showingCaption_) {
+        showChildCaption();
+    }
 }
 
 void frmChooser::closeEvent(QCloseEvent* event)

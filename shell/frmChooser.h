@@ -29,7 +29,7 @@ public:
     void setReviewAvailable(bool available);
 
     QWidget* picHost;
-    QMdiArea* mdiArea;
+    QMdiArea* mdiArea = nullptr;
 
     QMenu* mnuProctora; // "&Proctora Gold"
     QMenu* mnuExams;
@@ -65,4 +65,10 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // "Proctora Gold - [caption]" while a maximised child is the active one, else "Proctora Gold".
+    void showChildCaption();
+    bool showingCaption_ = false;
 };

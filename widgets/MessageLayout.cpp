@@ -3,7 +3,16 @@
 #include "widgets/Theme.h"
 #include "widgets/Twips.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QTextLayout>
+#include <algorithm>
+
+int MessageMaxLabelWidth(int availableTwips)
+{
+    // The window is 400 twips wider than its label.
+    return std::max(MessageMinLabelWidth, availableTwips - 2 * MessageScreenMargin - 400);
+}
 
 MessageLayout LayoutMessage(QSize labelTwips)
 {
@@ -46,6 +55,34 @@ void SetMessageText(QLabel& label, const QString& text)
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     label.setText(lines);
+}
+
+QString FitMessageLines(const QString& text, const QFont& font, int maxPixels)
+{
+    const QFontMetrics metrics(font);
+    QStringList fitted;
+    for (const QString& line : text.split(u'\n')) {
+        if (metrics.horizontalAdvance(line) <= maxPixels) {
+            fitted.append(line);
+            continue;
+        }
+        QTextLayout layout(line, font);
+        QTextOption wrapping;
+        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(wrapping);
+        layout.beginLayout();
+        for (QTextLine piece = layout.createLine(); piece.isValid(); piece = layout.createLine()) {
+            piece.setLineWidth(maxPixels);
+            QString part = line.mid(piece.textStart(), piece.textLength());
+            // The space a line was broken at is not shown.
+            while (part.size() > 1 && part.back().isSpace()) {
+                part.chop(1);
+            }
+            fitted.append(part);
+        }
+        layout.endLayout();
+    }
+    return fitted.join(u'\n');
 }
 
 QSize MessageTextSize(const QString& text)

@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QPointer>
 
-int ShowMessage(ExamState& state, const QString& text, MessageButtons buttons, MessageIcon)
+namespace {
+
+int Show(ExamState& state, frmMessage* shown)
 {
     // On the heap: the parent may go away while the message is up, taking the window with it.
-    QPointer<frmMessage> window = new frmMessage(text, buttons, QApplication::activeWindow());
+    const QPointer<frmMessage> window = shown;
     const int chosen = window->exec();
     // A window taken away with its parent was never answered: the last answer stands.
     if (window) {
@@ -17,4 +19,18 @@ int ShowMessage(ExamState& state, const QString& text, MessageButtons buttons, M
         delete window.data();
     }
     return state.MessageResult;
+}
+
+} // namespace
+
+int ShowMessage(ExamState& state, const QString& text, MessageButtons buttons, MessageIcon)
+{
+    return Show(state, new frmMessage(text, buttons, QApplication::activeWindow()));
+}
+
+int AskDeliberately(ExamState& state, const QString& question)
+{
+    auto* window = new frmMessage(question, MessageButtons::ffYesNo, QApplication::activeWindow());
+    window->setEscapeLeavesUnanswered();
+    return Show(state, window);
 }

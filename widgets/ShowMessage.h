@@ -23,6 +23,8 @@ enum class MessageIcon
 constexpr int MessageOK = 1;
 constexpr int MessageYes = 6;
 constexpr int MessageNo = 7;
+// A question closed without a button.
+constexpr int MessageUnanswered = 0;
 
 // Shows text in a fresh frmMessage, modally (never the platform's message box), and returns
 // the button chosen: 1 OK, 6 Yes, 7 No, also kept in state.MessageResult.
@@ -31,3 +33,7 @@ constexpr int MessageNo = 7;
 int ShowMessage(ExamState& state, const QString& text,
                 MessageButtons buttons = MessageButtons::ffOKOnly,
                 MessageIcon icon = MessageIcon::ffInformation);
+
+// A Yes and No question whose No cannot be undone: only a click or "n" answers No, and Escape
+// leaves it unanswered (MessageUnanswered), to be asked again another time.
+int AskDeliberately(ExamState& state, const QString& question);

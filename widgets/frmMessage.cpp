@@ -46,6 +46,14 @@ frmMessage::frmMessage(const QString& text, MessageButtons buttons, QWidget* par
     lblMessage = new QLabel(this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     SetMessageText(*lblMessage, text);
+    messageText_ = lblMessage->text();
+    if (const QScreen* screen = shownOn()) {
+        const int maxPixels =
+            Twips(MessageMaxLabelWidth(PixelsToTwips(screen->availableGeometry().width())));
+        if (lblMessage->sizeHint().width() > maxPixels) {
+            lblMessage->setText(FitMessageLines(messageText_, lblMessage->font(), maxPixels));
+        }
+    }
 
     cmdOK = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("&OK"), this,
                             QStringLiteral("cmdOK"));
@@ -91,11 +99,14 @@ void frmMessage::LayoutMessage()
     place(imgSmall, layout.logo);
     setFixedSize(Twips(layout.window.width()), Twips(layout.window.height()));
 
-    const QScreen* screen =
-        parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
+    if (const QScreen* screen = shownOn()) {
         move(screen->availableGeometry().center() - rect().center());
     }
+}
+
+const QScreen* frmMessage::shownOn() const
+{
+    return parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
 }
 
 bool frmMessage::shown(const LabelButton* button)
@@ -107,7 +118,9 @@ void frmMessage::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
-        if (shown(cmdNo)) {
+        if (escapeUnanswered_ && shown(cmdNo)) {
+            done(MessageUnanswered);
+        } else if (shown(cmdNo)) {
             done(MessageNo);
         } else if (shown(cmdOK)) {
             done(MessageOK);

@@ -7,6 +7,7 @@
 class HoverGroup;
 class LabelButton;
 class QLabel;
+class QScreen;
 
 // The message window behind ShowMessage: no title bar, white, centred with its final size.
 // Keys: Escape answers No, else OK; Enter answers Yes, else OK, or the focused button; "y",
@@ -28,6 +29,11 @@ public:
 
     // Sizes and places the controls for the text in lblMessage, then centres the window.
     void LayoutMessage();
+    // The message's lines as given: lblMessage shows them broken where one is wider than the
+    // screen.
+    const QString& messageText() const { return messageText_; }
+    // Escape leaves a Yes and No question unanswered (0) instead of answering No.
+    void setEscapeLeavesUnanswered() { escapeUnanswered_ = true; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -35,6 +41,9 @@ protected:
 
 private:
     static bool shown(const LabelButton* button);
+    const QScreen* shownOn() const;
 
     HoverGroup* hover_;
+    QString messageText_;
+    bool escapeUnanswered_ = false;
 };

@@ -1,5 +1,7 @@
 #include "core/FileBytes.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -14,18 +16,9 @@ namespace {
 class FileBytesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "file-bytes-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    std::string PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
-    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
-
-    std::filesystem::path folder_;
+    TempFolder folder_;
 };
 
 } // namespace
@@ -54,7 +47,7 @@ TEST_F(FileBytesTest, RefusesWhatIsNoRegularFileOrTooLargeBeforeReading)
         {PathOf("fifo"), FileFault::NotRegular, "it is a named pipe (FIFO), not a regular file"},
         {PathOf("socket"), FileFault::NotRegular, "it is a socket, not a regular file"},
         {"/dev/zero", FileFault::NotRegular, "it is a device, not a regular file"},
-        {folder_.string(), FileFault::NotRegular, "it is a folder, not a regular file"},
+        {folder_.path().string(), FileFault::NotRegular, "it is a folder, not a regular file"},
         {PathOf("huge"), FileFault::TooLarge, "it is larger than 1000000 bytes"},
         {PathOf("missing"), FileFault::CannotOpen, "No such file or directory"},
         {PathOf("limit"), FileFault::None, ""},

@@ -3,6 +3,7 @@
 #include "core/MersenneTwister64.h"
 #include "core/ModuleLines.h"
 #include "tests/core/ModuleFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -193,7 +194,8 @@ TEST(ReleaseModule, LeavesNoModuleAndAFailedLoadKeepsItSo)
 // it reads the same texts, and a file's rows view the bytes the state holds.
 TEST(LoadModule, CopiesAndMovesOfTheStateKeepTheTextsTheirRowsView)
 {
-    const std::string path = ::testing::TempDir() + "views-test.prx";
+    const TempFolder folder;
+    const std::string path = folder.PathOf("views-test.prx");
     std::ofstream(path, std::ios::binary) << NetworkingEssentials();
     ExamState original;
     ASSERT_EQ(LoadModuleFile(path, original, 4).outcome, LoadOutcome::Loaded);
@@ -247,7 +249,8 @@ TEST(LoadModule, TwoLoadsGiveDifferentOrders)
 
 TEST(LoadModule, ReadsAFileAndReportsOneThatCannotBeOpened)
 {
-    const std::string path = ::testing::TempDir() + "loader-test.prx";
+    const TempFolder folder;
+    const std::string path = folder.PathOf("loader-test.prx");
     std::ofstream(path, std::ios::binary) << NetworkingEssentials();
     ExamState state;
     EXPECT_EQ(LoadModuleFile(path, state, 3).outcome, LoadOutcome::Loaded);
@@ -262,8 +265,9 @@ TEST(LoadModule, ReadsAFileAndReportsOneThatCannotBeOpened)
 TEST(OpenModuleFile, ReadsTheFirstLineOrSaysWhyNot)
 {
     // A folder name outside windows-1252 stays as the file system's UTF-8 bytes.
-    const std::string folder = ::testing::TempDir() + "Pr\xC3\xBC"
-                                                      "fungen-\xE4\xB8\xAD/";
+    const TempFolder temp;
+    const std::string folder = temp.PathOf("Pr\xC3\xBC"
+                                           "fungen-\xE4\xB8\xAD/");
     std::filesystem::create_directories(folder);
     const std::string bytes = NetworkingEssentials() + std::string("\0\n\r", 3);
     std::ofstream(folder + "module.prx", std::ios::binary) << bytes;
@@ -309,7 +313,8 @@ struct FileLoad
 
 FileLoad LoadFromFile(const std::string& bytes)
 {
-    const std::string path = ::testing::TempDir() + "stepwise.prx";
+    const TempFolder folder;
+    const std::string path = folder.PathOf("stepwise.prx");
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     FileLoad load;
     ModuleFile module = OpenModuleFile(path);

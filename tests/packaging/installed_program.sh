@@ -13,7 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
 export QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH=$plugins XDG_CONFIG_HOME=$work/config \
-    XDG_RUNTIME_DIR=$work/runtime
+    XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
 cmake --install "$build" --prefix "$work/first" >/dev/null
 
 fail() {

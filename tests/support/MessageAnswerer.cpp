@@ -64,14 +64,14 @@ void MessageAnswerer::poll()
         waitedAfterAnswer_ += PollMs;
         if (waitedAfterAnswer_ >= PatienceMs) {
             ADD_FAILURE() << "message still open after its answer: "
-                          << window->lblMessage->text().toStdString();
+                          << window->messageText().toStdString();
             window->done(0);
         }
         return;
     }
-    texts_.append(window->lblMessage->text());
+    texts_.append(window->messageText());
     if (queue_.empty()) {
-        ADD_FAILURE() << "unexpected message: " << window->lblMessage->text().toStdString();
+        ADD_FAILURE() << "unexpected message: " << window->messageText().toStdString();
         window->done(0);
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/TempFolder.h"
 #include "tools/PrxTool.h"
 
 #include <cstdlib>
@@ -23,16 +24,7 @@ struct ToolRun
 class PrxToolFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "prxtool-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+    std::string PathOf(const std::string& name) const { return temp_.PathOf(name); }
 
     void WriteFile(const std::string& name, const std::string& bytes) const
     {
@@ -56,5 +48,6 @@ protected:
         return run;
     }
 
-    std::filesystem::path folder_;
+    TempFolder temp_;
+    const std::filesystem::path& folder_ = temp_.path();
 };

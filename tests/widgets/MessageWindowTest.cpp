@@ -9,6 +9,7 @@
 #include "widgets/frmMessage.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -60,11 +61,67 @@ TEST(LayoutMessageTest, WideLabelKeepsItsWidthAndSetsTheWindowsWidth)
     EXPECT_FALSE(LayoutMessage(QSize(6000, 300)).labelAutoSize);
 }
 
+TEST(FitMessageLinesTest, LinesWiderThanTheScreenBreakAtSpacesOrInsideAWordTooLong)
+{
+    QLabel label;
+    SetMessageText(label, QString());
+    const QFont font = label.font();
+    const QFontMetrics metrics(font);
+    const int maxPixels = 300;
+    const QString words =
+        QStringLiteral("The file cannot be opened because it is in use ").repeated(4);
+    const QString path = QStringLiteral("/home/user/") + QStringLiteral("subfolder/").repeated(12);
+    const struct
+    {
+        const char* name;
+        QString text;
+        QString joinedBy; // what the broken lines were cut at
+    } cases[] = {
+        {"words", words.trimmed(), QStringLiteral(" ")},
+        {"one long word", path, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString fitted =
+            FitMessageLines(QStringLiteral("Short first line\n") + c.text, font, maxPixels);
+        QStringList lines = fitted.split(u'\n');
+        ASSERT_GT(lines.size(), 2);
+        EXPECT_EQ(lines.takeFirst(), QStringLiteral("Short first line"));
+        for (const QString& line : lines) {
+            EXPECT_LE(metrics.horizontalAdvance(line), maxPixels) << line.toStdString();
+        }
+        EXPECT_EQ(lines.join(c.joinedBy), c.text);
+    }
+    const QString fits = QStringLiteral("Line one\n  indented line two");
+    EXPECT_EQ(FitMessageLines(fits, font, maxPixels), fits);
+}
+
 class MessageWindowTest : public GuiTest
 {
 protected:
     ExamState state;
 };
+
+// A message opened far wider than its screen once: its OK button lay off the screen.
+TEST_F(MessageWindowTest, MessageWiderThanTheScreenWrapsSoThatItAndItsButtonsFit)
+{
+    const QString text = QStringLiteral("The file ") +
+                         QStringLiteral("/home/user/exams/").repeated(20) +
+                         QStringLiteral("exam.prx cannot be opened: Permission denied");
+    MessageAnswerer answers;
+    answers.action([&](frmMessage& window) {
+        const QRect screen = window.screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(window.frameGeometry())) << window.width();
+        for (const LabelButton* button : {window.cmdOK, window.cmdYes, window.cmdNo}) {
+            EXPECT_TRUE(window.rect().contains(button->geometry()));
+        }
+        EXPECT_TRUE(window.rect().contains(window.lblMessage->geometry()));
+        EXPECT_GT(window.lblMessage->text().count(u'\n'), 1);
+        QTest::keyClick(&window, Qt::Key_Return);
+    });
+    ShowMessage(state, text);
+    EXPECT_EQ(answers.texts(), QStringList{text});
+}
 
 TEST_F(MessageWindowTest, WindowIsLaidOutCentredWithoutTitleBar)
 {
