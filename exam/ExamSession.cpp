@@ -174,7 +174,7 @@ ExamSession::TickResult ExamSession::tick()
         return TickResult::TimeRanOut;
     }
     return elapsedMs() - journaledElapsedMs_ >= JournalEveryMs ? TickResult::JournalDue
-                                                                : TickResult::Nothing;
+                                                               : TickResult::Nothing;
 }
 
 void ExamSession::journaled()

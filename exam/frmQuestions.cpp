@@ -75,8 +75,7 @@ constexpr int TimeLeftMargin = 240;
 
 } // namespace
 
-frmQuestions::frmQuestions(ExamState& state, std::shared_ptr<ExamSession> session,
-                           QWidget* parent)
+frmQuestions::frmQuestions(ExamState& state, std::shared_ptr<ExamSession> session, QWidget* parent)
     : QWidget(parent), state_(state), session_(std::move(session))
 {
     setObjectName("frmQuestions");
@@ -100,17 +99,15 @@ frmQuestions::frmQuestions(ExamState& state, std::shared_ptr<ExamSession> sessio
     const struct
     {
         const char* caption;
-        int left;
         Qt::Key key;
-    } entries[] = {{"Back", 315, Qt::Key_B},         {"Next", 1578, Qt::Key_N},
-                   {"Explanation", 3111, Qt::Key_X}, {"Exhibit", 5079, Qt::Key_I},
-                   {"Credits", 6822, Qt::Key_C},     {"End", 8265, Qt::Key_E}};
+    } entries[] = {{"Back", Qt::Key_B},    {"Next", Qt::Key_N},    {"Explanation", Qt::Key_X},
+                   {"Exhibit", Qt::Key_I}, {"Credits", Qt::Key_C}, {"End", Qt::Key_E}};
     for (const auto& entry : entries) {
         const int index = static_cast<int>(Clicker.size());
         const auto command = static_cast<ToolbarCommand>(index);
         LabelButton* button = MakeToolbarEntry(QString::fromLatin1(entry.caption), tbBack,
                                                QStringLiteral("Clicker%1").arg(index),
-                                               QPoint(Twips(entry.left), Twips(45)));
+                                               QPoint(Twips(ToolbarEntryLefts[index]), Twips(45)));
         button->addAccessKey(QKeySequence(Qt::ALT | entry.key));
         connect(button, &LabelButton::clicked, this, [this, command] { ClickerClick(command); });
         Clicker.push_back(button);

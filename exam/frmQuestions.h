@@ -29,8 +29,7 @@ class frmQuestions : public QWidget
     Q_OBJECT
 
 public:
-    frmQuestions(ExamState& state, std::shared_ptr<ExamSession> session,
-                 QWidget* parent = nullptr);
+    frmQuestions(ExamState& state, std::shared_ptr<ExamSession> session, QWidget* parent = nullptr);
 
     // The window's Load: shows the page maximised at the session's question, with its choices.
     void Load();

@@ -35,12 +35,12 @@ namespace {
 const QColor RightGreen{0, 128, 0};
 const QColor WrongRed{192, 0, 0};
 
-// Left edges of the toolbar's captions, in twips: where the question page has its own.
-constexpr int BackLeft = 315;
-constexpr int NextLeft = 1578;
-constexpr int ExplanationLeft = 3111;
-constexpr int ExhibitLeft = 5079;
-constexpr int CloseLeft = 6822;
+// The toolbar's captions where the question page has its own, Close in the place of Credits.
+constexpr int BackLeft = ToolbarEntryLefts[0];
+constexpr int NextLeft = ToolbarEntryLefts[1];
+constexpr int ExplanationLeft = ToolbarEntryLefts[2];
+constexpr int ExhibitLeft = ToolbarEntryLefts[3];
+constexpr int CloseLeft = ToolbarEntryLefts[4];
 
 // The widest the question's lines grow in a wide window, in twips.
 constexpr int ReadingWidth = 12000;

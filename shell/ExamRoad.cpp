@@ -38,8 +38,9 @@ ExamSession::Clock SteadyClock()
 
 ExamRoad::ExamRoad(ExamState& state, FileDialog& dialog, ProgramWindows& windows,
                    ExamHistory& history, MenuControlsLock& menuLock)
-    : state_(state), dialog_(dialog), windows_(windows), history_(history), menuLock_(menuLock),
-      clocks_{SteadyClock(), [] { return QDateTime::currentMSecsSinceEpoch(); }}
+    : state_(state), dialog_(dialog), windows_(windows), history_(history),
+      menuLock_(menuLock), clocks_{SteadyClock(),
+                                   [] { return QDateTime::currentMSecsSinceEpoch(); }}
 {
 }
 
@@ -270,11 +271,14 @@ void ExamRoad::examMarked()
 
 bool ExamRoad::keepAttempt(const FinishedExam& finished, const std::string& moduleHash)
 {
+    // A marked exam kept at start-up has no session: its answers are found anew.
+    const std::optional<AnswerIndex> found =
+        session_
+            ? std::nullopt
+            : std::optional<AnswerIndex>(std::in_place, state_.AnswerTable, state_.AnswerLineCount);
     AttemptRecord attempt =
-        RecordAttempt(state_, session_ ? session_->answers() : AnswerIndex(state_.AnswerTable,
-                                                                        state_.AnswerLineCount),
-                      finished.score, moduleHash, finished.startedMs, finished.endedMs,
-                      finished.elapsedMs);
+        RecordAttempt(state_, session_ ? session_->answers() : *found, finished.score, moduleHash,
+                      finished.startedMs, finished.endedMs, finished.elapsedMs);
     const bool kept = history_.keepAttempt(attempt).has_value();
     if (kept) {
         unkeptAttempt_.reset();

@@ -97,6 +97,11 @@ private:
 // Pixels of air around a toolbar entry's caption, inside its button, for the focus mark.
 inline constexpr int ToolbarFocusAir = 3;
 
+// Left edges of the six captions of a window's toolbar strip, in twips: the question page's
+// Back, Next, Explanation, Exhibit, Credits and End, and the entries other windows put in the same
+// places.
+inline constexpr int ToolbarEntryLefts[] = {315, 1578, 3111, 5079, 6822, 8265};
+
 // A toolbar entry on `strip`, sized to its caption, whose caption's top left is at `captionAt`
 // (pixels) whatever air the focus mark takes around it.
 LabelButton* MakeToolbarEntry(const QString& caption, QWidget* strip, const QString& objectName,

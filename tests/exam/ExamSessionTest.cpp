@@ -183,11 +183,10 @@ TEST_P(TimeUpInEachPhase, EndsOnceWithTheWholeLimit)
 
 INSTANTIATE_TEST_SUITE_P(
     ExamSession, TimeUpInEachPhase,
-    ::testing::Values(
-        TimeUpCase{"WhileAnswering", Before::Answering, ExamPhase::TimeUp, true},
-        TimeUpCase{"WhileEndIsAsked", Before::ConfirmingEnd, ExamPhase::TimeUp, true},
-        TimeUpCase{"AfterMarking", Before::Marked, ExamPhase::Marked, false},
-        TimeUpCase{"AfterKeeping", Before::Kept, ExamPhase::Kept, false}),
+    ::testing::Values(TimeUpCase{"WhileAnswering", Before::Answering, ExamPhase::TimeUp, true},
+                      TimeUpCase{"WhileEndIsAsked", Before::ConfirmingEnd, ExamPhase::TimeUp, true},
+                      TimeUpCase{"AfterMarking", Before::Marked, ExamPhase::Marked, false},
+                      TimeUpCase{"AfterKeeping", Before::Kept, ExamPhase::Kept, false}),
     [](const ::testing::TestParamInfo<TimeUpCase>& info) { return info.param.name; });
 
 TEST(ExamSession, NoToEndGoesOnAnswering)

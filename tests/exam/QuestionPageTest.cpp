@@ -1,7 +1,7 @@
 #include "core/ExamState.h"
+#include "exam/ExamSession.h"
 #include "exam/frmCredit.h"
 #include "exam/frmExhibit.h"
-#include "exam/ExamSession.h"
 #include "exam/frmQuestions.h"
 #include "shell/frmChooser.h"
 #include "tests/support/AccessibleTree.h"

@@ -11,8 +11,8 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
-#include <QFile>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>

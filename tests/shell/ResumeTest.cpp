@@ -270,8 +270,7 @@ TEST_F(ResumeTest, AnExamKeptForItsMissingModuleResumesOnceItIsBack)
     ASSERT_TRUE(QFile::rename(module, away));
     EXPECT_EQ(restart({"cmdYes"}).size(), 1);
     ASSERT_TRUE(QFile::rename(away, module));
-    EXPECT_EQ(restart({"cmdYes"}),
-              QStringList{"Resume your exam of Test Exam (question 1 of 2)?"});
+    EXPECT_EQ(restart({"cmdYes"}), QStringList{"Resume your exam of Test Exam (question 1 of 2)?"});
     ASSERT_NE(app->questionPage(), nullptr);
     expectScriptedChoices(1);
 }
