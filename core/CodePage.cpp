@@ -124,3 +124,23 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8)
     }
     return out;
 }
+
+std::string ModuleTextToUtf8(std::string_view text, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Windows1252) {
+        return Cp1252ToUtf8(text);
+    }
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::optional<Utf8Char> one = Utf8CharAt(text, i);
+        if (one) {
+            out.append(text.substr(i, one->length));
+            i += one->length;
+        } else {
+            AppendUtf8(out, Replacement);
+            ++i;
+        }
+    }
+    return out;
+}

@@ -5,8 +5,19 @@
 #include <string>
 #include <string_view>
 
-// Text in the exam state is windows-1252 bytes; authors and question banks write UTF-8. This is
-// the one place that reads and writes UTF-8.
+// Text in the exam state is windows-1252 bytes, or UTF-8 where the module says so; authors and
+// question banks write UTF-8. This is the one place that reads and writes UTF-8.
+
+// How a module's texts are stored: windows-1252 unless its header says "~UUTF-8".
+enum class TextEncoding
+{
+    Windows1252,
+    Utf8
+};
+
+// Module text in either encoding as well-formed UTF-8: a byte that is not UTF-8 in a UTF-8 text
+// becomes U+FFFD.
+std::string ModuleTextToUtf8(std::string_view text, TextEncoding encoding);
 
 // windows-1252 bytes to UTF-8. The five codes the code page leaves undefined map to the C1
 // control with the same number, as Qt's decoder does.

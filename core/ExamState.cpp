@@ -3,6 +3,9 @@
 void ReleaseModule(ExamState& state)
 {
     state.ExamName.clear();
+    state.PassMark = 0;
+    state.SuggestedTimeLimit = 0;
+    state.ModuleEncoding = TextEncoding::Windows1252;
     // Replaced rather than cleared, which would keep the tables' memory.
     state.QuestionTable = std::vector<QuestionRow>();
     state.AnswerTable = std::vector<AnswerRow>();

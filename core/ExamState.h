@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/CodePage.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -7,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-// Text is kept as the module's 8-bit code page bytes (windows-1252); windows convert it for
-// display only. Paths (AppFolder, BrowserPath, ModulePath, ModuleFolder) are the file system's
-// own bytes instead, so that any folder name works.
+// Text is kept as the module holds it: windows-1252 bytes, or UTF-8 where the module's header says
+// so (ModuleEncoding); windows convert it for display only. Paths (AppFolder, BrowserPath,
+// ModulePath, ModuleFolder) are the file system's own bytes instead, so that any folder name works.
 
 // One question line of a module. Every cell is text, as the module holds it: a view into the
 // module's texts (ModuleTextStore), or, in a table made by hand, into text that outlives it.
@@ -22,6 +24,11 @@ struct QuestionRow
     std::string_view explanation; // ~W, address of the explanation page
     std::string_view author;      // ~A
     std::string_view comment;     // ~C
+    // The fields between "!!" and "~Q", empty when the line has none; a table made by hand may
+    // leave them out.
+    std::string_view topic{};              // ~K, levels separated by "/"
+    std::string_view explanationText{};    // ~X
+    std::string_view exhibitDescription{}; // ~D, the exhibit's text alternative
 };
 
 // One answer line of a module, viewed as a question line is.
@@ -64,6 +71,10 @@ struct ExamState
     std::string ModulePath;
     std::string ModuleFolder; // ends with "/"
     std::string ExamName;
+    // The header's fields before "~N"; 0 where the module has none.
+    std::int16_t PassMark = 0;           // ~P, percent
+    std::int16_t SuggestedTimeLimit = 0; // ~L, minutes
+    TextEncoding ModuleEncoding = TextEncoding::Windows1252;
     // What the rows of both tables view. Shared, so that a copy of the state has rows as valid
     // as the original's, and never moving, so that moving the state keeps them valid too.
     std::shared_ptr<const ModuleTextStore> ModuleTexts;

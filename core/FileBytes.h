@@ -72,5 +72,16 @@ private:
     std::string bytes_;
 };
 
+// Bytes all at hand, read as a FileReader's are: whatever reads a module as it arrives reads
+// these too.
+struct WholeBytes
+{
+    std::span<char> bytes;
+
+    std::span<char> Arrived() const { return bytes; }
+    static bool ReadMore() { return false; }
+    std::size_t size() const { return bytes.size(); }
+};
+
 // Reads a stream to its end, refusing it once it passes `maxBytes` bytes.
 FileBytes ReadStreamBytes(std::istream& in, std::size_t maxBytes);

@@ -16,7 +16,8 @@ enum class LoadFailure
     TooManyAnswers = 8,
     NoQuestionLine = 9,
     NoAnswerLine = 10,
-    FileTooLarge = 11
+    FileTooLarge = 11,
+    BadHeaderField = 12 // a pass mark, time limit or encoding the format does not allow
 };
 
 enum class LoadOutcome

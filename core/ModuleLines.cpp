@@ -1,7 +1,9 @@
 #include "core/ModuleLines.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -60,6 +62,90 @@ std::string_view Mid(std::string_view line, std::int64_t start, std::int64_t len
         return {};
     }
     return line.substr(from, static_cast<size_t>(length));
+}
+
+// Where the value that starts at `from` ends: at the next "~" followed by a capital letter.
+size_t HeaderValueEnd(std::string_view fields, size_t from)
+{
+    for (size_t at = fields.find('~', from); at != std::string_view::npos;
+         at = fields.find('~', at + 1)) {
+        if (at + 1 < fields.size() && fields[at + 1] >= 'A' && fields[at + 1] <= 'Z') {
+            return at;
+        }
+    }
+    return fields.size();
+}
+
+// The value of the first `tag` among the header's fields; empty when there is none.
+std::string_view HeaderValue(std::string_view fields, std::string_view tag)
+{
+    const size_t at = fields.find(tag);
+    if (at == std::string_view::npos) {
+        return {};
+    }
+    const size_t from = at + tag.size();
+    return fields.substr(from, HeaderValueEnd(fields, from) - from);
+}
+
+// A header number from 1 to `most`, or why the value is none.
+std::string ReadHeaderNumber(std::string_view value, int most, std::string_view what,
+                             std::int16_t& number)
+{
+    int read = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), read);
+    const bool digitsOnly = !value.empty() && value.front() >= '0' && value.front() <= '9';
+    if (!digitsOnly || error != std::errc() || end != value.data() + value.size() || read < 1 ||
+        read > most) {
+        return std::string(what) + " must be a whole number from 1 to " + std::to_string(most) +
+               ", not \"" + std::string(value) + "\"";
+    }
+    number = static_cast<std::int16_t>(read);
+    return {};
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The fields between "!!" and "~Q" of a line whose first "~Q" stands at 1-based `q`.
+void ReadFieldsBeforeText(std::string_view line, std::int64_t q, QuestionFields& fields)
+{
+    if (q < 3) {
+        return;
+    }
+    const std::string_view before = line.substr(2, static_cast<size_t>(q - 3));
+    std::string_view* value = nullptr;
+    size_t valueStart = 0;
+    const auto close = [&](size_t end) {
+        if (value != nullptr && value->empty()) {
+            *value = before.substr(valueStart, end - valueStart);
+        }
+    };
+    for (size_t at = before.find('~'); at != std::string_view::npos && at + 1 < before.size();
+         at = before.find('~', at + 1)) {
+        std::string_view* next = nullptr;
+        switch (before[at + 1]) {
+        case 'K':
+            next = &fields.topic;
+            break;
+        case 'X':
+            next = &fields.explanationText;
+            break;
+        case 'D':
+            next = &fields.exhibitDescription;
+            break;
+        default:
+            continue;
+        }
+        close(at);
+        value = next;
+        valueStart = at + 2;
+        ++at;
+    }
+    close(before.size());
 }
 
 } // namespace
@@ -192,6 +278,33 @@ std::string_view HeaderExamName(std::string_view header)
     return Mid(header, PositionOf(header, "~N") + 2, static_cast<std::int64_t>(header.size()));
 }
 
+HeaderFieldsRead ReadHeaderFields(std::string_view header)
+{
+    // Only what stands before the exam name: a name may hold any text.
+    const std::string_view fields = header.substr(0, header.find("~N"));
+    HeaderFieldsRead read;
+    if (const std::string_view value = HeaderValue(fields, "~P"); !value.empty()) {
+        read.error = ReadHeaderNumber(value, 100, "pass mark ~P", read.fields.passMark);
+    }
+    if (const std::string_view value = HeaderValue(fields, "~L");
+        !value.empty() && read.error.empty()) {
+        read.error =
+            ReadHeaderNumber(value, MaxSuggestedTimeLimit, "time limit ~L", read.fields.timeLimit);
+    }
+    if (const std::string_view value = HeaderValue(fields, "~U");
+        !value.empty() && read.error.empty()) {
+        if (EqualsIgnoringCase(value, "UTF-8")) {
+            read.fields.encoding = TextEncoding::Utf8;
+        } else {
+            read.error = "encoding ~U must be \"UTF-8\", not \"" + std::string(value) + "\"";
+        }
+    }
+    if (!read.error.empty()) {
+        read.fields = {};
+    }
+    return read;
+}
+
 LineKind ClassifyLine(std::string_view line)
 {
     if (line.starts_with("/**")) {
@@ -252,10 +365,17 @@ QuestionSplit SplitQuestionLine(std::string_view line)
         }
     }
     const auto rest = static_cast<std::int64_t>(line.size());
-    return {QuestionLineError::None,
-            {Mid(line, p.q + 2, lengths[0]), Mid(line, p.m + 2, lengths[1]),
-             Mid(line, p.e + 2, lengths[2]), Mid(line, p.w + 2, lengths[3]),
-             Mid(line, p.a + 2, lengths[4]), Mid(line, p.c + 2, rest)}};
+    QuestionSplit split{QuestionLineError::None,
+                        {Mid(line, p.q + 2, lengths[0]), Mid(line, p.m + 2, lengths[1]),
+                         Mid(line, p.e + 2, lengths[2]), Mid(line, p.w + 2, lengths[3]),
+                         Mid(line, p.a + 2, lengths[4]), Mid(line, p.c + 2, rest)}};
+    ReadFieldsBeforeText(line, p.q, split.fields);
+    return split;
+}
+
+bool HoldsFieldsBeforeText(std::string_view line)
+{
+    return FindTags(line).q > 3;
 }
 
 AnswerLine ReadAnswerLine(std::string_view line)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/CodePage.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -50,6 +52,28 @@ std::string_view ReplaceLineBreakTags(std::span<char> line);
 // character on when there is none).
 std::string_view HeaderExamName(std::string_view header);
 
+// The fields a header may hold before its "~N", each running to the next "~" and capital letter;
+// 0 where the header has none.
+struct HeaderFields
+{
+    std::int16_t passMark = 0;                         // ~P, a whole percent from 1 to 100
+    std::int16_t timeLimit = 0;                        // ~L, minutes from 1 to 600
+    TextEncoding encoding = TextEncoding::Windows1252; // ~U, whose only value is "UTF-8"
+};
+
+constexpr int MaxSuggestedTimeLimit = 600;
+
+// A header's fields, or what is wrong with one of them.
+struct HeaderFieldsRead
+{
+    std::string error; // empty when every field is sound
+    HeaderFields fields;
+};
+
+// Reads the fields of a decoded header line; the first of each tag counts, an empty value is no
+// value, and other tags ("~V") are skipped.
+HeaderFieldsRead ReadHeaderFields(std::string_view header);
+
 enum class LineKind
 {
     Question,
@@ -75,11 +99,18 @@ enum class QuestionLineError
     TagsOutOfOrder  // a tag is missing or out of order: a field length comes out negative
 };
 
-// The six fields of a question line as the tags give them: views into the line.
+// The six fields of a question line as the tags give them, and those between "!!" and "~Q"
+// ("~K" topic, "~X" explanation text, "~D" exhibit description, each running to the next of
+// these or to "~Q"): views into the line.
 struct QuestionFields
 {
     std::string_view text, mode, exhibit, explanation, author, comment;
+    std::string_view topic{}, explanationText{}, exhibitDescription{};
 };
+
+// Whether the line holds text between "!!" and its first "~Q", which counts towards the limit of
+// the tags' positions.
+bool HoldsFieldsBeforeText(std::string_view line);
 
 // A question line split into its fields, or why it cannot be.
 struct QuestionSplit

@@ -207,6 +207,9 @@ LoadResult FillState(const ModuleViews& views, std::shared_ptr<ModuleTextStore> 
             return MakeAnswerRow(answer, numbers[answer.question]);
         });
     state.ExamName = views.examName;
+    state.PassMark = views.header.passMark;
+    state.SuggestedTimeLimit = views.header.timeLimit;
+    state.ModuleEncoding = views.header.encoding;
     state.QuestionCount = static_cast<std::int16_t>(questions.size());
     state.AnswerLineCount = static_cast<std::int32_t>(answers.size());
     state.QuestionTable = std::move(questions);

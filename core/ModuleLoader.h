@@ -38,11 +38,12 @@ ModuleKeys DrawModuleKeys(const ModuleContents& contents, std::uint64_t seed);
 ModuleKeys DrawModuleKeys(const ModuleViews& views, std::uint64_t seed);
 
 // Reads module bytes, orders the questions, and separately all answer lines, by ascending random
-// key and, on success only, replaces the state's ExamName, QuestionTable, AnswerTable, the
-// ModuleTexts they view, QuestionCount, AnswerLineCount and LoadSeed. The keys are drawn with
-// `seed`, or with a seed from the clock when none is given. ExamLoaded and the windows are the
-// caller's, and so is releasing the module before (ReleaseModule): until the new one has been read
-// whole, a load keeps the old one.
+// key and, on success only, replaces the state's ExamName, the header's fields (PassMark,
+// SuggestedTimeLimit, ModuleEncoding), QuestionTable, AnswerTable, the ModuleTexts they view,
+// QuestionCount, AnswerLineCount and LoadSeed. The keys are drawn with `seed`, or with a seed from
+// the clock when none is given. ExamLoaded and the windows are the caller's, and so is releasing
+// the module before (ReleaseModule): until the new one has been read whole, a load keeps the old
+// one.
 LoadResult LoadModuleBytes(std::string_view bytes, ExamState& state,
                            std::optional<std::uint64_t> seed = std::nullopt);
 

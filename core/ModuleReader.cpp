@@ -15,7 +15,7 @@ LoadResult Failure(LoadFailure failure, size_t lineNumber, const std::string& wh
 
 ModuleViews Failed(LoadResult result)
 {
-    return {std::move(result), {}, {}, {}};
+    return {std::move(result), {}, {}, {}, {}};
 }
 
 // Why a question line's tags do not split it, naming the first tag in the wrong place.
@@ -54,7 +54,11 @@ QuestionRead ReadQuestionLine(std::string_view line, size_t lineNumber, size_t n
     if (split.error == QuestionLineError::TagBeyondLimit) {
         return {Failure(LoadFailure::TagBeyondLimit, lineNumber,
                         "a tag of the question line stands beyond character " +
-                            std::to_string(MaxTagPosition)),
+                            std::to_string(MaxTagPosition) +
+                            (HoldsFieldsBeforeText(line)
+                                 ? "; the topic, explanation and description before ~Q count "
+                                   "towards it"
+                                 : "")),
                 {}};
     }
     if (split.error == QuestionLineError::TagsOutOfOrder) {
@@ -90,16 +94,6 @@ size_t CountLines(std::string_view bytes, size_t start)
     }
     return lines;
 }
-
-// A module's bytes all at hand.
-struct WholeBytes
-{
-    std::span<char> bytes;
-
-    std::span<char> Arrived() const { return bytes; }
-    static bool ReadMore() { return false; }
-    std::size_t size() const { return bytes.size(); }
-};
 
 std::string_view Raw(std::span<const char> bytes)
 {
@@ -137,8 +131,12 @@ template <typename Source> ModuleViews ReadViews(Source& source)
     // The start check has found every header character decodable; "~BR" stays on the header.
     DecodeInPlace(source.Arrived().first(header.end));
 
-    ModuleViews views{
-        std::move(start), HeaderExamName(Raw(source.Arrived().first(header.end))), {}, {}};
+    const std::string_view headerLine = Raw(source.Arrived().first(header.end));
+    HeaderFieldsRead fields = ReadHeaderFields(headerLine);
+    if (!fields.error.empty()) {
+        return Failed(Failure(LoadFailure::BadHeaderField, 1, "the header's " + fields.error));
+    }
+    ModuleViews views{std::move(start), HeaderExamName(headerLine), fields.fields, {}, {}};
     // Room for the records of a module of lines of usual length, no more than the limits allow:
     // growing the lists step by step would copy them and touch fresh memory again and again.
     ReserveLarge(views.questions, std::min<size_t>(MaxQuestions, source.size() / 256));
@@ -289,8 +287,16 @@ std::vector<std::string_view> WriteQuestionNumbers(std::string& numbers, std::si
 
 QuestionRow MakeQuestionRow(const QuestionFields& fields, std::string_view number)
 {
-    return {number,        fields.text,   fields.mode, fields.exhibit, fields.explanation,
-            fields.author, fields.comment};
+    return {number,
+            fields.text,
+            fields.mode,
+            fields.exhibit,
+            fields.explanation,
+            fields.author,
+            fields.comment,
+            fields.topic,
+            fields.explanationText,
+            fields.exhibitDescription};
 }
 
 AnswerRow MakeAnswerRow(const AnswerView& answer, std::string_view question)
@@ -311,6 +317,7 @@ ModuleRead ReadModule(std::string_view bytes)
         WriteQuestionNumbers(texts->numbers, views.questions.size());
     ModuleContents contents;
     contents.examName = views.examName;
+    contents.header = views.header;
     contents.questions.reserve(views.questions.size());
     for (size_t i = 0; i < views.questions.size(); ++i) {
         contents.questions.push_back(MakeQuestionRow(views.questions[i], numbers[i + 1]));

@@ -37,13 +37,15 @@ struct ModuleViews
 {
     LoadResult result;
     std::string_view examName;
+    HeaderFields header;
     std::vector<QuestionFields> questions; // question n + 1 at index n
     std::vector<AnswerView> answers;
 };
 
 // Decides every failure that needs no line beyond the header: an empty file (EmptyFile), a
 // header whose first two decoded characters are not "**" (Corrupt), a header character that
-// cannot be decoded (UndecodableCharacter). Loaded when the start is sound.
+// cannot be decoded (UndecodableCharacter). Loaded when the start is sound; the header's fields
+// are read with the rest.
 LoadResult CheckModuleStart(std::string_view bytes);
 
 // Reads module file bytes by every rule of the format, from the header to the end line,
@@ -74,6 +76,7 @@ struct ModuleContents
 {
     std::shared_ptr<const ModuleTextStore> texts;
     std::string examName;
+    HeaderFields header;
     std::vector<QuestionRow> questions; // number "1", "2", ... in file order
     std::vector<AnswerRow> answers;
 };

@@ -11,6 +11,8 @@ AttemptRecord RecordAttempt(const ExamState& state, const AnswerIndex& answers,
     AttemptRecord attempt;
     attempt.modulePath = state.ModulePath;
     attempt.examName = state.ExamName;
+    attempt.encoding = state.ModuleEncoding;
+    attempt.passMark = state.PassMark;
     attempt.moduleHash = moduleHash;
     attempt.startedMs = startedMs;
     attempt.endedMs = endedMs;
@@ -31,6 +33,9 @@ AttemptRecord RecordAttempt(const ExamState& state, const AnswerIndex& answers,
         question.explanation = row.explanation;
         question.author = row.author;
         question.comment = row.comment;
+        question.topic = row.topic;
+        question.explanationText = row.explanationText;
+        question.exhibitDescription = row.exhibitDescription;
         question.right = q < state.ResultByQuestion.size() && state.ResultByQuestion[q] == 1;
         // CorrectMatrix holds only the questions that were shown; the table knows them all.
         const std::span<const std::int32_t> rows = answers.rowsOf(row.number);

@@ -11,12 +11,13 @@
 // One answer of an attempted question, as it was shown.
 struct AttemptAnswer
 {
-    std::string text; // windows-1252, as the module holds it
+    std::string text; // as the module holds it
     bool correct = false;
     bool chosen = false; // as the question was last marked
 };
 
-// One question of an attempt, as it was shown. Texts are windows-1252, as the module holds them.
+// One question of an attempt, as it was shown. Texts are as the module holds them, in the
+// attempt's encoding.
 struct AttemptQuestion
 {
     // Which question line of the module it was: its sequence number in the file, from 1.
@@ -27,6 +28,9 @@ struct AttemptQuestion
     std::string explanation;
     std::string author;
     std::string comment;
+    std::string topic;
+    std::string explanationText;
+    std::string exhibitDescription;
     std::vector<AttemptAnswer> answers; // in the order shown
     bool right = false;                 // the question's last marking
     // Its choices changed after that marking (it was left with Back): what the user saw last is
@@ -37,9 +41,11 @@ struct AttemptQuestion
 // Everything kept of one marked exam.
 struct AttemptRecord
 {
-    std::int64_t id = 0;        // the history's number for it; 0 until stored
-    std::string modulePath;     // the file system's bytes
-    std::string examName;       // windows-1252
+    std::int64_t id = 0;    // the history's number for it; 0 until stored
+    std::string modulePath; // the file system's bytes
+    std::string examName;
+    TextEncoding encoding = TextEncoding::Windows1252; // of every text of the attempt
+    std::int16_t passMark = 0;                         // percent, 0 when the module has none
     std::string moduleHash;     // SHA-256 of the module file's bytes, lowercase hexadecimal
     std::int64_t startedMs = 0; // milliseconds since 1970-01-01 UTC
     std::int64_t endedMs = 0;

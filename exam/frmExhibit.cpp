@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -46,6 +47,30 @@ frmExhibit::frmExhibit(QWidget* parent)
     imgExhibit->setAccessibleName(QStringLiteral("Exhibit picture"));
     imgExhibit->setGeometry(TwipsRect(100, 100, 2760, 1395));
     SetBackColour(imgExhibit, WindowWhite);
+    lblCaption = new QLabel(this);
+    lblCaption->setObjectName("lblCaption");
+    lblCaption->setTextFormat(Qt::PlainText);
+    lblCaption->setWordWrap(true);
+    lblCaption->setFont(VerdanaFont(8.25));
+    SetForeColour(lblCaption, NavyText);
+    lblCaption->hide();
+    fitAndCentre();
+}
+
+void frmExhibit::setDescription(const QString& description)
+{
+    if (description.isEmpty()) {
+        return;
+    }
+    imgExhibit->setAccessibleName(description);
+    lblCaption->setText(description);
+    const QRect picture = imgExhibit->geometry();
+    const int width = std::max(picture.width(), Twips(2760));
+    const int height = lblCaption->heightForWidth(width);
+    lblCaption->setGeometry(picture.left(), picture.bottom() + 1 + Twips(60), width, height);
+    lblCaption->show();
+    outerTwips_ = OuterSizeFor(QSize(PixelsToTwips(width), PixelsToTwips(picture.height()))) +
+                  QSize(0, PixelsToTwips(height) + 60);
     fitAndCentre();
 }
 
@@ -106,7 +131,8 @@ void frmExhibit::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void frmExhibit::ShowExhibit(ExamState& state, const QString& path, QWidget* parent)
+void frmExhibit::ShowExhibit(ExamState& state, const QString& path, QWidget* parent,
+                             const QString& description)
 {
     // On the heap: the parent may go away while the window is up, taking it along.
     QPointer<frmExhibit> window = new frmExhibit(parent);
@@ -116,6 +142,7 @@ void frmExhibit::ShowExhibit(ExamState& state, const QString& path, QWidget* par
                     MessageButtons::ffOKOnly, MessageIcon::ffInformation);
         return;
     }
+    window->setDescription(description);
     window->exec();
     delete window.data();
 }

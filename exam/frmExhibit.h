@@ -20,14 +20,20 @@ public:
     // is no picture that can be read within the decoding's memory bound.
     bool LoadPicture(const QString& path);
 
+    // Names the picture by the module's description of it and shows that as a caption under it;
+    // an empty description leaves the window as it is.
+    void setDescription(const QString& description);
+
     // The picture at path in a window of its own over parent, until closed; when it cannot be
     // shown, the message "Picture not found:" with the path instead.
-    static void ShowExhibit(ExamState& state, const QString& path, QWidget* parent);
+    static void ShowExhibit(ExamState& state, const QString& path, QWidget* parent,
+                            const QString& description = QString());
 
     // The window's outer size (frame and title bar included) for a picture, both in twips.
     static QSize OuterSizeFor(QSize pictureTwips);
 
     QLabel* imgExhibit;
+    QLabel* lblCaption;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -47,12 +47,10 @@ constexpr int BoxHeight = 405;
 const char* const Help =
     "Click the Explanation button on the toolbar for full, online help with this question...";
 
-// Module text for a label: code page bytes, CR LF as line breaks.
-QString ModuleText(std::string_view bytes)
+// Module text for a label, in the loaded module's encoding.
+QString ModuleText(const ExamState& state, std::string_view bytes)
 {
-    QString text = FromCodePage(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
+    return FromModuleText(bytes, state.ModuleEncoding);
 }
 
 // A position in twips, which the scale makes fractional, in pixels.
@@ -258,7 +256,7 @@ void frmQuestions::FillFields()
     const int questionWidth = Twips(widths.question);
     const int answerWidth = Twips(widths.answer);
 
-    txtQuestion->setText(ModuleText(question->text));
+    txtQuestion->setText(ModuleText(state_, question->text));
     measures.questionHeight = LabelHeight(*txtQuestion, questionWidth);
     txtQuestion->resize(questionWidth, Pixels(measures.questionHeight));
 
@@ -295,9 +293,10 @@ void frmQuestions::FillFields()
             boxes.push_back(optAnswers[k]);
         }
         QLabel* label = txtAnswer[k];
-        label->setText(k < rows.size()
-                           ? ModuleText(state_.AnswerTable[static_cast<size_t>(rows[k])].text)
-                           : QString());
+        label->setText(
+            k < rows.size()
+                ? ModuleText(state_, state_.AnswerTable[static_cast<size_t>(rows[k])].text)
+                : QString());
         // A box has no text of its own: a screen reader names it by its answer.
         boxes[k]->setAccessibleName(label->text());
         measures.answerHeights.push_back(LabelHeight(*label, answerWidth));

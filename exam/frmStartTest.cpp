@@ -218,8 +218,10 @@ void frmStartTest::FillOptions(const QString& examName, int n)
     lblEnterNum->adjustSize();
     lblEnterNum->move(right - lblEnterNum->width() + 1, lblEnterNum->y());
     txtNum->setAccessibleDescription(lblEnterNum->text());
-    txtTimeLimit->setText(
-        QString::number(ReadTimeLimit(TimeLimitSetting().toStdString()).value_or(0)));
+    // The module's own suggestion comes before the limit last chosen.
+    const int suggested = state_.SuggestedTimeLimit;
+    txtTimeLimit->setText(QString::number(
+        suggested > 0 ? suggested : ReadTimeLimit(TimeLimitSetting().toStdString()).value_or(0)));
     // Remembered while the window is hidden: its frame gives the keys here when it shows.
     txtNum->setFocus();
 }

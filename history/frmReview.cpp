@@ -52,7 +52,7 @@ frmReview::frmReview(ExamState& state, AttemptRecord attempt, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmReview"));
     setAttribute(Qt::WA_DeleteOnClose);
-    const QString examName = FromCodePage(attempt_.examName);
+    const QString examName = FromModuleText(attempt_.examName, attempt_.encoding);
     setWindowTitle(examName.isEmpty() ? QStringLiteral("Review")
                                       : QStringLiteral("Review - ") + examName);
     SetBackColour(this, WindowWhite);
@@ -126,6 +126,9 @@ frmReview::frmReview(ExamState& state, AttemptRecord attempt, QWidget* parent)
                        "choices were not counted."),
         VerdanaFont(8.25), NavyText);
     txtQuestion = makeLabel("txtQuestion", 9.75, NavyText);
+    lblExplanation = makeLabel("lblExplanation", 9.75, ThemeBlue);
+    lblExplanation->setText(QStringLiteral("Explanation"));
+    txtExplanation = makeLabel("txtExplanation", 9.75, NavyText);
     answerGrid_ = new QGridLayout;
     answerGrid_->setColumnStretch(1, 1);
     answerGrid_->setHorizontalSpacing(Twips(120));
@@ -141,6 +144,9 @@ frmReview::frmReview(ExamState& state, AttemptRecord attempt, QWidget* parent)
     page->addWidget(txtQuestion);
     page->addSpacing(Twips(240));
     page->addLayout(answerGrid_);
+    page->addSpacing(Twips(240));
+    page->addWidget(lblExplanation);
+    page->addWidget(txtExplanation);
     page->addStretch();
 
     // In a wide window the lines stop where a reader can still follow them, and the words stay
@@ -309,6 +315,8 @@ void frmReview::fillQuestion()
         lblVerdict->hide();
         lblNotCounted->hide();
         txtQuestion->hide();
+        lblExplanation->hide();
+        txtExplanation->hide();
         updateCommands();
         return;
     }
@@ -323,7 +331,7 @@ void frmReview::fillQuestion()
     SetForeColour(lblVerdict, question.right ? RightGreen : WrongRed);
     // The answers show the choices that were marked: the score's, not the last ones on screen.
     lblNotCounted->setVisible(question.laterChoicesNotCounted);
-    txtQuestion->setText(FromCodePage(question.text));
+    txtQuestion->setText(FromModuleText(question.text, attempt_.encoding));
 
     QList<QWidget*> reading{lblNumber, lblVerdict};
     if (question.laterChoicesNotCounted) {
@@ -360,10 +368,17 @@ void frmReview::fillQuestion()
             words += QStringLiteral("Correct answer");
         }
         row.words->setText(words.join(QStringLiteral(" \u00B7 ")));
-        row.text->setText(FromCodePage(answer.text));
+        row.text->setText(FromModuleText(answer.text, attempt_.encoding));
         // Read as one: a screen reader meets the text and is told whose answer it is.
         row.text->setAccessibleDescription(words.join(QStringLiteral(", ")));
         reading += row.text;
+    }
+    const bool explained = !question.explanationText.empty();
+    lblExplanation->setVisible(explained);
+    txtExplanation->setVisible(explained);
+    txtExplanation->setText(FromModuleText(question.explanationText, attempt_.encoding));
+    if (explained) {
+        reading += {lblExplanation, txtExplanation};
     }
     areaQuestion->setReadingOrder(reading);
     scrQuestion->verticalScrollBar()->setValue(0);
@@ -403,11 +418,12 @@ void frmReview::exhibit()
         return;
     }
     // The pictures stand beside the module, as they did when the exam was taken.
-    frmExhibit::ShowExhibit(
-        state_,
-        QFileInfo(FromFileSystem(attempt_.modulePath)).path() + QLatin1Char('/') +
-            FromCodePage(attempt_.questions[static_cast<size_t>(current_)].exhibit),
-        this);
+    const AttemptQuestion& question = attempt_.questions[static_cast<size_t>(current_)];
+    frmExhibit::ShowExhibit(state_,
+                            QFileInfo(FromFileSystem(attempt_.modulePath)).path() +
+                                QLatin1Char('/') +
+                                FromModuleText(question.exhibit, attempt_.encoding),
+                            this, FromModuleText(question.exhibitDescription, attempt_.encoding));
 }
 
 void frmReview::keyPressEvent(QKeyEvent* event)

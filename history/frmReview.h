@@ -62,6 +62,9 @@ public:
     // Under the verdict of a question whose choices changed after its last marking.
     QLabel* lblNotCounted;
     QLabel* txtQuestion;
+    // The module's own explanation under the answers, hidden when the question has none.
+    QLabel* lblExplanation;
+    QLabel* txtExplanation;
     // As many as the longest question shown so far had answers; those beyond the answers of the
     // question on screen are hidden.
     std::vector<AnswerRow> answerRows;

@@ -1,5 +1,6 @@
 #include "results/ResultsReport.h"
 
+#include "core/CodePage.h"
 #include "core/TextRules.h"
 #include "core/WebAddresses.h"
 
@@ -121,9 +122,12 @@ const AnswerSlotRow* SelectionsOf(const ExamState& state, std::optional<std::siz
 class PageWriter
 {
 public:
-    PageWriter(const ReportSink& sink, std::size_t room)
+    // A UTF-8 module's texts go into the page as ASCII: every other character as a numeric
+    // character reference, so that the page needs no charset.
+    PageWriter(const ReportSink& sink, std::size_t room,
+               TextEncoding encoding = TextEncoding::Windows1252)
         : sink_(sink), buffer_(std::make_unique_for_overwrite<char[]>(room)), end_(buffer_.get()),
-          limit_(end_ + room)
+          limit_(end_ + room), references_(encoding == TextEncoding::Utf8 ? Tops : 0)
     {
     }
 
@@ -159,6 +163,12 @@ public:
                 i += 8;
                 continue;
             }
+            if ((static_cast<unsigned char>(text[i]) & references_) != 0) {
+                *this << text.substr(plain, i - plain);
+                i += reference(text, i);
+                plain = i;
+                continue;
+            }
             if (const std::string_view entity = EntityOf(text[i]); !entity.empty()) {
                 *this << text.substr(plain, i - plain) << entity;
                 plain = i + 1;
@@ -178,20 +188,31 @@ public:
     }
 
 private:
-    // Whether any of eight bytes is one that becomes an entity: a byte equal to c is a zero byte
-    // of word ^ c...c, and a zero byte is the only one whose "minus one" borrows into its top bit
-    // where its own top bit was clear.
-    static bool HasSpecial(std::string_view eight)
+    static constexpr std::uint64_t Tops = 0x8080808080808080;
+
+    // Writes the reference of the UTF-8 character at `at`, U+FFFD's for a byte that starts none;
+    // returns the bytes it took.
+    std::size_t reference(std::string_view text, std::size_t at)
+    {
+        const std::optional<Utf8Char> one = Utf8CharAt(text, at);
+        *this << "&#" << static_cast<std::size_t>(one ? one->codePoint : 0xFFFD) << ";";
+        return one ? one->length : 1;
+    }
+
+    // Whether any of eight bytes is one that becomes an entity or a reference: a byte equal to c
+    // is a zero byte of word ^ c...c, and a zero byte is the only one whose "minus one" borrows
+    // into its top bit where its own top bit was clear.
+    bool HasSpecial(std::string_view eight) const
     {
         constexpr std::uint64_t Ones = 0x0101010101010101;
-        constexpr std::uint64_t Tops = 0x8080808080808080;
         std::uint64_t word = 0;
         std::memcpy(&word, eight.data(), sizeof word);
         const auto holds = [word](unsigned char c) {
             const std::uint64_t x = word ^ (Ones * c);
             return ((x - Ones) & ~x & Tops) != 0;
         };
-        return holds('&') || holds('<') || holds('>') || holds('"') || holds('\'');
+        return (word & references_) != 0 || holds('&') || holds('<') || holds('>') || holds('"') ||
+               holds('\'');
     }
 
     // A table rather than a switch: every byte of the page's texts that is not passed over
@@ -234,18 +255,21 @@ private:
     std::unique_ptr<char[]> buffer_;
     char* end_;   // where the next byte goes
     char* limit_; // the end of the buffer
+    // The top bit of every byte when bytes from 0x80 on become references, else none.
+    std::uint64_t references_;
     bool ok_ = true;
 };
 
 // What a builder writes, collected into one string.
-template <typename Build> std::string Collected(Build build)
+template <typename Build>
+std::string Collected(Build build, TextEncoding encoding = TextEncoding::Windows1252)
 {
     std::string text;
     const ReportSink collect = [&text](std::string_view piece) {
         text.append(piece);
         return true;
     };
-    PageWriter page(collect, 4096);
+    PageWriter page(collect, 4096, encoding);
     build(page);
     page.finish();
     return text;
@@ -314,9 +338,11 @@ std::string BuildHiddenFields(const ExamState& state, std::int16_t number)
             answerTexts.push_back(state.AnswerTable[a].text);
         }
     }
-    return Collected([&](PageWriter& out) {
-        WriteHiddenFields(out, state, answerTexts, SelectionsOf(state, questionRow));
-    });
+    return Collected(
+        [&](PageWriter& out) {
+            WriteHiddenFields(out, state, answerTexts, SelectionsOf(state, questionRow));
+        },
+        state.ModuleEncoding);
 }
 
 namespace {
@@ -490,12 +516,13 @@ bool WriteQuestionRows(PageWriter& out, const ExamState& state)
 
 std::string BuildQuestionRows(const ExamState& state)
 {
-    return Collected([&state](PageWriter& out) { WriteQuestionRows(out, state); });
+    return Collected([&state](PageWriter& out) { WriteQuestionRows(out, state); },
+                     state.ModuleEncoding);
 }
 
 bool WriteResultsReport(const ExamState& state, const ReportSink& sink)
 {
-    PageWriter page(sink, ReportPieceBytes);
+    PageWriter page(sink, ReportPieceBytes, state.ModuleEncoding);
     page << PageStart << state.SiteUrl << LogoStart << LogoUrl(state.AppFolder) << LogoEnd
          << HeadingStart;
     page.escaped(state.ExamName);

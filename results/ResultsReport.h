@@ -8,10 +8,11 @@
 #include <string>
 #include <string_view>
 
-// The results report: one HTML page, kept as windows-1252 bytes, whose forms post each question's
-// answers and the user's choices to the question's explanation address; a form whose address is
-// not a web address (IsWebAddress) has no action. The builders only read the state, so the page
-// can be built again after the score card has closed.
+// The results report: one HTML page, kept as windows-1252 bytes (a UTF-8 module's characters
+// outside ASCII written as numeric character references, "&#1055;"), whose forms post each
+// question's answers and the user's choices to the question's explanation address; a form whose
+// address is not a web address (IsWebAddress) has no action. The builders only read the state, so
+// the page can be built again after the score card has closed.
 
 // Receives the page piece by piece, in order; false stops the page there (a write that failed).
 using ReportSink = std::function<bool(std::string_view piece)>;

@@ -22,6 +22,7 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <span>
 #include <string_view>
 
@@ -32,7 +33,9 @@ constexpr std::string_view Usage =
 Converts and checks exam modules (.prx). FILE "-" means standard input or output.
 
 Commands:
-  encode PLAIN OUT.prx     scramble plain module text into a module file
+  encode [--utf8] PLAIN OUT.prx
+                           scramble plain module text into a module file: windows-1252
+                           when every character fits it, else (or with --utf8) UTF-8
   decode IN.prx            print the plain text of a module
   check IN.prx             load a module as the program does; print its name and counts
   dump [--seed N] IN.prx   print the records as JSON, in file order, or as a load
@@ -82,7 +85,7 @@ std::string Hex(std::size_t value)
 
 // One line of plain UTF-8 text as a module stores it, without its line end. `offset` is where the
 // line starts in its file, so that malformed bytes are located without being shown.
-Step EncodeTextLine(std::string_view utf8, std::size_t offset)
+Step EncodeTextLine(std::string_view utf8, std::size_t offset, TextEncoding encoding)
 {
     std::string text;
     text.reserve(utf8.size());
@@ -91,20 +94,76 @@ Step EncodeTextLine(std::string_view utf8, std::size_t offset)
         if (!one) {
             return {"not UTF-8 at byte offset " + Hex(offset + at) + " of the file", {}};
         }
+        const std::string_view character = utf8.substr(at, one->length);
         const StoredCharacter stored = StoreCharacter(one->codePoint);
-        if (stored.fault != StorageFault::None) {
-            return {DescribeCharacter(utf8.substr(at, one->length), one->codePoint) +
+        // UTF-8 stores every character but the controls: its bytes never pass the raised range.
+        const bool fits =
+            stored.fault == StorageFault::None ||
+            (encoding == TextEncoding::Utf8 && stored.fault != StorageFault::ControlCharacter);
+        if (!fits) {
+            return {DescribeCharacter(character, one->codePoint) +
                         std::string(StorageFaultText(stored.fault)),
                     {}};
         }
-        text += static_cast<char>(stored.byte);
+        if (encoding == TextEncoding::Utf8) {
+            text += character;
+        } else {
+            text += static_cast<char>(stored.byte);
+        }
         at += one->length;
     }
     return {{}, EncodeLine(text).value_or(std::string())};
 }
 
-Step PlainToModule(std::string_view plain)
+// Whether plain text holds a character a windows-1252 module cannot store but a UTF-8 one can.
+bool NeedsUtf8(std::string_view plain)
 {
+    for (std::size_t at = 0; at < plain.size();) {
+        const std::optional<Utf8Char> one = Utf8CharAt(plain, at);
+        if (!one) {
+            ++at; // refused with its place when its line is encoded
+            continue;
+        }
+        const StorageFault fault = StoreCharacter(one->codePoint).fault;
+        if (fault == StorageFault::NotInCodePage || fault == StorageFault::NotStorable) {
+            return true;
+        }
+        at += one->length;
+    }
+    return false;
+}
+
+constexpr std::string_view Utf8Field = "~UUTF-8";
+
+// The first line of plain text, as a module of `encoding` holds it: a UTF-8 module's header says
+// so before its exam name. Its fields are read as a load reads them.
+Step HeaderOfEncoding(std::string_view header, TextEncoding& encoding)
+{
+    const HeaderFieldsRead fields = ReadHeaderFields(header);
+    if (!fields.error.empty()) {
+        return {LineError(1, "the header's " + fields.error), {}};
+    }
+    if (fields.fields.encoding == TextEncoding::Utf8) {
+        encoding = TextEncoding::Utf8;
+    }
+    if (encoding == TextEncoding::Windows1252 || fields.fields.encoding == TextEncoding::Utf8) {
+        return {{}, std::string(header)};
+    }
+    const std::size_t name = header.find("~N");
+    if (name == std::string_view::npos) {
+        return {LineError(1, "a UTF-8 module's header needs \"~N\" before the exam name, for " +
+                                 std::string(Utf8Field) + " to stand before it"),
+                {}};
+    }
+    return {{},
+            std::string(header.substr(0, name)) + std::string(Utf8Field) +
+                std::string(header.substr(name))};
+}
+
+Step PlainToModule(std::string_view plain, bool utf8)
+{
+    TextEncoding encoding =
+        utf8 || NeedsUtf8(plain) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
     std::string module;
     module.reserve(std::min(plain.size() + plain.size() / 16, MaxModuleBytes));
     std::size_t number = 0;
@@ -121,7 +180,16 @@ Step PlainToModule(std::string_view plain)
                                       "text as ~BR"),
                     {}};
         }
-        Step encoded = EncodeTextLine(line, start);
+        std::string header;
+        if (number == 1) {
+            Step first = HeaderOfEncoding(line, encoding);
+            if (!first.error.empty()) {
+                return first;
+            }
+            header = std::move(first.bytes);
+            line = header;
+        }
+        Step encoded = EncodeTextLine(line, start, encoding);
         if (!encoded.error.empty()) {
             return {LineError(number, encoded.error), {}};
         }
@@ -143,21 +211,13 @@ Step PlainToModule(std::string_view plain)
     return {{}, std::move(module)};
 }
 
-// Module bytes all at hand, read as a FileReader is.
-struct WholeBytes
-{
-    std::span<char> bytes;
-
-    std::span<char> Arrived() const { return bytes; }
-    static bool ReadMore() { return false; }
-};
-
 // The plain text of a module, refused unless encoding it gives the module's bytes again. Read a
 // line at a time as the bytes arrive: a byte that cannot be decoded is refused as soon as it is
 // read, and nothing but the text is held besides the module's bytes.
 template <typename Source> Step ModuleToPlain(Source& source)
 {
     std::string plain;
+    TextEncoding encoding = TextEncoding::Windows1252;
     std::size_t start = 0;
     for (std::size_t number = 1;; ++number) {
         if (start == source.Arrived().size() && !source.ReadMore()) {
@@ -183,8 +243,18 @@ template <typename Source> Step ModuleToPlain(Source& source)
         }
         const std::span<const char> bytes = source.Arrived();
         const std::string_view raw(bytes.data() + start, end - start);
-        const std::string text = Cp1252ToUtf8(DecodeLine(raw).value_or(std::string()));
-        const Step again = EncodeTextLine(text, 0);
+        const std::string decoded = DecodeLine(raw).value_or(std::string());
+        if (number == 1) {
+            const HeaderFieldsRead fields = ReadHeaderFields(decoded);
+            if (!fields.error.empty()) {
+                return {LineError(1, "the header's " + fields.error), {}};
+            }
+            encoding = fields.fields.encoding;
+        }
+        const std::string text = encoding == TextEncoding::Utf8 ? decoded : Cp1252ToUtf8(decoded);
+        // A UTF-8 line's decoded bytes stand where its raw ones do.
+        const Step again =
+            EncodeTextLine(text, encoding == TextEncoding::Utf8 ? start : 0, encoding);
         if (!again.error.empty()) {
             return {LineError(number, "decodes to text that encode refuses: " + again.error), {}};
         }
@@ -214,9 +284,9 @@ std::string RefusalOf(const LoadResult& result, const std::string& path)
     return where + ": " + FailureDetailsMessage(result, ", ");
 }
 
-std::string JsonString(std::string_view cp1252)
+std::string JsonString(std::string_view text, TextEncoding encoding)
 {
-    const std::string utf8 = Cp1252ToUtf8(cp1252);
+    const std::string utf8 = ModuleTextToUtf8(text, encoding);
     std::string json = "\"";
     for (const char c : utf8) {
         switch (c) {
@@ -248,25 +318,57 @@ std::string JsonString(std::string_view cp1252)
     return json + "\"";
 }
 
-std::string ModuleJson(const std::string& examName, const std::vector<QuestionRow>& questions,
+// What the JSON of a module holds besides its records.
+struct ModuleHead
+{
+    std::string_view examName;
+    HeaderFields fields;
+};
+
+// `, "key": "text"` for a text that is not empty; nothing for an empty one.
+std::string OptionalText(std::string_view key, std::string_view text, TextEncoding encoding)
+{
+    if (text.empty()) {
+        return {};
+    }
+    return ", \"" + std::string(key) + "\": " + JsonString(text, encoding);
+}
+
+std::string ModuleJson(const ModuleHead& head, const std::vector<QuestionRow>& questions,
                        const std::vector<AnswerRow>& answers)
 {
-    std::string json = "{\n  \"examName\": " + JsonString(examName) + ",\n  \"questions\": [";
+    const TextEncoding encoding = head.fields.encoding;
+    std::string json = "{\n  \"examName\": " + JsonString(head.examName, encoding) + ",\n";
+    if (head.fields.passMark != 0) {
+        json += "  \"passMark\": " + std::to_string(head.fields.passMark) + ",\n";
+    }
+    if (head.fields.timeLimit != 0) {
+        json += "  \"timeLimit\": " + std::to_string(head.fields.timeLimit) + ",\n";
+    }
+    if (encoding == TextEncoding::Utf8) {
+        json += "  \"encoding\": \"UTF-8\",\n";
+    }
+    json += "  \"questions\": [";
     for (std::size_t i = 0; i < questions.size(); ++i) {
         const QuestionRow& q = questions[i];
         json += i == 0 ? "\n" : ",\n";
-        json += "    {\"number\": " + JsonString(q.number) + ", \"text\": " + JsonString(q.text) +
-                ", \"mode\": " + JsonString(q.mode) + ", \"exhibit\": " + JsonString(q.exhibit) +
-                ", \"explanation\": " + JsonString(q.explanation) +
-                ", \"author\": " + JsonString(q.author) +
-                ", \"comment\": " + JsonString(q.comment) + "}";
+        json += "    {\"number\": " + JsonString(q.number, encoding) +
+                ", \"text\": " + JsonString(q.text, encoding) +
+                ", \"mode\": " + JsonString(q.mode, encoding) +
+                ", \"exhibit\": " + JsonString(q.exhibit, encoding) +
+                ", \"explanation\": " + JsonString(q.explanation, encoding) +
+                ", \"author\": " + JsonString(q.author, encoding) +
+                ", \"comment\": " + JsonString(q.comment, encoding) +
+                OptionalText("topic", q.topic, encoding) +
+                OptionalText("explanationText", q.explanationText, encoding) +
+                OptionalText("exhibitDescription", q.exhibitDescription, encoding) + "}";
     }
     json += "\n  ],\n  \"answers\": [";
     for (std::size_t i = 0; i < answers.size(); ++i) {
         const AnswerRow& a = answers[i];
         json += i == 0 ? "\n" : ",\n";
-        json += "    {\"question\": " + JsonString(a.question) +
-                ", \"text\": " + JsonString(a.text) +
+        json += "    {\"question\": " + JsonString(a.question, encoding) +
+                ", \"text\": " + JsonString(a.text, encoding) +
                 ", \"correct\": " + (a.correct == "1" ? "true" : "false") + "}";
     }
     return json + "\n  ]\n}\n";
@@ -293,6 +395,7 @@ struct CommandLine
     std::string command;
     std::vector<std::string> files;
     std::optional<std::uint64_t> seed;
+    bool utf8 = false; // encode a UTF-8 module even when windows-1252 would hold the text
 };
 
 // A command line read, or why it is not one the tool takes.
@@ -319,6 +422,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
             if (!line.seed) {
                 return {"--seed needs a whole number, not \"" + args[i] + "\"", {}};
             }
+        } else if (arg == "--utf8" && line.command == "encode") {
+            line.utf8 = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return {"unknown option \"" + arg + "\" for " + line.command, {}};
         } else {
@@ -351,11 +456,24 @@ Step Check(const std::string& path, const ModuleViews& views)
     const auto multiple =
         std::count_if(views.questions.begin(), views.questions.end(),
                       [](const QuestionFields& q) { return IsMultipleAnswer(q.mode); });
-    return {{},
-            "exam \"" + ShownText(Cp1252ToUtf8(views.examName)) + "\", questions " +
-                std::to_string(views.questions.size()) + ", answer lines " +
-                std::to_string(views.answers.size()) + ", multiple-answer questions " +
-                std::to_string(multiple) + "\n"};
+    std::set<std::string_view> topics;
+    for (const QuestionFields& q : views.questions) {
+        if (!q.topic.empty()) {
+            topics.insert(q.topic);
+        }
+    }
+    std::string counts = "exam \"" +
+                         ShownText(ModuleTextToUtf8(views.examName, views.header.encoding)) +
+                         "\", questions " + std::to_string(views.questions.size()) +
+                         ", answer lines " + std::to_string(views.answers.size()) +
+                         ", multiple-answer questions " + std::to_string(multiple);
+    if (!topics.empty()) {
+        counts += ", topics " + std::to_string(topics.size());
+    }
+    if (views.header.passMark != 0) {
+        counts += ", pass mark " + std::to_string(views.header.passMark) + "%";
+    }
+    return {{}, counts + "\n"};
 }
 
 // Why a module file is read no further: its fault, or a start that can begin no module, found in
@@ -391,7 +509,8 @@ Step Dump(const std::string& path, std::string_view bytes, std::optional<std::ui
         if (!refusal.empty()) {
             return {refusal, {}};
         }
-        return {{}, ModuleJson(state.ExamName, state.QuestionTable, state.AnswerTable)};
+        const HeaderFields fields{state.PassMark, state.SuggestedTimeLimit, state.ModuleEncoding};
+        return {{}, ModuleJson({state.ExamName, fields}, state.QuestionTable, state.AnswerTable)};
     }
     const ModuleRead read = ReadModule(bytes);
     const std::string refusal = RefusalOf(read.result, path);
@@ -399,7 +518,8 @@ Step Dump(const std::string& path, std::string_view bytes, std::optional<std::ui
         return {refusal, {}};
     }
     const ModuleContents& contents = read.contents;
-    return {{}, ModuleJson(contents.examName, contents.questions, contents.answers)};
+    return {{},
+            ModuleJson({contents.examName, contents.header}, contents.questions, contents.answers)};
 }
 
 // A command that reads a module from a file: opened and read as far as the command needs.
@@ -454,7 +574,7 @@ std::string Run(const CommandLine& line, std::istream& in, std::ostream& out)
         if (!input.error.empty()) {
             return input.error;
         }
-        result = PlainToModule(input.bytes);
+        result = PlainToModule(input.bytes, line.utf8);
     } else {
         result = file == "-" ? RunOnModuleInput(line, in) : RunOnModuleFile(line);
     }

@@ -15,6 +15,15 @@ QString FromCodePage(std::string_view bytes)
     return text;
 }
 
+QString FromModuleText(std::string_view bytes, TextEncoding encoding)
+{
+    QString text = encoding == TextEncoding::Utf8
+                       ? QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))
+                       : FromCodePage(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
 std::string ToCodePage(const QString& text)
 {
     std::string bytes;

@@ -1,10 +1,17 @@
 #pragma once
 
+#include "core/CodePage.h"
+
 #include <QString>
 #include <string>
 #include <string_view>
 
-// The exam state keeps text as windows-1252 bytes; windows convert here and nowhere else.
+// The exam state keeps text as the module holds it; windows convert here and nowhere else.
+
+// A module's text for display, in the module's encoding, its CR LF line breaks as Qt's.
+QString FromModuleText(std::string_view bytes, TextEncoding encoding);
+
+// The program's own windows-1252 texts (messages, the site's address).
 QString FromCodePage(std::string_view bytes);
 
 // Characters the code page lacks become "?".

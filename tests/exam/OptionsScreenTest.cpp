@@ -228,6 +228,16 @@ TEST_F(OptionsScreenTest, UserClosingTheWindowForgetsTheExam)
     EXPECT_TRUE(WaitFor([this] { return app->optionsWindow() == nullptr; }));
 }
 
+TEST_F(OptionsScreenTest, TheTimeLimitStartsAtTheModulesSuggestion)
+{
+    startAndSettle();
+    std::vector<std::string> lines = ModuleLines(3);
+    lines.front().insert(2, "~L45");
+    open(writeModule("timed.prx", lines));
+    ASSERT_NE(app->optionsWindow(), nullptr);
+    EXPECT_EQ(app->optionsWindow()->txtTimeLimit->text(), QStringLiteral("45"));
+}
+
 TEST_F(OptionsScreenTest, SignUpButtonsOpenTheirPages)
 {
     frmStartTest& options = startWith35();

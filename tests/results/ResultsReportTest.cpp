@@ -1,5 +1,8 @@
 #include "results/ResultsReport.h"
 
+#include "core/ModuleLines.h"
+#include "core/ModuleLoader.h"
+
 #include <algorithm>
 #include <deque>
 #include <gtest/gtest.h>
@@ -383,3 +386,82 @@ TEST(ResultsReport, QuestionRowsAgreeWithThePerQuestionLookup)
 }
 
 } // namespace
+
+namespace {
+
+// The report of one question whose texts are the given bytes, in the given encoding.
+std::string ReportOf(std::string_view examName, std::string_view question, std::string_view answer,
+                     TextEncoding encoding)
+{
+    ExamState state = OneQuestionExam({answer}, {0});
+    state.ExamName = examName;
+    state.QuestionTable[0].text = question;
+    state.ModuleEncoding = encoding;
+    return BuildResultsReport(state);
+}
+
+} // namespace
+
+TEST(ResultsReport, AWindows1252ModuleKeepsItsBytes)
+{
+    const std::string page =
+        ReportOf("Caf\xE9", "5 \x80 & <more>", "\x93quoted\x94 \xFC", TextEncoding::Windows1252);
+    EXPECT_NE(page.find("<font face='Verdana' color='#3A6EA5'>Caf\xE9</h2>"), std::string::npos);
+    EXPECT_NE(page.find("color='red'> 5 \x80 &amp; &lt;more&gt;</font>"), std::string::npos);
+    EXPECT_NE(page.find(AnswerField(1, "\x93quoted\x94 \xFC")), std::string::npos);
+    EXPECT_EQ(page.find("&#"), page.find("&#39;")) << "no reference but the apostrophe's";
+}
+
+TEST(ResultsReport, AUtf8ModulesCharactersBecomeReferences)
+{
+    struct Case
+    {
+        const char* name;
+        std::string_view text;
+        std::string_view page;
+    };
+    const Case cases[] = {
+        {"Cyrillic", "Пакет", "&#1055;&#1072;&#1082;&#1077;&#1090;"},
+        {"Greek and escapes", "δ < 1 & \"ε\"", "&#948; &lt; 1 &amp; &quot;&#949;&quot;"},
+        {"Chinese beside ASCII", "IP 网络", "IP &#32593;&#32476;"},
+        {"outside the first plane", "\xF0\x9F\x98\x80!", "&#128512;!"},
+        {"long runs of both", "abcdefghЖжжжжжжжжijklmnop",
+         "abcdefgh&#1046;&#1078;&#1078;"
+         "&#1078;&#1078;&#1078;&#1078;&#1078;"
+         "&#1078;ijklmnop"},
+        {"a byte that is no UTF-8",
+         "a\xFF"
+         "b\xD0",
+         "a&#65533;b&#65533;"},
+    };
+    for (const Case& c : cases) {
+        const std::string page = ReportOf(c.text, c.text, c.text, TextEncoding::Utf8);
+        EXPECT_NE(page.find("color='#3A6EA5'>" + std::string(c.page) + "</h2>"), std::string::npos)
+            << c.name;
+        EXPECT_NE(page.find("color='red'> " + std::string(c.page) + "</font>"), std::string::npos)
+            << c.name;
+        EXPECT_NE(page.find(AnswerField(1, std::string(c.page))), std::string::npos) << c.name;
+        EXPECT_TRUE(std::all_of(page.begin(), page.end(), [](char b) {
+            return static_cast<unsigned char>(b) < 0x80;
+        })) << c.name;
+    }
+}
+
+TEST(ResultsReport, ALoadedUtf8ModuleReportsItsTextsAsReferences)
+{
+    std::string module;
+    for (const std::string_view line :
+         {"**~UUTF-8~NСети", "!!~XΔίκτυα~QЧто такое 网络?~M0~E~W~A~C", "+Сеть", "Узел"}) {
+        module += EncodeLine(line).value_or("") + "\r\n";
+    }
+    ExamState state;
+    ASSERT_EQ(LoadModuleBytes(module, state, std::uint64_t{1}).outcome, LoadOutcome::Loaded);
+    CreateAnswerMatrices(state, 1);
+    state.ResultByQuestion = {1};
+    const std::string page = BuildResultsReport(state);
+    EXPECT_NE(page.find("'>&#1057;&#1077;&#1090;&#1080;</h2>"), std::string::npos);
+    EXPECT_NE(page.find("color='blue'> &#1063;&#1090;&#1086; &#1090;&#1072;&#1082;&#1086;&#1077; "
+                        "&#32593;&#32476;?</font>"),
+              std::string::npos);
+    EXPECT_NE(page.find("' Value='&#1057;&#1077;&#1090;&#1100;'>"), std::string::npos);
+}

@@ -33,14 +33,16 @@ TEST_F(ImportCommandTest, EachFormatImportsItsBankIntoAModuleThatChecksAndDumps)
          "line 25: skipped: numerical questions cannot be stored in a module\n"
          "line 27: skipped: matching questions cannot be stored in a module\n"
          "line 29: skipped: no correct answer\n",
-         "exam \"networking.gift\", questions 5, answer lines 14, multiple-answer questions 1\n",
+         "exam \"networking.gift\", questions 5, answer lines 14, multiple-answer questions 1, "
+         "topics 1\n",
          "networking.gift.json",
          {}},
         {"networking.moodle.xml",
          "questions imported: 3, skipped: 2\n"
          "question 4 \"Port\": skipped: \"shortanswer\" questions cannot be stored in a module\n"
          "question 5 \"Partial\": skipped: 2 answers are correct in a single-answer question\n",
-         "exam \"networking.moodle\", questions 3, answer lines 8, multiple-answer questions 1\n",
+         "exam \"networking.moodle\", questions 3, answer lines 8, multiple-answer questions 1, "
+         "topics 1\n",
          "networking.moodle.json",
          {"network.gif"}},
     };
@@ -121,10 +123,6 @@ TEST_F(ImportCommandTest, FailuresOfTheWholeBankAreOneLine)
              ": not an Aiken, GIFT or Moodle XML bank; name its format with --from"},
         {PathOf("missing.gift"), {}, PathOf("missing.gift") + ": No such file or directory"},
         {folder_.string(), {}, folder_.string() + ": it is a folder, not a regular file"},
-        {PathOf("Bad →.gift"),
-         {},
-         PathOf("Bad →.gift") + ": \"→\" (U+2192) in the exam name is not a windows-1252 "
-                                "character; give another with --name"},
         {PathOf("broken.xml"),
          {"--from", "moodle-xml"},
          PathOf("broken.xml") + ": line 3, column 3: Start-end tags mismatch"},
@@ -140,9 +138,8 @@ TEST_F(ImportCommandTest, FailuresOfTheWholeBankAreOneLine)
         EXPECT_EQ(run.err, "prxtool: " + c.error + "\n");
         EXPECT_FALSE(std::filesystem::exists(PathOf("out.prx")));
     }
-    // With another name the same bank imports.
-    EXPECT_EQ(Run({"import", "--name", "Bad", PathOf("Bad →.gift"), PathOf("out.prx")}).code,
-              PrxToolDone);
+    // A name windows-1252 cannot hold makes a UTF-8 module.
+    EXPECT_EQ(Run({"import", PathOf("Bad →.gift"), PathOf("out.prx")}).code, PrxToolDone);
 }
 
 // A Moodle XML question whose text shows the picture `name` of base64 `bytes`.

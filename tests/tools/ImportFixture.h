@@ -15,15 +15,16 @@ struct ImportedModule
 {
     std::string failure;
     // One line per question: "mode|text|answers", correct answers marked "+", then "|E=" the
-    // exhibit and "|C=" the comment when they are not empty. Line breaks show as "\n".
+    // exhibit, "|C=" the comment, "|K=" the topic and "|X=" the explanation text when they are
+    // not empty. Line breaks show as "\n".
     std::vector<std::string> questions;
     std::vector<std::string> skipped; // "position: reason"
     std::vector<std::string> notes;
 };
 
-inline std::string Shown(std::string_view cp1252)
+inline std::string Shown(std::string_view stored, TextEncoding encoding)
 {
-    std::string text = Cp1252ToUtf8(cp1252);
+    std::string text = ModuleTextToUtf8(stored, encoding);
     for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) {
         text.replace(at, 2, "\n");
     }
@@ -48,6 +49,9 @@ inline ImportedModule ImportBank(const BankReading& reading, std::string_view ex
     const ModuleRead read = ReadModule(build.module);
     EXPECT_EQ(read.result.outcome, LoadOutcome::Loaded) << read.result.description;
     const ModuleContents& contents = read.contents;
+    const auto Shown = [&contents](std::string_view stored) {
+        return ::Shown(stored, contents.header.encoding);
+    };
     EXPECT_EQ(Shown(contents.examName), examName);
     EXPECT_EQ(static_cast<int>(contents.questions.size()), build.imported);
     for (const QuestionRow& row : contents.questions) {
@@ -61,6 +65,8 @@ inline ImportedModule ImportBank(const BankReading& reading, std::string_view ex
         }
         line += row.exhibit.empty() ? "" : "|E=" + Shown(row.exhibit);
         line += row.comment.empty() ? "" : "|C=" + Shown(row.comment);
+        line += row.topic.empty() ? "" : "|K=" + Shown(row.topic);
+        line += row.explanationText.empty() ? "" : "|X=" + Shown(row.explanationText);
         EXPECT_EQ(row.explanation, "");
         EXPECT_EQ(row.author, "");
         imported.questions.push_back(line);

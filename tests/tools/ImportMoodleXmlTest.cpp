@@ -18,10 +18,10 @@ std::string Choice(const std::string& name, const std::string& text, const std::
 }
 
 std::string Answer(const std::string& fraction, const std::string& text,
-                   const std::string& format = "html")
+                   const std::string& format = "html", const std::string& feedback = "")
 {
     return "<answer fraction=\"" + fraction + "\" format=\"" + format + "\"><text>" + text +
-           "</text><feedback><text>feedback</text></feedback></answer>";
+           "</text><feedback format=\"html\"><text>" + feedback + "</text></feedback></answer>";
 }
 
 std::string TwoAnswers()
@@ -71,7 +71,7 @@ TEST(ImportMoodleXmlTest, ReadsChoiceAndTrueFalseQuestions)
               "<question type=\"category\"><category><text>$course$/B</text></category>"
               "</question>" +
               "<question type=\"essay\"><name><text>Two</text></name></question>"),
-         {"0|1?|+a;b|C=One"},
+         {"0|1?|+a;b|C=One|K=A"},
          {"question 2 \"Two\": \"essay\" questions cannot be stored in a module"}},
         {"HTML in CDATA: tags removed, entities decoded, paragraphs and breaks kept",
          Quiz(Choice("Q",
@@ -79,6 +79,22 @@ TEST(ImportMoodleXmlTest, ReadsChoiceAndTrueFalseQuestions)
                      "<p>One<br/>two</p><ol><li>x</li><li>y</li></ol>]]>",
                      "true", Answer("100", "<![CDATA[<p>&lt;b&gt;</p>]]>") + Answer("0", "b"))),
          {"0|Which & why\xC2\xA0\xC3\xA9\xC3\xA9\xC3\xA9\xE2\x80\x93?\nOne\ntwo\nx\ny|+<b>;b|C=Q"},
+         {}},
+        {"categories, general feedback and each answer's feedback, HTML made text",
+         Quiz("<question type=\"category\"><category><text>$course$/top/Networking/Subnetting"
+              "</text></category></question>\n" +
+              Choice("Q", "Hosts in a /24?", "true",
+                     Answer("100", "254", "html", "<![CDATA[<p>Right: 256 less <b>2</b>.</p>]]>") +
+                         Answer("0", "256", "html", "") +
+                         "<generalfeedback format=\"html\"><text>&lt;p&gt;Network and "
+                         "broadcast&amp;nbsp;are reserved.&lt;/p&gt;</text></generalfeedback>") +
+              "<question type=\"category\"><category><text>$system$/top</text></category>"
+              "</question>\n" +
+              Choice("R", "No topic?", "true", TwoAnswers())),
+         {"0|Hosts in a /24?|+254;256|C=Q|K=Networking/Subnetting|X=Network and "
+          "broadcast\xC2\xA0"
+          "are reserved.\n254: Right: 256 less 2.",
+          "0|No topic?|+a;b|C=R"},
          {}},
         {"HTML escaped as XML text",
          Quiz(Choice("Q", "&lt;p&gt;A &amp;amp; B&lt;/p&gt;", "true", TwoAnswers())),
@@ -152,11 +168,10 @@ TEST(ImportMoodleXmlTest, SkipsWhatAModuleCannotHoldAndNamesTheQuestion)
          Quiz(Choice("Q", "Which?", "maybe", TwoAnswers())),
          {},
          {"question 1 \"Q\": <single> is \"maybe\", neither true nor false"}},
-        {"a character outside windows-1252 in a name of several lines",
+        {"a character outside windows-1252 makes a UTF-8 module",
          Quiz(Choice("Two\n  lines", "Which? &#x1F600;", "true", TwoAnswers())),
-         {},
-         {"question 1 \"Two lines\": \"\xF0\x9F\x98\x80\" (U+1F600) in the question text is not a "
-          "windows-1252 character"}},
+         {"0|Which? \xF0\x9F\x98\x80|+a;b|C=Two\n  lines"},
+         {}},
         {"a field tag in the question text",
          Quiz(Choice("Q", "Which ~W?", "true", TwoAnswers())),
          {},
@@ -185,19 +200,17 @@ TEST(ImportMoodleXmlTest, TheFirstPictureOfTheQuestionTextBecomesTheExhibit)
     const BankReading reading = ReadMoodleXml(bank);
     const ImportedModule imported = ImportBank(reading);
     EXPECT_EQ(imported.questions,
-              (std::vector<std::string>{"0|Which?|+a;b|E=net.gif|C=One",
-                                        "0|Again?|+a;b|E=net.gif|C=Same picture",
-                                        "0|Other?|+a;b|E=NET-2.gif|C=Other picture, same name",
-                                        "0|Text?|+a;b|C=Not a picture"}));
+              (std::vector<std::string>{
+                  "0|Which?|+a;b|E=net.gif|C=One", "0|Again?|+a;b|E=net.gif|C=Same picture",
+                  "0|Other?|+a;b|E=NET-2.gif|C=Other picture, same name",
+                  "0|Text?|+a;b|C=Not a picture", "0|Arrow?|+a;b|E=→.gif|C=Outside windows-1252"}));
     EXPECT_EQ(imported.skipped,
               (std::vector<std::string>{
                   "question 4 \"Unsafe name\": the picture name \"../x.gif\" cannot be a file "
                   "beside the module",
                   "question 5 \"Hidden name\": the picture name \".x.gif\" cannot be a file beside "
                   "the module",
-                  "question 6 \"Not base64\": the picture \"b.gif\" is not valid base64",
-                  "question 8 \"Outside windows-1252\": \"→\" (U+2192) in the picture name is not "
-                  "a windows-1252 character"}));
+                  "question 6 \"Not base64\": the picture \"b.gif\" is not valid base64"}));
     EXPECT_EQ(imported.notes,
               (std::vector<std::string>{
                   "question 1 \"One\": a module shows one exhibit picture per question; left "
@@ -206,7 +219,7 @@ TEST(ImportMoodleXmlTest, TheFirstPictureOfTheQuestionTextBecomesTheExhibit)
                   "left out: \"run.sh\""}));
 
     const ModuleBuild build = BuildModule(reading, "Test");
-    ASSERT_EQ(build.pictures.size(), 2u);
+    ASSERT_EQ(build.pictures.size(), 3u);
     EXPECT_EQ(build.pictures[0].name, "net.gif");
     EXPECT_EQ(build.pictures[0].bytes.substr(0, 6), "GIF89a");
     EXPECT_EQ(build.pictures[0].bytes.size(), 43u);

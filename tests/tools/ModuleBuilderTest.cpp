@@ -71,9 +71,6 @@ TEST(ModuleBuilderTest, RefusesWhatTheEncoderRefuses)
                    "module"},
         {"c1 \xC2\x85", "the control character U+0085 in the question text cannot be stored in "
                         "a module"},
-        {"\xC3\xBD", "\"\xC3\xBD\" (U+00FD) in the question text cannot be stored in a module"},
-        {"\xE2\x86\x92", "\"\xE2\x86\x92\" (U+2192) in the question text is not a windows-1252 "
-                         "character"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ImportBank(Bank({Question(c.text, {{"x", true}, {"y", false}})})).skipped,
@@ -85,9 +82,7 @@ TEST(ModuleBuilderTest, RefusesWhatTheEncoderRefuses)
 TEST(ModuleBuilderTest, RefusesAnExamNameAModuleCannotHold)
 {
     const BankReading bank = Bank({Question("q", {{"a", true}, {"b", false}})});
-    EXPECT_EQ(BuildModule(bank, "Arrows →").failure,
-              "\"→\" (U+2192) in the exam name is not a windows-1252 character; give another "
-              "with --name");
+    EXPECT_EQ(BuildModule(bank, "Arrows →").failure, "");
     EXPECT_EQ(BuildModule(bank, "Bad \xFF").failure,
               "the exam name holds the byte 0xFF, which is not UTF-8 text; give another with "
               "--name");

@@ -176,14 +176,12 @@ TEST_F(PrxToolTest, EncodeRefusesTextAModuleCannotHoldAndNamesTheLine)
         std::string message;
     };
     const Case cases[] = {
-        {"**~NA\n+arrow →\n", "line 2: \"→\" (U+2192) is not a windows-1252 character"},
         {"**~NA\n!!~Q\xC3(~M0\n", "line 2: not UTF-8 at byte offset 0x0A of the file"},
         {"**~NA\n+\xC0\xAF\n", "line 2: not UTF-8 at byte offset 0x07 of the file"},
         {"**~NA\n+\xC0\x80\n", "line 2: not UTF-8 at byte offset 0x07 of the file"},
         {"**~NA\r\n+ok\r\n+\xED\xA0\x80\r\n", "line 3: not UTF-8 at byte offset 0x0D of the file"},
         {"**~NA\n+\xF4\x90\x80\x80\n", "line 2: not UTF-8 at byte offset 0x07 of the file"},
         {"**~NA\n+\xF8\x88\x80\x80\x80\n", "line 2: not UTF-8 at byte offset 0x07 of the file"},
-        {"**~NA\n\n\n+\xC3\xBF\n", "line 4: \"ÿ\" (U+00FF) cannot be stored in a module"},
         {"**~NA\n+bell \x07\n", "line 2: the control character U+0007 cannot be stored"},
         {"**~NA\n+tab\there\n", "line 2: the control character U+0009 cannot be stored"},
         {std::string("**~NA\n+nul") + '\0' + "\n", "line 2: the control character U+0000"},
@@ -191,6 +189,10 @@ TEST_F(PrxToolTest, EncodeRefusesTextAModuleCannotHoldAndNamesTheLine)
         {"**~NA\n+del \x7F\n", "line 2: the control character U+007F"},
         {"**~NA\n+undefined \xC2\x81\n", "line 2: the control character U+0081"},
         {"**~NA\n+one\rtwo\n", "line 2: a carriage return inside the line"},
+        {"**~NСеть\n+tab\there\n", "line 2: the control character U+0009 cannot be stored"},
+        {"**~P200~NA\n+a\n", "line 1: the header's pass mark ~P must be a whole number from 1 "
+                             "to 100, not \"200\""},
+        {"**Сеть\n+a\n", "line 1: a UTF-8 module's header needs \"~N\" before the exam name"},
     };
     for (const Case& c : cases) {
         WriteFile("out.prx", "previous module");

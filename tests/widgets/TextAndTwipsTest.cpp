@@ -26,6 +26,14 @@ TEST(CodePageTextTest, RoundTripsTheCodePage)
     EXPECT_EQ(FromCodePage("\x80 caf\xe9 \x93q\x94"), QString::fromUtf8("€ café “q”"));
 }
 
+TEST(CodePageTextTest, ModuleTextFollowsTheModulesEncoding)
+{
+    EXPECT_EQ(FromModuleText("caf\xe9\r\nline", TextEncoding::Windows1252),
+              QString::fromUtf8("café\nline"));
+    EXPECT_EQ(FromModuleText("Сеть\r\n网络 \xff", TextEncoding::Utf8),
+              QString::fromUtf8("Сеть\n网络 \uFFFD"));
+}
+
 TEST(CodePageTextTest, LackingCharactersBecomeQuestionMarks)
 {
     EXPECT_EQ(ToCodePage(QString::fromUtf8("a中😀\x1a"

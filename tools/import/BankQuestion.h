@@ -30,6 +30,9 @@ struct BankQuestion
     // question may list hundreds of thousands, and the count is all its refusal needs.
     std::size_t answersNotKept = 0;
     std::string title; // the bank's own name for the question; empty when it has none
+    std::string topic; // its category, levels joined by "/"
+    // General feedback, then a line "answer text: feedback" for each answer that has some.
+    std::string explanation;
     std::optional<BankPicture> picture;
 };
 

@@ -2,6 +2,8 @@
 
 #include "tools/import/HtmlText.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
@@ -46,4 +48,26 @@ std::string PlainText(std::string_view text, TextFormat format)
         return HtmlToText(text);
     }
     return std::string(TrimBlanks(text));
+}
+
+void AddFeedbackLines(std::string& explanation, const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines) {
+        explanation += (explanation.empty() ? "" : "\n") + line;
+    }
+}
+
+std::string CategoryTopic(std::string_view path)
+{
+    std::string topic;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view level = TrimBlanks(path.substr(start, end - start));
+        if (!level.empty() && level != "$course$" && level != "$system$" && level != "top") {
+            topic += (topic.empty() ? "" : "/") + std::string(level);
+        }
+        start = end + 1;
+    }
+    return topic;
 }

@@ -20,3 +20,10 @@ std::string_view TrimBlanks(std::string_view text);
 
 // The plain text a module stores for `text` in `format`.
 std::string PlainText(std::string_view text, TextFormat format);
+
+// Appends each line to an explanation, on a line of its own.
+void AddFeedbackLines(std::string& explanation, const std::vector<std::string>& lines);
+
+// The topic of a bank's category path ("$course$/top/Networking/Subnetting"): its levels without
+// Moodle's own parts ("$course$", "$system$", "top"), joined by "/".
+std::string CategoryTopic(std::string_view path);

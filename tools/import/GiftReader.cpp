@@ -59,11 +59,12 @@ std::string Unescape(std::string_view text)
     return plain;
 }
 
-// A question's lines, joined, and the line it starts on.
+// A question's lines, joined, the line it starts on and the category it stands in.
 struct QuestionSource
 {
     std::size_t line = 0;
     std::string text;
+    std::string topic;
 };
 
 // Questions are separated by blank lines; "//" comment lines and "$CATEGORY:" lines are no part
@@ -72,17 +73,20 @@ std::vector<QuestionSource> SplitQuestions(std::string_view bytes)
 {
     std::vector<QuestionSource> sources;
     bool open = false;
+    std::string topic;
     const std::vector<std::string_view> lines = SplitBankLines(bytes);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view trimmed = TrimBlanks(lines[i]);
-        if (trimmed.empty()) {
+        if (trimmed.starts_with("$CATEGORY:")) {
+            topic = CategoryTopic(trimmed.substr(std::string_view("$CATEGORY:").size()));
+        } else if (trimmed.empty()) {
             open = false;
-        } else if (!trimmed.starts_with("//") && !trimmed.starts_with("$CATEGORY:")) {
+        } else if (!trimmed.starts_with("//")) {
             if (open) {
                 sources.back().text += "\n";
                 sources.back().text += lines[i];
             } else {
-                sources.push_back({i + 1, std::string(lines[i])});
+                sources.push_back({i + 1, std::string(lines[i]), topic});
                 open = true;
             }
         }
@@ -105,16 +109,25 @@ std::optional<TextFormat> TakeTextFormat(std::string_view& text)
     return std::nullopt;
 }
 
+// A feedback text as plain text: it may name its own format, as an answer does.
+std::string FeedbackText(std::string_view feedback, TextFormat format)
+{
+    feedback = TrimBlanks(feedback);
+    const TextFormat own = TakeTextFormat(feedback).value_or(format);
+    return PlainText(Unescape(feedback), own);
+}
+
 struct Answers
 {
     std::vector<BankAnswer> answers;
+    std::vector<std::string> feedback; // "answer text: feedback", in answer order
     std::size_t notKept = 0;
     bool anyEquals = false;
     std::string refusal;
 };
 
 // The answers of a multiple-choice block: each starts at an unescaped "=" (right) or "~"
-// (wrong, or weighted "~%50%"); feedback after "#" is dropped.
+// (wrong, or weighted "~%50%"), its feedback after "#".
 Answers ReadChoices(std::string_view block, TextFormat format)
 {
     Answers read;
@@ -128,8 +141,10 @@ Answers ReadChoices(std::string_view block, TextFormat format)
         const std::size_t next = FindUnescaped(block, "=~", start + 1);
         std::string_view answer = block.substr(
             start + 1, next == std::string_view::npos ? std::string_view::npos : next - start - 1);
-        answer = answer.substr(0, FindUnescaped(answer, "#"));
-        answer = TrimBlanks(answer);
+        const std::size_t hash = FindUnescaped(answer, "#");
+        const std::string_view feedback =
+            hash == std::string_view::npos ? std::string_view() : answer.substr(hash + 1);
+        answer = TrimBlanks(answer.substr(0, hash));
         double weight = marker == '=' ? 100 : 0;
         if (answer.starts_with('%')) {
             const std::size_t close = answer.find('%', 1);
@@ -149,12 +164,27 @@ Answers ReadChoices(std::string_view block, TextFormat format)
             // An answer may name its own format, as a question text does.
             const TextFormat answerFormat = TakeTextFormat(answer).value_or(format);
             read.answers.push_back({PlainText(Unescape(answer), answerFormat), weight > 0});
+            if (const std::string said = FeedbackText(feedback, format); !said.empty()) {
+                read.feedback.push_back(read.answers.back().text + ": " + said);
+            }
         } else { // past what a module holds, only the count is reported
             ++read.notKept;
         }
         start = next;
     }
     return read;
+}
+
+// Position of the unescaped "####" that starts a block's general feedback; npos when none.
+std::size_t FindGeneralFeedback(std::string_view block)
+{
+    for (std::size_t i = FindUnescaped(block, "#"); i != std::string_view::npos;
+         i = FindUnescaped(block, "#", i + 1)) {
+        if (block.substr(i, 4) == "####") {
+            return i;
+        }
+    }
+    return std::string_view::npos;
 }
 
 BankEntry Skipped(const std::string& position, std::string reason)
@@ -194,7 +224,13 @@ BankEntry ReadQuestion(const QuestionSource& source)
     const std::string after = Unescape(TrimBlanks(rest.substr(close + 1)));
     question.text = PlainText(after.empty() ? before : before + " _____ " + after, format);
 
-    const std::string_view block = TrimBlanks(rest.substr(open + 1, close - open - 1));
+    std::string_view block = TrimBlanks(rest.substr(open + 1, close - open - 1));
+    question.topic = source.topic;
+    // General feedback closes the block: "####" and the text to its end.
+    if (const std::size_t general = FindGeneralFeedback(block); general != std::string_view::npos) {
+        question.explanation = FeedbackText(block.substr(general + 4), format);
+        block = TrimBlanks(block.substr(0, general));
+    }
     const std::string truth = LowerCase(TrimBlanks(block.substr(0, FindUnescaped(block, "#"))));
     if (block.empty()) {
         return Skipped(position, "essay questions cannot be stored in a module");
@@ -205,6 +241,28 @@ BankEntry ReadQuestion(const QuestionSource& source)
     if (truth == "t" || truth == "true" || truth == "f" || truth == "false") {
         const bool isTrue = truth.starts_with('t');
         question.answers = {{"True", isTrue}, {"False", !isTrue}};
+        // "{T#said to a wrong answer#said to the right one}": the first is the other answer's.
+        const std::size_t first = FindUnescaped(block, "#");
+        if (first != std::string_view::npos) {
+            const std::size_t second = FindUnescaped(block, "#", first + 1);
+            const std::string wrong = FeedbackText(
+                block.substr(first + 1, second == std::string_view::npos ? std::string_view::npos
+                                                                         : second - first - 1),
+                format);
+            const std::string right = second == std::string_view::npos
+                                          ? std::string()
+                                          : FeedbackText(block.substr(second + 1), format);
+            const std::string_view rightAnswer = isTrue ? "True" : "False";
+            const std::string_view wrongAnswer = isTrue ? "False" : "True";
+            std::vector<std::string> lines;
+            if (!right.empty()) {
+                lines.push_back(std::string(rightAnswer) + ": " + right);
+            }
+            if (!wrong.empty()) {
+                lines.push_back(std::string(wrongAnswer) + ": " + wrong);
+            }
+            AddFeedbackLines(question.explanation, lines);
+        }
         return {position, std::move(question), {}, {}};
     }
     if (FindUnescaped(block, "~") == std::string_view::npos) {
@@ -217,6 +275,7 @@ BankEntry ReadQuestion(const QuestionSource& source)
         return Skipped(position, choices.refusal);
     }
     question.answers = std::move(choices.answers);
+    AddFeedbackLines(question.explanation, choices.feedback);
     question.answersNotKept = choices.notKept;
     question.multipleAnswer = !choices.anyEquals;
     return {position, std::move(question), {}, {}};

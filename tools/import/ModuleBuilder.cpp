@@ -60,27 +60,42 @@ std::string WithLineBreakTags(std::string_view text)
     return tagged;
 }
 
-// A text as a module stores it (windows-1252, "~BR" for a line break), or why it cannot be.
+// A text as a module stores it ("~BR" for a line break), or why it cannot be.
 struct StoredText
 {
     std::string bytes;
     std::string refusal;
 };
 
-// `where` names the text in a refusal ("answer 3"); a field of the question line may not hold
-// the tags that divide that line.
-StoredText StoreText(std::string_view utf8, const std::string& where, bool questionLineField)
+// Where a text stands on its line, and so which tags it may not hold.
+enum class TextPlace
+{
+    OwnLine,       // the exam name, an answer, the comment: every tag is text there
+    QuestionField, // a field between the tags of a question line
+    BeforeQuestion // topic, explanation or description, between "!!" and "~Q"
+};
+
+constexpr std::string_view AdditionTags[] = {"~K", "~X", "~D"};
+
+// `where` names the text in a refusal ("answer 3").
+StoredText StoreText(std::string_view utf8, const std::string& where, TextPlace place,
+                     TextEncoding encoding)
 {
     if (utf8.find("~BR") != std::string_view::npos) {
         return {{}, where + " holds \"~BR\", which a module reads as a line break"};
     }
-    if (questionLineField) {
-        for (const std::string_view tag : FieldTags) {
-            if (utf8.find(tag) != std::string_view::npos) {
-                return {{},
-                        where + " holds \"" + std::string(tag) +
-                            "\", one of the tags that divide a question line"};
-            }
+    std::vector<std::string_view> tags;
+    if (place != TextPlace::OwnLine) {
+        tags.assign(std::begin(FieldTags), std::end(FieldTags));
+    }
+    if (place == TextPlace::BeforeQuestion) {
+        tags.insert(tags.end(), std::begin(AdditionTags), std::end(AdditionTags));
+    }
+    for (const std::string_view tag : tags) {
+        if (utf8.find(tag) != std::string_view::npos) {
+            return {{},
+                    where + " holds \"" + std::string(tag) +
+                        "\", one of the tags that divide a question line"};
         }
     }
     const std::string tagged = WithLineBreakTags(utf8);
@@ -94,15 +109,62 @@ StoredText StoreText(std::string_view utf8, const std::string& where, bool quest
         }
         const std::string_view character = std::string_view(tagged).substr(at, one->length);
         const StoredCharacter code = StoreCharacter(one->codePoint);
-        if (code.fault != StorageFault::None) {
+        const bool fits =
+            code.fault == StorageFault::None ||
+            (encoding == TextEncoding::Utf8 && code.fault != StorageFault::ControlCharacter);
+        if (!fits) {
             return {{},
                     DescribeCharacter(character, one->codePoint) + " in " + where +
                         std::string(StorageFaultText(code.fault))};
         }
-        stored.bytes += static_cast<char>(code.byte);
+        if (encoding == TextEncoding::Utf8) {
+            stored.bytes += character;
+        } else {
+            stored.bytes += static_cast<char>(code.byte);
+        }
         at += one->length;
     }
     return stored;
+}
+
+// Whether a text holds a character that a windows-1252 module cannot store and a UTF-8 one can.
+bool NeedsUtf8(std::string_view utf8)
+{
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::optional<Utf8Char> one = Utf8CharAt(utf8, at);
+        if (!one) {
+            return false; // refused where the text is stored
+        }
+        const StorageFault fault = StoreCharacter(one->codePoint).fault;
+        if (fault == StorageFault::NotInCodePage || fault == StorageFault::NotStorable) {
+            return true;
+        }
+        at += one->length;
+    }
+    return false;
+}
+
+// A bank whose texts windows-1252 cannot hold becomes a UTF-8 module.
+TextEncoding EncodingFor(const BankReading& reading, std::string_view examName)
+{
+    if (NeedsUtf8(examName)) {
+        return TextEncoding::Utf8;
+    }
+    for (const BankEntry& entry : reading.entries) {
+        if (!entry.question) {
+            continue;
+        }
+        const BankQuestion& q = *entry.question;
+        bool needs = NeedsUtf8(q.text) || NeedsUtf8(q.title) || NeedsUtf8(q.topic) ||
+                     NeedsUtf8(q.explanation) || (q.picture && NeedsUtf8(q.picture->name));
+        for (const BankAnswer& answer : q.answers) {
+            needs = needs || NeedsUtf8(answer.text);
+        }
+        if (needs) {
+            return TextEncoding::Utf8;
+        }
+    }
+    return TextEncoding::Windows1252;
 }
 
 // Why a wrong answer's line would read as something else.
@@ -187,15 +249,16 @@ struct ModuleTotals
     int answerLines = 0;
 };
 
-// The module lines (windows-1252) of one question, or why it cannot be stored.
+// The module lines of one question, or why it cannot be stored, and what was left out of it.
 struct QuestionLines
 {
     std::vector<std::string> lines;
     std::string refusal;
+    std::vector<std::string> notes{};
 };
 
 QuestionLines StoreQuestion(const BankQuestion& question, const std::string& exhibit,
-                            const ModuleTotals& totals)
+                            const ModuleTotals& totals, TextEncoding encoding)
 {
     const auto answers = static_cast<int>(question.answers.size() + question.answersNotKept);
     if (answers < 2) {
@@ -225,35 +288,62 @@ QuestionLines StoreQuestion(const BankQuestion& question, const std::string& exh
                     " answers"};
     }
 
-    const StoredText text = StoreText(question.text, "the question text", true);
-    const StoredText picture = StoreText(exhibit, "the picture name", true);
-    const StoredText title = StoreText(question.title, "the title", false);
+    const StoredText text =
+        StoreText(question.text, "the question text", TextPlace::QuestionField, encoding);
+    const StoredText picture =
+        StoreText(exhibit, "the picture name", TextPlace::QuestionField, encoding);
+    const StoredText title = StoreText(question.title, "the title", TextPlace::OwnLine, encoding);
     for (const StoredText* stored : {&text, &picture, &title}) {
         if (!stored->refusal.empty()) {
-            return {{}, stored->refusal};
+            return {{}, stored->refusal, {}};
         }
     }
     QuestionLines stored;
-    const std::string beforeComment = "!!~Q" + text.bytes + "~M" +
-                                      (question.multipleAnswer ? "1" : "0") + "~E" + picture.bytes +
-                                      "~W~A";
-    if (static_cast<int>(beforeComment.size()) + 1 > MaxTagPosition) {
+    // What the bank adds to the question is left out, with a note, rather than the question.
+    const auto addition = [&](std::string_view tag, const std::string& value, const char* what) {
+        if (value.empty()) {
+            return std::string();
+        }
+        const StoredText kept = StoreText(value, what, TextPlace::BeforeQuestion, encoding);
+        if (!kept.refusal.empty()) {
+            stored.notes.push_back(std::string(what) + " was left out: " + kept.refusal);
+            return std::string();
+        }
+        return std::string(tag) + kept.bytes;
+    };
+    const std::string topic = addition("~K", question.topic, "the topic");
+    std::string explanation = addition("~X", question.explanation, "the explanation");
+    const std::string afterAdditions = "~Q" + text.bytes + "~M" +
+                                       (question.multipleAnswer ? "1" : "0") + "~E" +
+                                       picture.bytes + "~W~A";
+    const auto tooLong = [&] {
+        return static_cast<int>(2 + topic.size() + explanation.size() + afterAdditions.size()) + 1 >
+               MaxTagPosition;
+    };
+    if (tooLong() && !explanation.empty()) {
+        explanation.clear();
+        stored.notes.push_back("the explanation was left out: with it the tags of the question "
+                               "would stand beyond character " +
+                               std::to_string(MaxTagPosition));
+    }
+    if (tooLong()) {
         return {{},
                 "the question text is too long: a module needs the tags of a question "
                 "within its first " +
-                    std::to_string(MaxTagPosition) + " characters"};
+                    std::to_string(MaxTagPosition) + " characters",
+                {}};
     }
-    stored.lines.push_back(beforeComment + "~C" + title.bytes);
+    stored.lines.push_back("!!" + topic + explanation + afterAdditions + "~C" + title.bytes);
     for (int i = 0; i < answers; ++i) {
         const BankAnswer& answer = question.answers[static_cast<std::size_t>(i)];
         const std::string where = "answer " + std::to_string(i + 1);
-        const StoredText answerText = StoreText(answer.text, where, false);
+        const StoredText answerText = StoreText(answer.text, where, TextPlace::OwnLine, encoding);
         if (!answerText.refusal.empty()) {
-            return {{}, answerText.refusal};
+            return {{}, answerText.refusal, {}};
         }
         const std::string misread = answer.correct ? "" : MisreadWrongAnswer(answerText.bytes);
         if (!misread.empty()) {
-            return {{}, where + " " + misread};
+            return {{}, where + " " + misread, {}};
         }
         stored.lines.push_back((answer.correct ? "+" : "") + answerText.bytes);
     }
@@ -285,12 +375,14 @@ ModuleBuild BuildModule(const BankReading& reading, std::string_view examName)
         build.failure = reading.failure;
         return build;
     }
-    const StoredText name = StoreText(examName, "the exam name", false);
+    const TextEncoding encoding = EncodingFor(reading, examName);
+    const StoredText name = StoreText(examName, "the exam name", TextPlace::OwnLine, encoding);
     if (!name.refusal.empty()) {
         build.failure = name.refusal + "; give another with --name";
         return build;
     }
-    std::vector<std::string> lines = {"**~N" + name.bytes};
+    std::vector<std::string> lines = {(encoding == TextEncoding::Utf8 ? "**~UUTF-8~N" : "**~N") +
+                                      name.bytes};
     PictureNames pictureNames;
     ModuleTotals totals;
     for (const BankEntry& entry : reading.entries) {
@@ -318,7 +410,7 @@ ModuleBuild BuildModule(const BankReading& reading, std::string_view examName)
                 continue;
             }
         }
-        const QuestionLines stored = StoreQuestion(question, exhibit, totals);
+        const QuestionLines stored = StoreQuestion(question, exhibit, totals, encoding);
         if (!stored.refusal.empty()) {
             build.skipped.push_back({entry.position, stored.refusal});
             continue;
@@ -330,6 +422,9 @@ ModuleBuild BuildModule(const BankReading& reading, std::string_view examName)
         ++totals.questions;
         totals.answerLines += static_cast<int>(question.answers.size());
         for (const std::string& note : entry.notes) {
+            build.notes.push_back({entry.position, note});
+        }
+        for (const std::string& note : stored.notes) {
             build.notes.push_back({entry.position, note});
         }
     }

@@ -113,9 +113,11 @@ BankEntry Skipped(const std::string& position, std::string reason)
     return {position, std::nullopt, std::move(reason), {}};
 }
 
-// Reads the question's answers into `question`; returns why it cannot, or nothing.
+// Reads the question's answers, and the feedback of each as a line of the explanation, into
+// `question`; returns why it cannot, or nothing.
 std::string ReadAnswers(const pugi::xml_node& source, bool trueFalse, BankQuestion& question)
 {
+    std::vector<std::string> feedbackLines;
     for (const pugi::xml_node& answer : source.children("answer")) {
         const std::optional<double> fraction = ReadNumber(answer.attribute("fraction").value());
         if (!fraction) {
@@ -126,8 +128,13 @@ std::string ReadAnswers(const pugi::xml_node& source, bool trueFalse, BankQuesti
         if (trueFalse && (LowerCase(text) == "true" || LowerCase(text) == "false")) {
             text = LowerCase(text) == "true" ? "True" : "False";
         }
+        const std::string feedback = FormattedText(answer.child("feedback"));
+        if (!TrimBlanks(feedback).empty()) {
+            feedbackLines.push_back(text + ": " + std::string(TrimBlanks(feedback)));
+        }
         question.answers.push_back({std::move(text), *fraction > 0});
     }
+    AddFeedbackLines(question.explanation, feedbackLines);
     return {};
 }
 
@@ -168,7 +175,8 @@ std::string ReadPicture(const pugi::xml_node& source, BankQuestion& question,
     return {};
 }
 
-BankEntry ReadQuestion(const pugi::xml_node& source, const std::string& position)
+BankEntry ReadQuestion(const pugi::xml_node& source, const std::string& position,
+                       const std::string& topic)
 {
     const std::string type = source.attribute("type").value();
     const bool trueFalse = type == "truefalse";
@@ -180,6 +188,8 @@ BankEntry ReadQuestion(const pugi::xml_node& source, const std::string& position
     BankQuestion question;
     question.title = ElementText(source.child("name").child("text"));
     question.text = FormattedText(source.child("questiontext"));
+    question.topic = topic;
+    question.explanation = TrimBlanks(FormattedText(source.child("generalfeedback")));
     if (!trueFalse) {
         const std::string single = LowerCase(TrimBlanks(ElementText(source.child("single"))));
         if (single == "false" || single == "0") {
@@ -270,14 +280,16 @@ BankReading ReadMoodleXml(std::string_view bytes)
         return reading;
     }
     int number = 0;
+    std::string topic; // of the category question last met
     for (const pugi::xml_node& question : quiz.children("question")) {
         if (std::string_view(question.attribute("type").value()) == "category") {
+            topic = CategoryTopic(ElementText(question.child("category").child("text")));
             continue;
         }
         ++number;
         const std::string name = OneLine(ElementText(question.child("name").child("text")));
-        reading.entries.push_back(
-            ReadQuestion(question, "question " + std::to_string(number) + " \"" + name + "\""));
+        reading.entries.push_back(ReadQuestion(
+            question, "question " + std::to_string(number) + " \"" + name + "\"", topic));
     }
     return reading;
 }
