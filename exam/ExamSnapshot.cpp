@@ -12,6 +12,7 @@ ExamSnapshot SnapshotExam(const ExamState& state, const std::string& moduleHash,
     snapshot.modulePath = state.ModulePath;
     snapshot.moduleHash = moduleHash;
     snapshot.examName = state.ExamName;
+    snapshot.encoding = state.ModuleEncoding;
     snapshot.seed = state.LoadSeed;
     snapshot.startedMs = startedMs;
     snapshot.timeLimit = state.TimeLimit;

@@ -13,7 +13,8 @@ struct ExamSnapshot
 {
     std::string modulePath; // the file system's bytes
     std::string moduleHash; // SHA-256 of the module file's bytes, lowercase hexadecimal
-    std::string examName;   // windows-1252
+    std::string examName;   // in `encoding`
+    TextEncoding encoding = TextEncoding::Windows1252; // the module's
     std::uint64_t seed = 0; // the LoadSeed of the load the exam was taken from
     std::int64_t startedMs = 0;
     std::int16_t timeLimit = 0;                // minutes, 0 for no limit

@@ -720,7 +720,8 @@ void frmQuestions::exhibit()
         return;
     }
     frmExhibit::ShowExhibit(
-        state_, FromFileSystem(state_.ModuleFolder) + FromCodePage(question->exhibit), this);
+        state_, FromFileSystem(state_.ModuleFolder) + ModuleText(state_, question->exhibit), this,
+        ModuleText(state_, question->exhibitDescription));
 }
 
 void frmQuestions::credits()
@@ -731,8 +732,8 @@ void frmQuestions::credits()
     }
     QPointer<frmCredit> window = new frmCredit(FromCodePage(state_.SiteUrl), this);
     if (!question->author.empty()) {
-        window->setAuthor(FromCodePage(question->author));
-        window->setComments(FromCodePage(question->comment));
+        window->setAuthor(ModuleText(state_, question->author));
+        window->setComments(ModuleText(state_, question->comment));
     }
     window->exec();
     delete window.data();

@@ -2,7 +2,6 @@
 
 #include "history/HistoryDatabase.h"
 #include "history/HistorySql.h"
-#include "widgets/CodePageText.h"
 
 #include <QByteArray>
 #include <QSqlQuery>
@@ -131,12 +130,12 @@ bool ExamJournal::begin(const ExamSnapshot& snapshot, QString* error)
     }
     query.prepare(QStringLiteral("INSERT INTO journal (id, module_path, module_hash, exam_name,"
                                  " seed, started_ms, questions, current_question, time_limit,"
-                                 " elapsed_ms, marked, ended_ms)"
-                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                 " elapsed_ms, marked, ended_ms, encoding)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     query.addBindValue(JournalId);
     query.addBindValue(QByteArray::fromStdString(snapshot.modulePath));
     query.addBindValue(QString::fromStdString(snapshot.moduleHash));
-    query.addBindValue(FromCodePage(snapshot.examName));
+    query.addBindValue(StoredModuleText(snapshot.examName, snapshot.encoding));
     query.addBindValue(SeedBits(snapshot.seed));
     query.addBindValue(static_cast<qint64>(snapshot.startedMs));
     query.addBindValue(static_cast<qint64>(snapshot.questionNumbers.size()));
@@ -145,6 +144,7 @@ bool ExamJournal::begin(const ExamSnapshot& snapshot, QString* error)
     query.addBindValue(static_cast<qint64>(snapshot.elapsedMs));
     query.addBindValue(snapshot.marked ? 1 : 0);
     query.addBindValue(static_cast<qint64>(snapshot.endedMs));
+    query.addBindValue(EncodingName(snapshot.encoding));
     if (!query.exec()) {
         return failed(query.lastError());
     }
@@ -309,8 +309,9 @@ std::optional<ExamSnapshot> ExamJournal::load(QString* error) const
     };
     if (!query.exec(QStringLiteral(
             "SELECT module_path, module_hash, exam_name, seed, started_ms, questions,"
-            " current_question, question_numbers, time_limit, elapsed_ms, marked, ended_ms"
-            " FROM journal JOIN journal_order ON journal_order.journal_id = journal.id"))) {
+            " current_question, question_numbers, time_limit, elapsed_ms, marked, ended_ms,"
+            " encoding FROM journal JOIN journal_order ON journal_order.journal_id = "
+            "journal.id"))) {
         return failed(SqlReason(query.lastError()));
     }
     if (!query.next()) {
@@ -322,7 +323,8 @@ std::optional<ExamSnapshot> ExamJournal::load(QString* error) const
     ExamSnapshot snapshot;
     snapshot.modulePath = query.value(0).toByteArray().toStdString();
     snapshot.moduleHash = query.value(1).toString().toStdString();
-    snapshot.examName = ToCodePage(query.value(2).toString());
+    snapshot.encoding = EncodingNamed(query.value(12));
+    snapshot.examName = ModuleTextOf(query.value(2), snapshot.encoding);
     snapshot.seed = SeedOf(query.value(3));
     snapshot.startedMs = query.value(4).toLongLong();
     const qint64 count = query.value(5).toLongLong();

@@ -106,9 +106,26 @@ constexpr QLatin1StringView ToVersion3[] = {
     QLatin1StringView("ALTER TABLE journal_question ADD COLUMN marked_selection INTEGER"),
 };
 
+// Version 4: modules that teach, in any encoding. An attempt keeps its texts' encoding and the
+// module's pass mark, each question its topic, explanation text and exhibit description; the
+// running exam, its encoding. Older files hold only windows-1252 texts.
+constexpr QLatin1StringView ToVersion4[] = {
+    QLatin1StringView(
+        "ALTER TABLE attempt ADD COLUMN encoding TEXT NOT NULL DEFAULT 'windows-1252'"),
+    QLatin1StringView("ALTER TABLE attempt ADD COLUMN pass_mark INTEGER NOT NULL DEFAULT 0"),
+    QLatin1StringView("ALTER TABLE attempt_question ADD COLUMN topic TEXT NOT NULL DEFAULT ''"),
+    QLatin1StringView(
+        "ALTER TABLE attempt_question ADD COLUMN explanation_text TEXT NOT NULL DEFAULT ''"),
+    QLatin1StringView(
+        "ALTER TABLE attempt_question ADD COLUMN exhibit_description TEXT NOT NULL DEFAULT ''"),
+    QLatin1StringView(
+        "ALTER TABLE journal ADD COLUMN encoding TEXT NOT NULL DEFAULT 'windows-1252'"),
+};
+
 // Step n brings a file from schema version n to n + 1. Steps are only ever added: a file of any
 // older version is brought up to date by the steps after its own.
-constexpr std::span<const QLatin1StringView> SchemaSteps[] = {ToVersion1, ToVersion2, ToVersion3};
+constexpr std::span<const QLatin1StringView> SchemaSteps[] = {ToVersion1, ToVersion2, ToVersion3,
+                                                              ToVersion4};
 
 // SQLite's primary result codes for a file that is no database, and for a damaged one; and for
 // a file it could not open or write, whatever the reason.

@@ -1,16 +1,51 @@
 #pragma once
 
+#include "core/CodePage.h"
 #include "history/HistoryDatabase.h"
+#include "widgets/CodePageText.h"
 
 #include <QLatin1StringView>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariant>
 #include <optional>
+#include <string>
+#include <string_view>
 
-// What the code on the history file shares: failures told as sentences that name the file, the
-// open connection, and write transactions that are rolled back unless committed.
+// What the code on the history file shares: module texts as the file keeps them, failures told
+// as sentences that name the file, the open connection, and write transactions that are rolled
+// back unless committed.
+
+// Module texts are kept as UTF-8 TEXT whatever the module's encoding, so that any SQLite tool
+// shows them as written, and with their line breaks as the module has them; the encoding is
+// kept beside them to give back the module's bytes.
+inline QString StoredModuleText(std::string_view bytes, TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf8
+               ? QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))
+               : FromCodePage(bytes);
+}
+
+inline std::string ModuleTextOf(const QVariant& stored, TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf8 ? stored.toString().toStdString()
+                                          : ToCodePage(stored.toString());
+}
+
+inline QString EncodingName(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf8 ? QStringLiteral("UTF-8")
+                                          : QStringLiteral("windows-1252");
+}
+
+// Files of older versions say windows-1252, the only encoding there was.
+inline TextEncoding EncodingNamed(const QVariant& name)
+{
+    return name.toString() == QLatin1StringView("UTF-8") ? TextEncoding::Utf8
+                                                         : TextEncoding::Windows1252;
+}
 
 inline void SetError(QString* error, const QString& text)
 {

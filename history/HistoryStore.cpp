@@ -10,8 +10,7 @@
 #include <QVariant>
 #include <algorithm>
 
-// Module texts are kept as UTF-8 TEXT, so that any SQLite tool shows them as written; paths as
-// the file system's bytes (BLOB), since they need not be text in any encoding.
+// Paths are kept as the file system's bytes (BLOB), since they need not be text in any encoding.
 
 namespace {
 
@@ -25,6 +24,7 @@ std::string PathOf(const QVariant& blob)
     return blob.toByteArray().toStdString();
 }
 
+// The program's own texts, windows-1252 whatever the module's encoding.
 std::string CodePageOf(const QVariant& text)
 {
     return ToCodePage(text.toString());
@@ -55,12 +55,14 @@ std::optional<qint64> HistoryStore::storeAttempt(const AttemptRecord& attempt, Q
     }
     if (!row.prepare(QStringLiteral(
             "INSERT INTO attempt (module_path, exam_name, module_hash, started_ms, ended_ms,"
-            " questions, correct, percent, score_text, percent_text, time_limit, time_taken_ms)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+            " questions, correct, percent, score_text, percent_text, time_limit, time_taken_ms,"
+            " encoding, pass_mark)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
         return failed(row.lastError());
     }
     row.addBindValue(PathBlob(attempt.modulePath));
-    row.addBindValue(FromCodePage(attempt.examName));
+    const TextEncoding encoding = attempt.encoding;
+    row.addBindValue(StoredModuleText(attempt.examName, encoding));
     row.addBindValue(QString::fromStdString(attempt.moduleHash));
     row.addBindValue(static_cast<qint64>(attempt.startedMs));
     row.addBindValue(static_cast<qint64>(attempt.endedMs));
@@ -71,6 +73,8 @@ std::optional<qint64> HistoryStore::storeAttempt(const AttemptRecord& attempt, Q
     row.addBindValue(FromCodePage(attempt.score.percentText));
     row.addBindValue(attempt.timeLimit);
     row.addBindValue(static_cast<qint64>(attempt.timeTakenMs));
+    row.addBindValue(EncodingName(encoding));
+    row.addBindValue(attempt.passMark);
     if (!row.exec()) {
         return failed(row.lastError());
     }
@@ -79,8 +83,9 @@ std::optional<qint64> HistoryStore::storeAttempt(const AttemptRecord& attempt, Q
     // Prepared once, bound and run for every row.
     if (!question.prepare(QStringLiteral(
             "INSERT INTO attempt_question (attempt_id, position, file_question, answered_right,"
-            " text, mode, exhibit, explanation, author, comment, later_choices_not_counted)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+            " text, mode, exhibit, explanation, author, comment, later_choices_not_counted,"
+            " topic, explanation_text, exhibit_description)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
         return failed(question.lastError());
     }
     if (!answer.prepare(QStringLiteral("INSERT INTO attempt_answer"
@@ -94,13 +99,16 @@ std::optional<qint64> HistoryStore::storeAttempt(const AttemptRecord& attempt, Q
         question.bindValue(1, position);
         question.bindValue(2, shown.fileQuestion);
         question.bindValue(3, shown.right ? 1 : 0);
-        question.bindValue(4, FromCodePage(shown.text));
-        question.bindValue(5, FromCodePage(shown.mode));
-        question.bindValue(6, FromCodePage(shown.exhibit));
-        question.bindValue(7, FromCodePage(shown.explanation));
-        question.bindValue(8, FromCodePage(shown.author));
-        question.bindValue(9, FromCodePage(shown.comment));
+        question.bindValue(4, StoredModuleText(shown.text, encoding));
+        question.bindValue(5, StoredModuleText(shown.mode, encoding));
+        question.bindValue(6, StoredModuleText(shown.exhibit, encoding));
+        question.bindValue(7, StoredModuleText(shown.explanation, encoding));
+        question.bindValue(8, StoredModuleText(shown.author, encoding));
+        question.bindValue(9, StoredModuleText(shown.comment, encoding));
         question.bindValue(10, shown.laterChoicesNotCounted ? 1 : 0);
+        question.bindValue(11, StoredModuleText(shown.topic, encoding));
+        question.bindValue(12, StoredModuleText(shown.explanationText, encoding));
+        question.bindValue(13, StoredModuleText(shown.exhibitDescription, encoding));
         if (!question.exec()) {
             return failed(question.lastError());
         }
@@ -109,7 +117,7 @@ std::optional<qint64> HistoryStore::storeAttempt(const AttemptRecord& attempt, Q
             answer.bindValue(0, id);
             answer.bindValue(1, position);
             answer.bindValue(2, slot++);
-            answer.bindValue(3, FromCodePage(option.text));
+            answer.bindValue(3, StoredModuleText(option.text, encoding));
             answer.bindValue(4, option.correct ? 1 : 0);
             answer.bindValue(5, option.chosen ? 1 : 0);
             if (!answer.exec()) {
@@ -219,7 +227,7 @@ std::optional<AttemptRecord> HistoryStore::loadAttempt(qint64 id, QString* error
 
     if (!run(QStringLiteral("SELECT module_path, exam_name, module_hash, started_ms, ended_ms,"
                             " questions, correct, percent, score_text, percent_text, time_limit,"
-                            " time_taken_ms FROM attempt WHERE id = ?"))) {
+                            " time_taken_ms, encoding, pass_mark FROM attempt WHERE id = ?"))) {
         return failed(SqlReason(query.lastError()));
     }
     if (!query.next()) {
@@ -230,7 +238,10 @@ std::optional<AttemptRecord> HistoryStore::loadAttempt(qint64 id, QString* error
     AttemptRecord attempt;
     attempt.id = id;
     attempt.modulePath = PathOf(query.value(0));
-    attempt.examName = CodePageOf(query.value(1));
+    const TextEncoding encoding = EncodingNamed(query.value(12));
+    attempt.encoding = encoding;
+    attempt.passMark = static_cast<std::int16_t>(query.value(13).toInt());
+    attempt.examName = ModuleTextOf(query.value(1), encoding);
     attempt.moduleHash = query.value(2).toString().toStdString();
     attempt.startedMs = query.value(3).toLongLong();
     attempt.endedMs = query.value(4).toLongLong();
@@ -243,8 +254,9 @@ std::optional<AttemptRecord> HistoryStore::loadAttempt(qint64 id, QString* error
     attempt.timeTakenMs = query.value(11).toLongLong();
 
     if (!run(QStringLiteral("SELECT position, file_question, answered_right, text, mode, exhibit,"
-                            " explanation, author, comment, later_choices_not_counted"
-                            " FROM attempt_question WHERE attempt_id = ? ORDER BY position"))) {
+                            " explanation, author, comment, later_choices_not_counted, topic,"
+                            " explanation_text, exhibit_description FROM attempt_question WHERE "
+                            "attempt_id = ? ORDER BY position"))) {
         return failed(SqlReason(query.lastError()));
     }
     while (query.next()) {
@@ -254,13 +266,16 @@ std::optional<AttemptRecord> HistoryStore::loadAttempt(qint64 id, QString* error
         AttemptQuestion& shown = attempt.questions.emplace_back();
         shown.fileQuestion = query.value(1).toInt();
         shown.right = query.value(2).toInt() != 0;
-        shown.text = CodePageOf(query.value(3));
-        shown.mode = CodePageOf(query.value(4));
-        shown.exhibit = CodePageOf(query.value(5));
-        shown.explanation = CodePageOf(query.value(6));
-        shown.author = CodePageOf(query.value(7));
-        shown.comment = CodePageOf(query.value(8));
+        shown.text = ModuleTextOf(query.value(3), encoding);
+        shown.mode = ModuleTextOf(query.value(4), encoding);
+        shown.exhibit = ModuleTextOf(query.value(5), encoding);
+        shown.explanation = ModuleTextOf(query.value(6), encoding);
+        shown.author = ModuleTextOf(query.value(7), encoding);
+        shown.comment = ModuleTextOf(query.value(8), encoding);
         shown.laterChoicesNotCounted = query.value(9).toInt() != 0;
+        shown.topic = ModuleTextOf(query.value(10), encoding);
+        shown.explanationText = ModuleTextOf(query.value(11), encoding);
+        shown.exhibitDescription = ModuleTextOf(query.value(12), encoding);
     }
     if (query.lastError().isValid()) {
         return failed(SqlReason(query.lastError()));
@@ -280,7 +295,7 @@ std::optional<AttemptRecord> HistoryStore::loadAttempt(qint64 id, QString* error
         }
         AttemptAnswer& option =
             attempt.questions[static_cast<size_t>(position)].answers.emplace_back();
-        option.text = CodePageOf(query.value(2));
+        option.text = ModuleTextOf(query.value(2), encoding);
         option.correct = query.value(3).toInt() != 0;
         option.chosen = query.value(4).toInt() != 0;
     }

@@ -114,7 +114,8 @@ void ExamRoad::LoadExamModule(const std::string& path)
         return;
     }
     frmStartTest& options = loadOptionsWindow();
-    options.FillOptions(FromCodePage(state_.ExamName), state_.QuestionCount);
+    options.FillOptions(FromModuleText(state_.ExamName, state_.ModuleEncoding),
+                        state_.QuestionCount);
     windows_.showChild(windows_.optionsFrame());
     finishLoading(*status);
 }

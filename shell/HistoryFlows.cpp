@@ -173,7 +173,7 @@ void HistoryFlows::OfferToResume()
         return;
     }
     const QString exam = QStringLiteral("your exam of %1 (question %2 of %3)")
-                             .arg(FromCodePage(snapshot->examName))
+                             .arg(FromModuleText(snapshot->examName, snapshot->encoding))
                              .arg(snapshot->currentQuestion + 1)
                              .arg(snapshot->questionNumbers.size());
     switch (ExamRoad::CheckKeptModule(snapshot->modulePath, snapshot->moduleHash)) {

@@ -30,6 +30,7 @@ expected=(
     usr/share/proctora-gold/PRGLogo.gif
     usr/share/proctora-gold/Modules/NetworkingFundamentals.prx
     usr/share/proctora-gold/Modules/LinuxAdministration.prx
+    usr/share/proctora-gold/Modules/NetworkingBasicsRussian.prx
 )
 for size in $sizes; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png")

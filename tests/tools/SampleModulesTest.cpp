@@ -37,9 +37,9 @@ protected:
     }
 };
 
-TEST_F(SampleModulesTest, ThereAreAtLeastTwoSamples)
+TEST_F(SampleModulesTest, ThereAreAtLeastThreeSamples)
 {
-    EXPECT_GE(SampleSources().size(), 2u);
+    EXPECT_GE(SampleSources().size(), 3u);
 }
 
 TEST_F(SampleModulesTest, EncodeThenDecodeGivesEverySampleBackByteForByte)
@@ -55,14 +55,19 @@ TEST_F(SampleModulesTest, EncodeThenDecodeGivesEverySampleBackByteForByte)
 
 TEST_F(SampleModulesTest, EverySampleFollowsTheAuthoringRules)
 {
-    const std::regex chooseCount("Choose (two|three|four)\\.");
-    const std::map<std::string, int> numbers = {{"two", 2}, {"three", 3}, {"four", 4}};
+    // How a question of each language asks for its number of answers.
+    const std::regex chooseCount("Choose (two|three|four)\\.|Выберите (два|три|четыре) ответа\\.");
+    const std::map<std::string, int> numbers = {{"two", 2}, {"three", 3}, {"four", 4},
+                                                {"два", 2}, {"три", 3},   {"четыре", 4}};
     std::set<std::string> addresses;
+    bool utf8 = false;
     for (const std::filesystem::path& source : SampleSources()) {
         SCOPED_TRACE(source.filename().string());
         const ModuleContents contents = Read(source);
         EXPECT_FALSE(contents.examName.empty());
-        EXPECT_GE(contents.questions.size(), 30u);
+        EXPECT_GE(contents.questions.size(), 8u);
+        EXPECT_EQ(contents.header.passMark, 70);
+        utf8 = utf8 || contents.header.encoding == TextEncoding::Utf8;
         int multiple = 0;
         int exhibits = 0;
         for (const QuestionRow& question : contents.questions) {
@@ -83,7 +88,8 @@ TEST_F(SampleModulesTest, EverySampleFollowsTheAuthoringRules)
             if (IsMultipleAnswer(question.mode)) {
                 ++multiple;
                 ASSERT_TRUE(std::regex_search(text, match, chooseCount));
-                EXPECT_EQ(correct, numbers.at(match[1])) << "the text asks for another count";
+                const std::string count = match[1].matched ? match[1] : match[2];
+                EXPECT_EQ(correct, numbers.at(count)) << "the text asks for another count";
             } else {
                 EXPECT_EQ(question.mode, "0");
                 EXPECT_EQ(correct, 1);
@@ -93,6 +99,10 @@ TEST_F(SampleModulesTest, EverySampleFollowsTheAuthoringRules)
             EXPECT_TRUE(addresses.emplace(question.explanation).second) << "address used twice";
             EXPECT_FALSE(question.author.empty());
             EXPECT_FALSE(question.comment.empty());
+            EXPECT_FALSE(question.topic.empty());
+            EXPECT_FALSE(question.explanationText.empty());
+            EXPECT_EQ(question.exhibit.empty(), question.exhibitDescription.empty())
+                << "a description without an exhibit, or an exhibit without one";
             if (!question.exhibit.empty()) {
                 ++exhibits;
                 EXPECT_TRUE(std::filesystem::exists(SourceFolder / "pictures" / question.exhibit))
@@ -106,6 +116,7 @@ TEST_F(SampleModulesTest, EverySampleFollowsTheAuthoringRules)
         EXPECT_LT(multiple, static_cast<int>(contents.questions.size()));
         EXPECT_GT(exhibits, 0);
     }
+    EXPECT_TRUE(utf8) << "no sample in a language windows-1252 cannot hold";
 }
 
 TEST_F(SampleModulesTest, CheckNamesTheLineOfABrokenCopy)
