@@ -46,6 +46,7 @@ void ExpectSameSnapshot(const ExamSnapshot& got, const ExamSnapshot& want)
     EXPECT_EQ(got.modulePath, want.modulePath);
     EXPECT_EQ(got.moduleHash, want.moduleHash);
     EXPECT_EQ(got.examName, want.examName);
+    EXPECT_EQ(got.encoding, want.encoding);
     EXPECT_EQ(got.seed, want.seed);
     EXPECT_EQ(got.startedMs, want.startedMs);
     EXPECT_EQ(got.timeLimit, want.timeLimit);
@@ -125,7 +126,10 @@ TEST_F(ExamJournalTest, ANewExamReplacesTheOldOneWhole)
     ASSERT_TRUE(journal.begin(old, nullptr));
     ASSERT_TRUE(journal.recordQuestion(2, Slots({2}), Slots({2}), 1, 2, 0, nullptr));
 
-    const ExamSnapshot exam = Snapshot(3);
+    // Of another module, whose texts are UTF-8.
+    ExamSnapshot exam = Snapshot(3);
+    exam.examName = "Сети и Δίκτυα";
+    exam.encoding = TextEncoding::Utf8;
     ASSERT_TRUE(journal.begin(exam, nullptr));
     const std::optional<ExamSnapshot> loaded = journal.load(nullptr);
     ASSERT_TRUE(loaded);

@@ -374,4 +374,55 @@ TEST_F(HistoryDatabaseTest, AVersion2FileIsBroughtUpToDateWithoutMarkedChoices)
         HistoryStore(database).loadAttempt(*id, nullptr)->questions[1].laterChoicesNotCounted);
 }
 
+// Every text of the third version was windows-1252: it comes back as the module's bytes, without
+// topics, explanation texts, exhibit descriptions or a pass mark.
+TEST_F(HistoryDatabaseTest, AVersion3FileIsBroughtUpToDateAsWindows1252)
+{
+    const QString path = pathIn(QStringLiteral("history.sqlite"));
+    WriteOldFile(path, "history-v3.sql");
+
+    HistoryDatabase database(path);
+    QString error;
+    ASSERT_TRUE(database.open(&error)) << error.toStdString();
+    EXPECT_EQ(Pragma(database, QStringLiteral("user_version")).toInt(),
+              HistoryDatabase::SchemaVersion());
+
+    const std::optional<AttemptRecord> attempt = HistoryStore(database).loadAttempt(1, &error);
+    ASSERT_TRUE(attempt.has_value()) << error.toStdString();
+    EXPECT_EQ(attempt->encoding, TextEncoding::Windows1252);
+    EXPECT_EQ(attempt->examName, "Caf\xe9 Exam");
+    EXPECT_EQ(attempt->passMark, 0);
+    ASSERT_EQ(attempt->questions.size(), 2u);
+    EXPECT_EQ(attempt->questions[0].author, "Zo\xeb");
+    EXPECT_EQ(attempt->questions[0].explanation, "http://www.proctora.example/q4.htm");
+    EXPECT_TRUE(attempt->questions[1].laterChoicesNotCounted);
+    for (const AttemptQuestion& question : attempt->questions) {
+        EXPECT_TRUE(question.topic.empty()) << question.text;
+        EXPECT_TRUE(question.explanationText.empty()) << question.text;
+        EXPECT_TRUE(question.exhibitDescription.empty()) << question.text;
+    }
+
+    const std::optional<ExamSnapshot> running = ExamJournal(database).load(&error);
+    ASSERT_TRUE(running.has_value()) << error.toStdString();
+    EXPECT_EQ(running->encoding, TextEncoding::Windows1252);
+    EXPECT_EQ(running->examName, "Caf\xe9 Exam");
+    EXPECT_EQ(running->currentQuestion, 0);
+    EXPECT_TRUE(running->markedSelections[0][0]);
+
+    // It goes on as this version's: an attempt of a UTF-8 module keeps its letters.
+    AttemptRecord later = *attempt;
+    later.encoding = TextEncoding::Utf8;
+    later.examName = "Сети";
+    later.passMark = 70;
+    later.questions[0].explanationText = "Потому что.";
+    const std::optional<qint64> id = HistoryStore(database).storeAttempt(later, &error);
+    ASSERT_TRUE(id) << error.toStdString();
+    const std::optional<AttemptRecord> stored = HistoryStore(database).loadAttempt(*id, nullptr);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->encoding, TextEncoding::Utf8);
+    EXPECT_EQ(stored->examName, "Сети");
+    EXPECT_EQ(stored->passMark, 70);
+    EXPECT_EQ(stored->questions[0].explanationText, "Потому что.");
+}
+
 } // namespace

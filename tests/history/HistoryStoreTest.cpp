@@ -66,6 +66,9 @@ AttemptRecord OddAttempt()
     odd.explanation = "http://www.proctora.example/q7.asp";
     odd.author = "";
     odd.comment = "\xff";
+    odd.topic = "R\xe9seaux/IPv4";
+    odd.explanationText = "Line \x93one\x94\r\n<b>two</b>";
+    odd.exhibitDescription = "A caf\xe9 \x80";
 
     AttemptQuestion empty = Question(2, true);
     empty.text = empty.mode = "";
@@ -83,6 +86,8 @@ void ExpectSameAttempt(const AttemptRecord& got, const AttemptRecord& want)
     EXPECT_EQ(got.id, want.id);
     EXPECT_EQ(got.modulePath, want.modulePath);
     EXPECT_EQ(got.examName, want.examName);
+    EXPECT_EQ(got.encoding, want.encoding);
+    EXPECT_EQ(got.passMark, want.passMark);
     EXPECT_EQ(got.moduleHash, want.moduleHash);
     EXPECT_EQ(got.startedMs, want.startedMs);
     EXPECT_EQ(got.endedMs, want.endedMs);
@@ -105,6 +110,9 @@ void ExpectSameAttempt(const AttemptRecord& got, const AttemptRecord& want)
         EXPECT_EQ(a.explanation, b.explanation);
         EXPECT_EQ(a.author, b.author);
         EXPECT_EQ(a.comment, b.comment);
+        EXPECT_EQ(a.topic, b.topic);
+        EXPECT_EQ(a.explanationText, b.explanationText);
+        EXPECT_EQ(a.exhibitDescription, b.exhibitDescription);
         EXPECT_EQ(a.right, b.right);
         ASSERT_EQ(a.answers.size(), b.answers.size());
         for (size_t k = 0; k < b.answers.size(); ++k) {
@@ -189,6 +197,37 @@ TEST_F(HistoryStoreTest, AnAttemptComesBackAsItWasStored)
     const std::optional<AttemptRecord> again = HistoryStore(reopened).loadAttempt(*id, &error);
     ASSERT_TRUE(again) << error.toStdString();
     ExpectSameAttempt(*again, attempt);
+}
+
+// A UTF-8 module's texts are kept as the characters they are, not as windows-1252 bytes, and
+// come back as the module's bytes; the attempt's own texts stay windows-1252.
+TEST_F(HistoryStoreTest, AUtf8AttemptKeepsItsCharacters)
+{
+    AttemptQuestion question = Question(3, false, {{"Маршрутизатор", true, false}, {"交换机"}});
+    question.text = "Какое устройство соединяет сети?\r\nΔίκτυο";
+    question.topic = "Сети/Маршрутизация";
+    question.explanationText = "Маршрутизатор пересылает пакеты между сетями.";
+    question.exhibitDescription = "Две сети и маршрутизатор";
+    AttemptRecord attempt = Attempt("Основы сетей", 5000, {question});
+    attempt.encoding = TextEncoding::Utf8;
+    attempt.passMark = 70;
+    attempt.score.text = "Out of 1 questions chosen, you have correctly answered 0";
+
+    QString error;
+    const std::optional<qint64> id = store.storeAttempt(attempt, &error);
+    ASSERT_TRUE(id) << error.toStdString();
+    attempt.id = *id;
+    ExpectSameAttempt(store.loadAttempt(*id, &error).value(), attempt);
+    EXPECT_EQ(Select(database, QStringLiteral("SELECT exam_name, encoding FROM attempt"))
+                  .value(0)
+                  .toString(),
+              QStringLiteral("Основы сетей"));
+    EXPECT_EQ(Select(database, QStringLiteral("SELECT topic FROM attempt_question")).value(0),
+              QStringLiteral("Сети/Маршрутизация"));
+    // The history lists it and groups its exam by the name as it reads.
+    EXPECT_EQ(store.attempts(nullptr).at(0).examName, QStringLiteral("Основы сетей"));
+    EXPECT_EQ(store.mostMissed(QStringLiteral("Основы сетей"), 5, nullptr).at(0).text,
+              QStringLiteral("Какое устройство соединяет сети?\r\nΔίκτυο"));
 }
 
 TEST_F(HistoryStoreTest, AttemptsAreListedNewestFirst)

@@ -1,5 +1,7 @@
 #include "core/ExamState.h"
 #include "exam/frmExhibit.h"
+#include "history/HistoryDatabase.h"
+#include "history/HistoryStore.h"
 #include "history/frmReview.h"
 #include "tests/support/AccessibleTree.h"
 #include "tests/support/GuiTest.h"
@@ -427,6 +429,45 @@ TEST_F(ReviewWindowTest, TabReachesEveryControlInTheOrderShown)
             << QApplication::focusWidget()->objectName().toStdString();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
+}
+
+// An attempt of a UTF-8 module, kept in the history and read back, shows its own letters; the
+// explanation text stands under the answers of the question that has one.
+TEST_F(ReviewWindowTest, AUtf8AttemptFromTheHistoryShowsItsLettersAndExplanations)
+{
+    AttemptRecord attempt = Attempt({false, true});
+    attempt.examName = "Основы сетей";
+    attempt.encoding = TextEncoding::Utf8;
+    attempt.questions[0] = Question("Какое устройство соединяет сети?\r\nВыберите один ответ.",
+                                    false, {{"Маршрутизатор", true, false}, {"Концентратор"}});
+    attempt.questions[0].explanationText = "Маршрутизатор пересылает пакеты\r\nмежду сетями.";
+    attempt.questions[1].text = "Сколько бит в адресе IPv4?";
+    HistoryDatabase database(folder_.filePath(QStringLiteral("history.sqlite")));
+    HistoryStore store(database);
+    QString error;
+    const std::optional<qint64> id = store.storeAttempt(attempt, &error);
+    ASSERT_TRUE(id) << error.toStdString();
+    std::optional<AttemptRecord> loaded = store.loadAttempt(*id, &error);
+    ASSERT_TRUE(loaded) << error.toStdString();
+
+    frmReview& window = open(std::move(*loaded));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Review - Основы сетей"));
+    EXPECT_EQ(window.txtQuestion->text(),
+              QStringLiteral("Какое устройство соединяет сети?\nВыберите один ответ."));
+    EXPECT_EQ(window.answerRows[0].text->text(), QStringLiteral("Маршрутизатор"));
+    EXPECT_EQ(window.answerRows[1].text->text(), QStringLiteral("Концентратор"));
+    EXPECT_TRUE(window.lblExplanation->isVisible());
+    EXPECT_EQ(window.lblExplanation->text(), QStringLiteral("Explanation"));
+    EXPECT_TRUE(window.txtExplanation->isVisible());
+    EXPECT_EQ(window.txtExplanation->text(),
+              QStringLiteral("Маршрутизатор пересылает пакеты\nмежду сетями."));
+    EXPECT_GT(window.txtExplanation->mapTo(&window, QPoint()).y(),
+              window.answerRows[1].text->mapTo(&window, QPoint()).y());
+
+    ClickOn(window.cmdNext);
+    EXPECT_EQ(window.txtQuestion->text(), QStringLiteral("Сколько бит в адресе IPv4?"));
+    EXPECT_FALSE(window.lblExplanation->isVisible());
+    EXPECT_FALSE(window.txtExplanation->isVisible());
 }
 
 TEST_F(ReviewWindowTest, ExplanationOpensOnlyWebAddresses)
