@@ -119,4 +119,39 @@ TEST_F(CreditAndExhibitTest, ExhibitTakesTheFocusItselfAndClosesOnEscapeOrEnter)
     }
 }
 
+// A module's description names the picture and stands under it as a caption, wrapped to the
+// window; without one, the window is as it always was.
+TEST_F(CreditAndExhibitTest, ExhibitShowsItsDescriptionUnderThePicture)
+{
+    const std::unique_ptr<frmExhibit> plain = exhibit();
+    plain->show();
+    const QSize plainSize = plain->size();
+    EXPECT_FALSE(plain->lblCaption->isVisible());
+    plain->setDescription(QString());
+    EXPECT_EQ(plain->size(), plainSize);
+    EXPECT_FALSE(plain->lblCaption->isVisible());
+    EXPECT_EQ(plain->imgExhibit->accessibleName(), QStringLiteral("Exhibit picture"));
+
+    const QString description = QStringLiteral(
+        "Branch office LAN: PC-A, 192.168.10.77/26, is connected to switch SW1, which is "
+        "connected to router R1. The default gateway of PC-A is R1; Сеть филиала.");
+    const std::unique_ptr<frmExhibit> window = exhibit();
+    window->setDescription(description);
+    window->show();
+    ASSERT_TRUE(window->lblCaption->isVisible());
+    EXPECT_EQ(window->lblCaption->text(), description);
+    const QRect picture = window->imgExhibit->geometry();
+    const QRect caption = window->lblCaption->geometry();
+    EXPECT_GT(caption.top(), picture.bottom());
+    EXPECT_EQ(caption.left(), picture.left());
+    EXPECT_GE(caption.height(), window->lblCaption->heightForWidth(caption.width()));
+    EXPECT_TRUE(window->rect().contains(caption)) << "the caption is cut off";
+    EXPECT_GT(window->height(), plainSize.height());
+    ExpectNodes(window.get(), {
+                                  {"frmExhibit", QAccessible::Dialog, "Exhibit"},
+                                  {"imgExhibit", QAccessible::Graphic, description},
+                              });
+    EXPECT_TRUE(UnnamedControls(window.get()).isEmpty());
+}
+
 } // namespace
