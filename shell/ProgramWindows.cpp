@@ -144,8 +144,8 @@ void ProgramWindows::setScoreCard(frmGraph* card)
 
 void ProgramWindows::setHistoryWindow(frmHistory* window)
 {
+    // Not an exam window: it stays open beside the exams, whichever comes and goes.
     history_ = window;
-    track(window);
 }
 
 void ProgramWindows::track(QWidget* window)

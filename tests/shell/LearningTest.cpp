@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTreeView>
 
@@ -279,6 +280,25 @@ TEST_F(LearningTest, AFailedRetakeLeavesTheReviewOpen)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(app->questionPage(), nullptr);
     window->close();
+}
+
+// The History window open beside an exam lists its attempt as soon as it is kept.
+TEST_F(LearningTest, AnOpenHistoryWindowListsTheAttemptJustKept)
+{
+    startAndSettle();
+    app->mainWindow()->mnuHistory->trigger();
+    const QPointer<frmHistory> history = app->historyWindow();
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->lstAttempts->model()->rowCount(), 0);
+    frmStartTest& options = loadExam(2);
+    options.txtNum->selectAll();
+    QTest::keyClicks(options.txtNum, QStringLiteral("2"));
+    ClickOn(options.Clicker[0]);
+    takeExam({true, false});
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->lstAttempts->model()->rowCount(), 1);
+    app->scoreCard()->close();
+    history->close();
 }
 
 } // namespace

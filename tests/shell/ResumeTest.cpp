@@ -1,6 +1,7 @@
 #include "exam/ExamSnapshot.h"
 #include "exam/frmQuestions.h"
 #include "exam/frmStartTest.h"
+#include "history/ExamHistory.h"
 #include "history/ExamJournal.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryStore.h"
@@ -172,6 +173,26 @@ TEST_F(ResumeTest, ATimedExamResumesWithTheTimeThatWasLeft)
     ASSERT_EQ(kept.size(), 1u) << error.toStdString();
     EXPECT_EQ(kept[0].timeLimit, 30);
     EXPECT_EQ(kept[0].timeTakenMs, 15 * 60 * 1000);
+}
+
+// An exam marked but not kept when the program ended (the disk was full, or the program was
+// killed in between) is kept at the next start, never offered again as if it were running.
+TEST_F(ResumeTest, AMarkedExamLeftInTheJournalIsKeptAtTheNextStart)
+{
+    startAndSettle();
+    frmQuestions& page = startExam(2);
+    choose(page, 0);
+    ClickOn(page.Clicker[frmQuestions::Next]);
+    app->history().journalMarked(90'000, 1'800'000'000'000);
+    EXPECT_TRUE(restart({}).isEmpty());
+    EXPECT_EQ(app->questionPage(), nullptr);
+    EXPECT_EQ(state.ExamLoaded, 0);
+    EXPECT_FALSE(journaled().has_value());
+    HistoryDatabase database(HistoryDatabase::DefaultPath());
+    QString error;
+    const std::vector<AttemptSummary> kept = HistoryStore(database).attempts(&error);
+    ASSERT_EQ(kept.size(), 1u) << error.toStdString();
+    EXPECT_TRUE(app->mainWindow()->mnuReview->isEnabled());
 }
 
 TEST_F(ResumeTest, NoGivesTheExamUpForGood)
