@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 namespace {
 
@@ -261,25 +262,27 @@ void ExamRoad::examMarked()
     if (!session || !session->finished()) {
         return;
     }
-    const FinishedExam& finished = *session->finished();
     // Kept first as marked: whatever fails after this, the next start keeps the attempt.
-    history_.journalMarked(finished.elapsedMs, finished.endedMs);
-    if (keepAttempt(finished, session->moduleHash())) {
-        session->kept();
+    history_.journalMarked(session->finished()->elapsedMs, session->finished()->endedMs);
+    showScoreCard(session->finished()->score);
+    const auto keep = [this, session] {
+        if (keepAttempt(*session->finished(), session->moduleHash(), session->answers())) {
+            session->kept();
+        }
+    };
+    // A large exam takes a while to keep: its card is on screen first.
+    if (session->questionCount() > KeptAfterTheCardAbove) {
+        QTimer::singleShot(0, this, keep);
+    } else {
+        keep();
     }
-    showScoreCard(finished.score);
 }
 
-bool ExamRoad::keepAttempt(const FinishedExam& finished, const std::string& moduleHash)
+bool ExamRoad::keepAttempt(const FinishedExam& finished, const std::string& moduleHash,
+                           const AnswerIndex& answers)
 {
-    // A marked exam kept at start-up has no session: its answers are found anew.
-    const std::optional<AnswerIndex> found =
-        session_
-            ? std::nullopt
-            : std::optional<AnswerIndex>(std::in_place, state_.AnswerTable, state_.AnswerLineCount);
-    AttemptRecord attempt =
-        RecordAttempt(state_, session_ ? session_->answers() : *found, finished.score, moduleHash,
-                      finished.startedMs, finished.endedMs, finished.elapsedMs);
+    AttemptRecord attempt = RecordAttempt(state_, answers, finished.score, moduleHash,
+                                          finished.startedMs, finished.endedMs, finished.elapsedMs);
     const bool kept = history_.keepAttempt(attempt).has_value();
     if (kept) {
         unkeptAttempt_.reset();

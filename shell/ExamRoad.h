@@ -30,6 +30,8 @@ class ExamRoad : public QObject
 public:
     ExamRoad(ExamState& state, FileDialog& dialog, ProgramWindows& windows, ExamHistory& history,
              MenuControlsLock& menuLock);
+    // Questions of an exam whose attempt is kept only once its score card is up.
+    static constexpr int KeptAfterTheCardAbove = 1000;
     ~ExamRoad() override;
 
     // The wall clock dates attempts; the monotonic one counts the exam's own time. The system's
@@ -83,9 +85,11 @@ public:
     // The journaled exam goes on where it was left; false when it does not fit its module (the
     // user was told).
     bool resumeExam(const ExamSnapshot& snapshot);
-    // The attempt of the exam marked in the state is kept; false when the history could not
-    // keep it (the user was told) and it stays reviewable as the unkept attempt.
-    bool keepAttempt(const FinishedExam& finished, const std::string& moduleHash);
+    // The attempt of the exam marked in the state, whose questions' answers `answers` finds, is
+    // kept; false when the history could not keep it (the user was told) and it stays
+    // reviewable as the unkept attempt.
+    bool keepAttempt(const FinishedExam& finished, const std::string& moduleHash,
+                     const AnswerIndex& answers);
 
     // The options window, loaded hidden when it is not.
     frmStartTest& loadOptionsWindow();

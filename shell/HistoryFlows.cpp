@@ -250,7 +250,8 @@ void HistoryFlows::keepMarkedExam(const ExamSnapshot& snapshot)
         finished.startedMs = snapshot.startedMs;
         finished.endedMs = snapshot.endedMs;
         finished.elapsedMs = snapshot.elapsedMs;
-        road_.keepAttempt(finished, snapshot.moduleHash);
+        road_.keepAttempt(finished, snapshot.moduleHash,
+                          AnswerIndex(state_.AnswerTable, state_.AnswerLineCount));
     } else {
         Tell(state_, Changed(snapshot.modulePath, what));
         history_.discardJournal();

@@ -195,6 +195,32 @@ TEST_F(ResumeTest, AMarkedExamLeftInTheJournalIsKeptAtTheNextStart)
     EXPECT_TRUE(app->mainWindow()->mnuReview->isEnabled());
 }
 
+// A large exam's attempt is kept once its score card is up; a program that ends before then
+// leaves the marked exam in the journal, and the next start keeps it.
+TEST_F(ResumeTest, ALargeExamEndedBeforeItsAttemptWasKeptIsKeptAtTheNextStart)
+{
+    constexpr int Questions = ExamRoad::KeptAfterTheCardAbove + 1;
+    startAndSettle();
+    frmQuestions& page = startExam(Questions);
+    choose(page, 0);
+    MessageAnswerer finish;
+    finish.click("cmdYes");
+    ClickOn(page.Clicker[frmQuestions::End]);
+    ASSERT_NE(app->scoreCard(), nullptr);
+    const std::optional<ExamSnapshot> marked = journaled();
+    ASSERT_TRUE(marked.has_value());
+    EXPECT_TRUE(marked->marked);
+    // Ended at once, before the event loop ever ran the keep.
+    app.reset();
+    state = ExamState();
+    startAndSettle();
+    EXPECT_FALSE(journaled().has_value());
+    HistoryDatabase database(HistoryDatabase::DefaultPath());
+    QString error;
+    const std::vector<AttemptSummary> kept = HistoryStore(database).attempts(&error);
+    ASSERT_EQ(kept.size(), 1u) << error.toStdString();
+}
+
 TEST_F(ResumeTest, NoGivesTheExamUpForGood)
 {
     startAndSettle();
