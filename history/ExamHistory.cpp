@@ -3,11 +3,7 @@
 #include "history/ExamJournal.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryStore.h"
-#include "widgets/CodePageText.h"
 #include "widgets/ShowMessage.h"
-
-#include <QCryptographicHash>
-#include <QFile>
 
 namespace {
 
@@ -211,14 +207,4 @@ std::optional<ExamSnapshot> ExamHistory::journaledExam()
         tell(JournalFailed, error, QStringLiteral("The exam that was running cannot be resumed."));
     }
     return snapshot;
-}
-
-std::string ModuleHash(const std::string& path)
-{
-    QFile file(FromFileSystem(path));
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
-        return {};
-    }
-    return hash.result().toHex().toStdString();
 }

@@ -83,6 +83,3 @@ private:
     // A full disk fails the journal, the attempt and the discard: each is told once per exam.
     std::bitset<FailureKinds> told_;
 };
-
-// SHA-256 of the file's bytes, lowercase hexadecimal; empty when it cannot be read.
-std::string ModuleHash(const std::string& path);

@@ -1,6 +1,7 @@
 #include "shell/ExamRoad.h"
 
 #include "core/LoadMessages.h"
+#include "core/ModuleHash.h"
 #include "core/ModuleLoader.h"
 #include "core/ModuleReader.h"
 #include "exam/AttemptRecord.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -71,6 +73,7 @@ bool ExamRoad::giveUpLoadedExam()
     history_.discardJournal();
     closeExam();
     ReleaseModule(state_);
+    pendingHash_.reset();
     return true;
 }
 
@@ -119,6 +122,8 @@ void ExamRoad::LoadExamModule(const std::string& path)
                         state_.QuestionCount);
     windows_.showChild(windows_.optionsFrame());
     finishLoading(*status);
+    // After the options screen is painted, which the hash would only slow down.
+    pendingHash_ = PendingHash{state_.ModuleTexts, QtConcurrent::run(ModuleHash, path)};
 }
 
 frmStartTest& ExamRoad::loadOptionsWindow()
@@ -140,6 +145,7 @@ frmStartTest& ExamRoad::loadOptionsWindow()
 std::optional<QPointer<frmStatus>> ExamRoad::readModule(const std::string& path,
                                                         std::optional<std::uint64_t> seed)
 {
+    pendingHash_.reset();
     SetBusyPointer();
     // Faults found without reading past the header are told before the status window shows:
     // for a file that is no module the Active Menu is never switched off and on again.
@@ -204,12 +210,20 @@ void ExamRoad::StartExam()
         options->hide();
     }
     SetDefaultPointer();
-    beginExam(ModuleHash(state_.ModulePath));
+    beginExam(loadedModuleHash());
     // Showing the page gives its first option button the focus, and the toolkit checks a
     // focused option button: the user would find an answer chosen that they never chose.
     if (frmQuestions* page = windows_.questionPage()) {
         page->ClearFirstAnswerBoxes();
     }
+}
+
+std::string ExamRoad::loadedModuleHash()
+{
+    if (pendingHash_ && state_.ModuleTexts && pendingHash_->module.lock() == state_.ModuleTexts) {
+        return pendingHash_->hash.result();
+    }
+    return ModuleHash(state_.ModulePath);
 }
 
 void ExamRoad::beginExam(const std::string& moduleHash)

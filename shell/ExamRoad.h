@@ -2,6 +2,7 @@
 
 #include "exam/ExamSession.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -20,6 +21,7 @@ class frmStatus;
 struct AttemptRecord;
 struct ExamSnapshot;
 struct LoadResult;
+struct ModuleTextStore;
 
 // The exam's road: Open, the options screen, the question page and the score card, with the
 // session that runs the exam in between and the one way an exam is closed.
@@ -113,6 +115,8 @@ private:
                                                   std::optional<std::uint64_t> seed);
     // The status window goes and the loaded module counts as the exam.
     void finishLoading(frmStatus* status);
+    // The SHA-256 of the loaded module: the one begun when it loaded, else read now.
+    std::string loadedModuleHash();
     void examMarked();
     void showScoreCard(const ExamScore& score);
 
@@ -125,4 +129,13 @@ private:
     // Shared with the question page, which may outlive ResetExam by a moment.
     std::shared_ptr<ExamSession> session_;
     std::unique_ptr<AttemptRecord> unkeptAttempt_;
+    // Begun on a worker thread once Open has shown the options screen, so that Start need not
+    // wait for it. It counts for the module whose texts it names only: another load or a release
+    // leaves it behind.
+    struct PendingHash
+    {
+        std::weak_ptr<const ModuleTextStore> module;
+        QFuture<std::string> hash;
+    };
+    std::optional<PendingHash> pendingHash_;
 };

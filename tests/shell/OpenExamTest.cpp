@@ -1,10 +1,13 @@
+#include "core/ModuleHash.h"
 #include "exam/frmStartTest.h"
 #include "shell/Application.h"
+#include "shell/ExamRoad.h"
 #include "shell/frmChooser.h"
 #include "shell/frmMenu.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/ProgramTest.h"
 #include "tests/support/StatusPaintProbe.h"
+#include "widgets/CodePageText.h"
 #include "widgets/LabelButton.h"
 #include "widgets/MenuControlsLock.h"
 #include "widgets/SettingsStore.h"
@@ -345,5 +348,25 @@ INSTANTIATE_TEST_SUITE_P(
                       Failure{"NoQuestion", 9, {"**~NX", "+a", "b"}, {}},
                       Failure{"NoAnswer", 10, {"**~NX", "!!~Qq~M0~E~W~A~C"}, {}}),
     [](const ::testing::TestParamInfo<Failure>& info) { return info.param.name; });
+
+// The hash worked out after an Open must be the module's that is started, not one opened before.
+TEST_F(OpenExamTest, StartedExamCarriesTheHashOfTheModuleOnScreen)
+{
+    startAndSettle();
+    const QString first = writeModule("first.prx", ModuleLines(3));
+    const QString second = writeModule("second.prx", ModuleLines(5));
+    open(first);
+    MessageAnswerer answers(Qt::Key_Y);
+    open(second);
+    ASSERT_EQ(answers.texts().size(), 1);
+    ClickOn(app->optionsWindow()->Clicker[0]);
+
+    const ExamSession* session = app->examRoad().session();
+    ASSERT_NE(session, nullptr);
+    const std::string expected = ModuleHash(ToFileSystem(second));
+    EXPECT_EQ(expected.size(), 64u);
+    EXPECT_NE(expected, ModuleHash(ToFileSystem(first)));
+    EXPECT_EQ(session->moduleHash(), expected);
+}
 
 } // namespace
