@@ -7,7 +7,7 @@ packages=(
     cmake g++ make pkg-config clang-format clang-tidy clazy
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl1-mesa-dev
     libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
-    libpugixml-dev
+    libpugixml-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core xdg-utils
     desktop-file-utils appstream shared-mime-info dpkg-dev file
