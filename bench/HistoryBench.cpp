@@ -11,6 +11,8 @@
 #include "tools/LargestModule.h"
 
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -118,6 +120,102 @@ void BM_StoreAttempt(benchmark::State& st)
 }
 
 BENCHMARK(BM_StoreAttempt)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same exam kept a second time: its questions are known, so only the attempt's own rows are
+// written. Each turn stores into the same file next to the first attempt, its own attempt deleted
+// untimed; `added_MiB` is what one such attempt adds to the file. Target: at most 2 MiB.
+void BM_StoreAttemptAgain(benchmark::State& st)
+{
+    const AttemptRecord& attempt = LargestAttempt();
+    BenchHistory history;
+    if (!history.open(st)) {
+        return;
+    }
+    HistoryStore store(history.database);
+    QString error;
+    if (!store.storeAttempt(attempt, &error)) {
+        st.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    // The pages in use: the WAL and the freed pages a delete leaves are no part of it.
+    const auto fileSize = [&history] {
+        QSqlQuery query(QSqlDatabase::database(history.database.connectionName(), false));
+        query.exec(QStringLiteral("SELECT page_count * page_size FROM pragma_page_count,"
+                                  " pragma_page_size"));
+        return query.next() ? query.value(0).toDouble() : 0.0;
+    };
+    std::vector<double> turns;
+    double added = 0;
+    for (auto _ : st) {
+        const double before = fileSize();
+        const Clock::time_point start = Clock::now();
+        const std::optional<qint64> id = store.storeAttempt(attempt, &error);
+        const Clock::time_point end = Clock::now();
+        if (!id) {
+            st.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        added = std::max(added, fileSize() - before);
+        turns.push_back(Milliseconds(end - start));
+        st.SetIterationTime(turns.back() / 1000.0);
+        store.deleteAttempt(*id, nullptr);
+    }
+    CountAttempt(st);
+    st.counters["median_ms"] = Median(turns);
+    st.counters["added_MiB"] = added / MiB;
+}
+
+BENCHMARK(BM_StoreAttemptAgain)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The history window's "Questions missed most often" over 10,000 attempts of one exam, each of
+// 20 questions drawn from a bank of 500. Target: median under 20 ms.
+void BM_MostMissed(benchmark::State& st)
+{
+    BenchHistory history;
+    if (!history.open(st)) {
+        return;
+    }
+    HistoryStore store(history.database);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> bank(1, 500);
+    std::bernoulli_distribution right(0.7);
+    QString error;
+    for (int a = 0; a < 10000; ++a) {
+        AttemptRecord attempt;
+        attempt.examName = "Bank";
+        attempt.endedMs = a;
+        for (int q = 0; q < 20; ++q) {
+            AttemptQuestion& question = attempt.questions.emplace_back();
+            question.fileQuestion = bank(random);
+            question.text = "Which of these is question " + std::to_string(question.fileQuestion);
+            question.mode = "0";
+            question.answers = {{"this", true, false}, {"that", false, false}};
+            question.right = right(random);
+            question.key = QuestionKey(question);
+        }
+        if (!store.storeAttempt(attempt, &error)) {
+            st.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+    }
+    std::vector<double> turns;
+    for (auto _ : st) {
+        const Clock::time_point start = Clock::now();
+        const std::vector<MissedQuestion> missed =
+            store.mostMissed(QStringLiteral("Bank"), 10, &error);
+        const Clock::time_point end = Clock::now();
+        if (missed.size() != 10) {
+            st.SkipWithError("fewer than 10 missed questions");
+            return;
+        }
+        turns.push_back(Milliseconds(end - start));
+        st.SetIterationTime(turns.back() / 1000.0);
+    }
+    st.counters["attempts"] = 10000;
+    st.counters["median_ms"] = Median(turns);
+}
+
+BENCHMARK(BM_MostMissed)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The review window's wait: the stored attempt of the largest exam read back whole.
 void BM_LoadAttempt(benchmark::State& st)

@@ -3,6 +3,86 @@
 #include "exam/FileQuestion.h"
 
 #include <algorithm>
+#include <array>
+#include <openssl/evp.h>
+#include <stdexcept>
+
+namespace {
+
+// Feeds the hash with what one field contributes to a key.
+class KeyBytes
+{
+public:
+    KeyBytes() : context_(EVP_MD_CTX_new())
+    {
+        if (!context_ || EVP_DigestInit_ex(context_, EVP_sha256(), nullptr) != 1) {
+            EVP_MD_CTX_free(context_);
+            throw std::runtime_error("SHA-256 is not available");
+        }
+    }
+    KeyBytes(const KeyBytes&) = delete;
+    KeyBytes& operator=(const KeyBytes&) = delete;
+    ~KeyBytes() { EVP_MD_CTX_free(context_); }
+
+    void addCount(std::uint64_t count)
+    {
+        std::array<unsigned char, 8> bytes{};
+        for (unsigned char& byte : bytes) {
+            byte = static_cast<unsigned char>(count & 0xffU);
+            count >>= 8U;
+        }
+        add(bytes.data(), bytes.size());
+    }
+    void addText(const std::string& text)
+    {
+        addCount(text.size());
+        add(text.data(), text.size());
+    }
+    void addFlag(bool flag)
+    {
+        const unsigned char byte = flag ? 1 : 0;
+        add(&byte, 1);
+    }
+    std::string hex()
+    {
+        std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+        unsigned int size = 0;
+        EVP_DigestFinal_ex(context_, digest.data(), &size);
+        constexpr char Digits[] = "0123456789abcdef";
+        std::string text;
+        text.reserve(size * 2U);
+        for (unsigned int i = 0; i < size; ++i) {
+            text += Digits[digest[i] >> 4U];
+            text += Digits[digest[i] & 0xfU];
+        }
+        return text;
+    }
+
+private:
+    void add(const void* data, size_t size) { EVP_DigestUpdate(context_, data, size); }
+
+    EVP_MD_CTX* context_;
+};
+
+bool AnySlot(const std::vector<AnswerSlotRow>& rows, size_t q)
+{
+    return q < rows.size() && std::find(rows[q].begin(), rows[q].end(), true) != rows[q].end();
+}
+
+} // namespace
+
+std::string QuestionKey(const AttemptQuestion& question)
+{
+    KeyBytes bytes;
+    bytes.addText(question.text);
+    bytes.addText(question.mode);
+    bytes.addCount(question.answers.size());
+    for (const AttemptAnswer& answer : question.answers) {
+        bytes.addText(answer.text);
+        bytes.addFlag(answer.correct);
+    }
+    return bytes.hex();
+}
 
 AttemptRecord RecordAttempt(const ExamState& state, const AnswerIndex& answers,
                             const ExamScore& score, const std::string& moduleHash,
@@ -52,6 +132,12 @@ AttemptRecord RecordAttempt(const ExamState& state, const AnswerIndex& answers,
                 {std::string(answer.text), answer.correct == "1", marked[slot]});
             question.laterChoicesNotCounted |= selected[slot] != marked[slot];
         }
+        question.key = QuestionKey(question);
+        // The page fills a question's correct answers whenever it shows it; one without any
+        // correct answer leaves no trace there.
+        question.shown = question.right || static_cast<int>(q) <= state.CurrentQuestion ||
+                         AnySlot(state.CorrectMatrix, q) || AnySlot(state.SelectionMatrix, q) ||
+                         AnySlot(state.MarkedSelections, q);
     }
     return attempt;
 }

@@ -22,6 +22,8 @@ struct AttemptQuestion
 {
     // Which question line of the module it was: its sequence number in the file, from 1.
     std::int32_t fileQuestion = 0;
+    // QuestionKey of it: the same question in any module, in any place of it, has the same key.
+    std::string key;
     std::string text;
     std::string mode;
     std::string exhibit;
@@ -36,6 +38,9 @@ struct AttemptQuestion
     // Its choices changed after that marking (it was left with Back): what the user saw last is
     // not what counted.
     bool laterChoicesNotCounted = false;
+    // The page showed it: false for a question the exam ended before reaching, which was never
+    // answered and so never missed.
+    bool shown = true;
 };
 
 // Everything kept of one marked exam.
@@ -58,10 +63,18 @@ struct AttemptRecord
 // The attempt of the exam just marked in state: the first QuestionCount rows of QuestionTable,
 // each with its answers as `answers` lists them (at most AnswerSlots), the choices of
 // MarkedSelections (of SelectionMatrix for a question without them), the verdicts of
-// ResultByQuestion and the TimeLimit.
+// ResultByQuestion, the TimeLimit and each question's key. A question was shown when the page
+// filled its row of CorrectMatrix, or when the exam went as far as it.
 AttemptRecord RecordAttempt(const ExamState& state, const AnswerIndex& answers,
                             const ExamScore& score, const std::string& moduleHash,
                             std::int64_t startedMs, std::int64_t endedMs, std::int64_t timeTakenMs);
+
+// SHA-256 of the question's text, mode and its answers' texts and correct flags in slot order,
+// lowercase hexadecimal. The bytes hashed: the text and the mode, each as its length (8 bytes,
+// little-endian) and its bytes; the number of answers (8 bytes, little-endian); then for each
+// answer its text so and its correct flag as one byte 0 or 1. No two different questions give
+// the same bytes.
+std::string QuestionKey(const AttemptQuestion& question);
 
 // The file question numbers of the questions marked wrong, in the order shown.
 std::vector<std::int32_t> MissedQuestions(const AttemptRecord& attempt);

@@ -1,5 +1,6 @@
 #include "history/HistoryDatabase.h"
 
+#include "history/AttemptRows.h"
 #include "history/HistorySql.h"
 
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
 #include <iterator>
 #include <span>
@@ -122,10 +124,157 @@ constexpr QLatin1StringView ToVersion4[] = {
         "ALTER TABLE journal ADD COLUMN encoding TEXT NOT NULL DEFAULT 'windows-1252'"),
 };
 
+// Version 5: questions known by their content. Each distinct question is kept once, by its key,
+// with its answers; an attempt's question rows say only which question stood in each place, its
+// choices as marked (bit k for slot k) and verdict, and whether the page showed it. Per exam and
+// question, the times shown and missed and the newest miss are counted as attempts come and go.
+// The old rows are rewritten by ConvertToKeys between these statements and Version5Cleared.
+constexpr QLatin1StringView ToVersion5[] = {
+    QLatin1StringView("ALTER TABLE attempt_question RENAME TO attempt_question_v4"),
+    QLatin1StringView("DROP INDEX attempt_question_verdict"),
+    QLatin1StringView("CREATE TABLE question ("
+                      " id INTEGER PRIMARY KEY,"
+                      " key TEXT NOT NULL UNIQUE,"
+                      " encoding TEXT NOT NULL,"
+                      " text TEXT NOT NULL,"
+                      " mode TEXT NOT NULL,"
+                      " exhibit TEXT NOT NULL,"
+                      " explanation TEXT NOT NULL,"
+                      " author TEXT NOT NULL,"
+                      " comment TEXT NOT NULL,"
+                      " topic TEXT NOT NULL,"
+                      " explanation_text TEXT NOT NULL,"
+                      " exhibit_description TEXT NOT NULL)"),
+    QLatin1StringView("CREATE TABLE question_answer ("
+                      " question_id INTEGER NOT NULL REFERENCES question (id) ON DELETE CASCADE,"
+                      " slot INTEGER NOT NULL,"
+                      " text TEXT NOT NULL,"
+                      " correct INTEGER NOT NULL,"
+                      " PRIMARY KEY (question_id, slot))"
+                      " WITHOUT ROWID"),
+    QLatin1StringView("CREATE TABLE attempt_question ("
+                      " attempt_id INTEGER NOT NULL REFERENCES attempt (id) ON DELETE CASCADE,"
+                      " position INTEGER NOT NULL,"
+                      " question_id INTEGER NOT NULL REFERENCES question (id),"
+                      " file_question INTEGER NOT NULL,"
+                      " answered_right INTEGER NOT NULL,"
+                      " chosen INTEGER NOT NULL,"
+                      " later_choices_not_counted INTEGER NOT NULL,"
+                      " shown INTEGER NOT NULL,"
+                      " PRIMARY KEY (attempt_id, position))"
+                      " WITHOUT ROWID"),
+    // Finds a question's attempts: whether it is still held, and its newest miss.
+    QLatin1StringView("CREATE INDEX attempt_question_of_question"
+                      " ON attempt_question (question_id, answered_right, attempt_id)"),
+    QLatin1StringView("CREATE TABLE question_tally ("
+                      " exam_name TEXT NOT NULL,"
+                      " question_id INTEGER NOT NULL,"
+                      " shown INTEGER NOT NULL,"
+                      " missed INTEGER NOT NULL,"
+                      " last_missed_attempt INTEGER,"
+                      " last_missed_position INTEGER,"
+                      " last_missed_ended_ms INTEGER,"
+                      " last_missed_file_question INTEGER,"
+                      " PRIMARY KEY (exam_name, question_id))"
+                      " WITHOUT ROWID"),
+    // The exam's most missed questions in the order listed, without reading the others.
+    QLatin1StringView("CREATE INDEX question_tally_most_missed ON question_tally"
+                      " (exam_name, missed DESC, shown, last_missed_file_question)"
+                      " WHERE missed > 0"),
+};
+constexpr QLatin1StringView Version5Cleared[] = {
+    QLatin1StringView("DROP TABLE attempt_answer"),
+    QLatin1StringView("DROP TABLE attempt_question_v4"),
+};
+
 // Step n brings a file from schema version n to n + 1. Steps are only ever added: a file of any
 // older version is brought up to date by the steps after its own.
 constexpr std::span<const QLatin1StringView> SchemaSteps[] = {ToVersion1, ToVersion2, ToVersion3,
-                                                              ToVersion4};
+                                                              ToVersion4, ToVersion5};
+constexpr int KeyedVersion = 5;
+
+// Older attempts said nothing of which questions the page showed: one answered right, or with a
+// choice, was.
+bool ConvertToKeys(const QSqlDatabase& database, QSqlError* failure)
+{
+    QSqlQuery attempts(database);
+    attempts.setForwardOnly(true);
+    QSqlQuery questions(database);
+    questions.setForwardOnly(true);
+    QSqlQuery answers(database);
+    answers.setForwardOnly(true);
+    if (!attempts.exec(QStringLiteral("SELECT id, encoding FROM attempt"
+                                      " ORDER BY ended_ms, id")) ||
+        !questions.prepare(QStringLiteral(
+            "SELECT file_question, answered_right, later_choices_not_counted, text, mode,"
+            " exhibit, explanation, author, comment, topic, explanation_text,"
+            " exhibit_description FROM attempt_question_v4 WHERE attempt_id = ?"
+            " ORDER BY position")) ||
+        !answers.prepare(QStringLiteral("SELECT position, text, correct, chosen"
+                                        " FROM attempt_answer WHERE attempt_id = ?"
+                                        " ORDER BY position, slot"))) {
+        *failure = attempts.lastError().isValid()    ? attempts.lastError()
+                   : questions.lastError().isValid() ? questions.lastError()
+                                                     : answers.lastError();
+        return false;
+    }
+    while (attempts.next()) {
+        const qint64 id = attempts.value(0).toLongLong();
+        const TextEncoding encoding = EncodingNamed(attempts.value(1));
+        std::vector<AttemptQuestion> kept;
+        questions.bindValue(0, id);
+        if (!questions.exec()) {
+            *failure = questions.lastError();
+            return false;
+        }
+        while (questions.next()) {
+            AttemptQuestion& question = kept.emplace_back();
+            question.fileQuestion = questions.value(0).toInt();
+            question.right = questions.value(1).toInt() != 0;
+            question.laterChoicesNotCounted = questions.value(2).toInt() != 0;
+            std::string* const texts[] = {&question.text,
+                                          &question.mode,
+                                          &question.exhibit,
+                                          &question.explanation,
+                                          &question.author,
+                                          &question.comment,
+                                          &question.topic,
+                                          &question.explanationText,
+                                          &question.exhibitDescription};
+            for (size_t i = 0; i < std::size(texts); ++i) {
+                *texts[i] = ModuleTextOf(questions.value(static_cast<int>(3 + i)), encoding);
+            }
+        }
+        answers.bindValue(0, id);
+        if (!answers.exec()) {
+            *failure = answers.lastError();
+            return false;
+        }
+        while (answers.next()) {
+            const qint64 position = answers.value(0).toLongLong();
+            if (position < 0 || position >= static_cast<qint64>(kept.size())) {
+                continue;
+            }
+            kept[static_cast<size_t>(position)].answers.push_back(
+                {ModuleTextOf(answers.value(1), encoding), answers.value(2).toInt() != 0,
+                 answers.value(3).toInt() != 0});
+        }
+        for (AttemptQuestion& question : kept) {
+            question.key = QuestionKey(question);
+            question.shown = question.right || question.laterChoicesNotCounted ||
+                             std::any_of(question.answers.begin(), question.answers.end(),
+                                         [](const AttemptAnswer& answer) { return answer.chosen; });
+        }
+        if (!WriteAttemptQuestions(database, id, encoding, kept, failure)) {
+            return false;
+        }
+    }
+    if (attempts.lastError().isValid()) {
+        *failure = attempts.lastError();
+        return false;
+    }
+    return true;
+}
 
 // SQLite's primary result codes for a file that is no database, and for a damaged one; and for
 // a file it could not open or write, whatever the reason.
@@ -333,6 +482,10 @@ HistoryDatabase::Attached HistoryDatabase::connect(Access access, QString* reaso
         }
         return Attached::Ready;
     }
+    // Before any table: the pages an attempt deleted frees can be given back (incremental_vacuum).
+    if (version == 0 && !query.exec(QStringLiteral("PRAGMA auto_vacuum = INCREMENTAL"))) {
+        return failed(QLatin1StringView("written"));
+    }
     // A commit survives the program being killed; a power cut may lose the last one, never the
     // file.
     for (const QString& setting : {QStringLiteral("PRAGMA journal_mode = WAL"),
@@ -387,6 +540,19 @@ bool HistoryDatabase::migrate(int from, QString* reason)
                 return false;
             }
         }
+        if (version + 1 == KeyedVersion) {
+            QSqlError failure;
+            if (!ConvertToKeys(database, &failure)) {
+                *reason = WriteFailure(*this, failure);
+                return false;
+            }
+            for (const QLatin1StringView statement : Version5Cleared) {
+                if (!query.exec(QString(statement))) {
+                    *reason = WriteFailure(*this, query.lastError());
+                    return false;
+                }
+            }
+        }
         if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(version + 1)) ||
             !transaction.commit()) {
             *reason = WriteFailure(*this, query.lastError().isValid() ? query.lastError()
@@ -394,6 +560,15 @@ bool HistoryDatabase::migrate(int from, QString* reason)
             return false;
         }
         ++version;
+    }
+    // A file made before deleting gave space back is rewritten once, in pages that can be.
+    if (from > 0 && from < KeyedVersion) {
+        QSqlQuery query(database);
+        if (!query.exec(QStringLiteral("PRAGMA auto_vacuum = INCREMENTAL")) ||
+            !query.exec(QStringLiteral("VACUUM"))) {
+            *reason = WriteFailure(*this, query.lastError());
+            return false;
+        }
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "history/HistoryStore.h"
 
+#include "history/AttemptRows.h"
 #include "history/ExamJournal.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistorySql.h"
@@ -44,8 +45,6 @@ std::optional<qint64> HistoryStore::storeAttempt(const AttemptRecord& attempt, Q
     }
     WriteTransaction transaction(*database);
     QSqlQuery row(*database);
-    QSqlQuery question(*database);
-    QSqlQuery answer(*database);
     const auto failed = [&](const QSqlError& failure) {
         SetError(error, WriteFailure(database_, failure));
         return std::nullopt;
@@ -79,52 +78,9 @@ std::optional<qint64> HistoryStore::storeAttempt(const AttemptRecord& attempt, Q
         return failed(row.lastError());
     }
     const qint64 id = row.lastInsertId().toLongLong();
-
-    // Prepared once, bound and run for every row.
-    if (!question.prepare(QStringLiteral(
-            "INSERT INTO attempt_question (attempt_id, position, file_question, answered_right,"
-            " text, mode, exhibit, explanation, author, comment, later_choices_not_counted,"
-            " topic, explanation_text, exhibit_description)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
-        return failed(question.lastError());
-    }
-    if (!answer.prepare(QStringLiteral("INSERT INTO attempt_answer"
-                                       " (attempt_id, position, slot, text, correct, chosen)"
-                                       " VALUES (?, ?, ?, ?, ?, ?)"))) {
-        return failed(answer.lastError());
-    }
-    int position = 0;
-    for (const AttemptQuestion& shown : attempt.questions) {
-        question.bindValue(0, id);
-        question.bindValue(1, position);
-        question.bindValue(2, shown.fileQuestion);
-        question.bindValue(3, shown.right ? 1 : 0);
-        question.bindValue(4, StoredModuleText(shown.text, encoding));
-        question.bindValue(5, StoredModuleText(shown.mode, encoding));
-        question.bindValue(6, StoredModuleText(shown.exhibit, encoding));
-        question.bindValue(7, StoredModuleText(shown.explanation, encoding));
-        question.bindValue(8, StoredModuleText(shown.author, encoding));
-        question.bindValue(9, StoredModuleText(shown.comment, encoding));
-        question.bindValue(10, shown.laterChoicesNotCounted ? 1 : 0);
-        question.bindValue(11, StoredModuleText(shown.topic, encoding));
-        question.bindValue(12, StoredModuleText(shown.explanationText, encoding));
-        question.bindValue(13, StoredModuleText(shown.exhibitDescription, encoding));
-        if (!question.exec()) {
-            return failed(question.lastError());
-        }
-        int slot = 0;
-        for (const AttemptAnswer& option : shown.answers) {
-            answer.bindValue(0, id);
-            answer.bindValue(1, position);
-            answer.bindValue(2, slot++);
-            answer.bindValue(3, StoredModuleText(option.text, encoding));
-            answer.bindValue(4, option.correct ? 1 : 0);
-            answer.bindValue(5, option.chosen ? 1 : 0);
-            if (!answer.exec()) {
-                return failed(answer.lastError());
-            }
-        }
-        ++position;
+    QSqlError failure;
+    if (!WriteAttemptQuestions(*database, id, encoding, attempt.questions, &failure)) {
+        return failed(failure);
     }
     if (journal == Journal::Ended && !ExamJournal::End(row)) {
         return failed(row.lastError());
@@ -253,12 +209,19 @@ std::optional<AttemptRecord> HistoryStore::loadAttempt(qint64 id, QString* error
     attempt.timeLimit = static_cast<std::int16_t>(query.value(10).toInt());
     attempt.timeTakenMs = query.value(11).toLongLong();
 
-    if (!run(QStringLiteral("SELECT position, file_question, answered_right, text, mode, exhibit,"
-                            " explanation, author, comment, later_choices_not_counted, topic,"
-                            " explanation_text, exhibit_description FROM attempt_question WHERE "
-                            "attempt_id = ? ORDER BY position"))) {
+    // Each question's texts in the encoding it was kept in, which gives back the same bytes
+    // whatever the attempt's.
+    if (!run(QStringLiteral(
+            "SELECT q.position, q.file_question, q.answered_right, q.chosen,"
+            " q.later_choices_not_counted, q.shown, k.key, k.encoding, k.text, k.mode, k.exhibit,"
+            " k.explanation, k.author, k.comment, k.topic, k.explanation_text,"
+            " k.exhibit_description FROM attempt_question AS q"
+            " JOIN question AS k ON k.id = q.question_id"
+            " WHERE q.attempt_id = ? ORDER BY q.position"))) {
         return failed(SqlReason(query.lastError()));
     }
+    std::vector<qint64> chosen;
+    std::vector<TextEncoding> encodings;
     while (query.next()) {
         if (query.value(0).toLongLong() != static_cast<qint64>(attempt.questions.size())) {
             return failed(QStringLiteral("attempt number %1 lacks a question").arg(id));
@@ -266,23 +229,29 @@ std::optional<AttemptRecord> HistoryStore::loadAttempt(qint64 id, QString* error
         AttemptQuestion& shown = attempt.questions.emplace_back();
         shown.fileQuestion = query.value(1).toInt();
         shown.right = query.value(2).toInt() != 0;
-        shown.text = ModuleTextOf(query.value(3), encoding);
-        shown.mode = ModuleTextOf(query.value(4), encoding);
-        shown.exhibit = ModuleTextOf(query.value(5), encoding);
-        shown.explanation = ModuleTextOf(query.value(6), encoding);
-        shown.author = ModuleTextOf(query.value(7), encoding);
-        shown.comment = ModuleTextOf(query.value(8), encoding);
-        shown.laterChoicesNotCounted = query.value(9).toInt() != 0;
-        shown.topic = ModuleTextOf(query.value(10), encoding);
-        shown.explanationText = ModuleTextOf(query.value(11), encoding);
-        shown.exhibitDescription = ModuleTextOf(query.value(12), encoding);
+        chosen.push_back(query.value(3).toLongLong());
+        shown.laterChoicesNotCounted = query.value(4).toInt() != 0;
+        shown.shown = query.value(5).toInt() != 0;
+        shown.key = query.value(6).toString().toStdString();
+        const TextEncoding kept = encodings.emplace_back(EncodingNamed(query.value(7)));
+        shown.text = ModuleTextOf(query.value(8), kept);
+        shown.mode = ModuleTextOf(query.value(9), kept);
+        shown.exhibit = ModuleTextOf(query.value(10), kept);
+        shown.explanation = ModuleTextOf(query.value(11), kept);
+        shown.author = ModuleTextOf(query.value(12), kept);
+        shown.comment = ModuleTextOf(query.value(13), kept);
+        shown.topic = ModuleTextOf(query.value(14), kept);
+        shown.explanationText = ModuleTextOf(query.value(15), kept);
+        shown.exhibitDescription = ModuleTextOf(query.value(16), kept);
     }
     if (query.lastError().isValid()) {
         return failed(SqlReason(query.lastError()));
     }
 
-    if (!run(QStringLiteral("SELECT position, slot, text, correct, chosen FROM attempt_answer"
-                            " WHERE attempt_id = ? ORDER BY position, slot"))) {
+    if (!run(QStringLiteral("SELECT q.position, a.slot, a.text, a.correct"
+                            " FROM attempt_question AS q"
+                            " JOIN question_answer AS a ON a.question_id = q.question_id"
+                            " WHERE q.attempt_id = ? ORDER BY q.position, a.slot"))) {
         return failed(SqlReason(query.lastError()));
     }
     while (query.next()) {
@@ -293,11 +262,12 @@ std::optional<AttemptRecord> HistoryStore::loadAttempt(qint64 id, QString* error
                     attempt.questions[static_cast<size_t>(position)].answers.size())) {
             return failed(QStringLiteral("attempt number %1 lacks an answer").arg(id));
         }
-        AttemptAnswer& option =
-            attempt.questions[static_cast<size_t>(position)].answers.emplace_back();
-        option.text = ModuleTextOf(query.value(2), encoding);
+        const auto place = static_cast<size_t>(position);
+        AttemptAnswer& option = attempt.questions[place].answers.emplace_back();
+        option.text = ModuleTextOf(query.value(2), encodings[place]);
         option.correct = query.value(3).toInt() != 0;
-        option.chosen = query.value(4).toInt() != 0;
+        const auto slot = attempt.questions[place].answers.size() - 1;
+        option.chosen = ((chosen[place] >> slot) & 1) != 0;
     }
     if (query.lastError().isValid()) {
         return failed(SqlReason(query.lastError()));
@@ -305,36 +275,55 @@ std::optional<AttemptRecord> HistoryStore::loadAttempt(qint64 id, QString* error
     return attempt;
 }
 
-bool HistoryStore::deleteWhere(const QString& statement, const QVariant& value, QString* error)
+bool HistoryStore::deleteWhere(const QString& chosen, const QVariant& value, QString* error)
 {
     ClearError(error);
     const std::optional<QSqlDatabase> database = HistoryConnection(database_, error);
     if (!database) {
         return false;
     }
-    // One statement, so one transaction: an attempt goes with all its questions and answers.
-    QSqlQuery query(*database);
-    query.prepare(statement);
-    query.addBindValue(value);
-    if (!query.exec()) {
-        SetError(error, WriteFailure(database_, query.lastError()));
+    // An attempt goes with its questions' rows and counts, or not at all.
+    WriteTransaction transaction(*database);
+    QSqlError failure;
+    if (!transaction.begin()) {
+        SetError(error, WriteFailure(database_, transaction.lastError()));
         return false;
+    }
+    if (!DeleteAttempts(*database, chosen, value, &failure)) {
+        SetError(error, WriteFailure(database_, failure));
+        return false;
+    }
+    if (!transaction.commit()) {
+        SetError(error, WriteFailure(database_, transaction.lastError()));
+        return false;
+    }
+    // The freed pages go back to the file system. The pragma frees one page for each step, and
+    // Qt steps a statement without columns once, so it is run once for each free page. A failure
+    // here loses nothing.
+    QSqlQuery free(*database);
+    QSqlQuery vacuum(*database);
+    if (free.exec(QStringLiteral("PRAGMA freelist_count")) && free.next() &&
+        vacuum.prepare(QStringLiteral("PRAGMA incremental_vacuum"))) {
+        for (int pages = free.value(0).toInt(); pages > 0 && vacuum.exec(); --pages) {
+        }
     }
     return true;
 }
 
 bool HistoryStore::deleteAttempt(qint64 id, QString* error)
 {
-    return deleteWhere(QStringLiteral("DELETE FROM attempt WHERE id = ?"), id, error);
+    return deleteWhere(QStringLiteral("SELECT id FROM attempt WHERE id = ?"), id, error);
 }
 
 bool HistoryStore::deleteExam(const QString& examName, QString* error)
 {
-    return deleteWhere(QStringLiteral("DELETE FROM attempt WHERE exam_name = ?"), examName, error);
+    return deleteWhere(QStringLiteral("SELECT id FROM attempt WHERE exam_name = ?"), examName,
+                       error);
 }
 
-// A question is known by its file question number across the exam's attempts; its text, and
-// the review it opens, are those of the newest attempt that missed it.
+// A question is known by its key across the exam's attempts, so that it is followed through an
+// edited module; its file question number, and the review it opens, are those of the newest
+// attempt that missed it. Only the times it was shown count.
 std::vector<MissedQuestion> HistoryStore::mostMissed(const QString& examName, int limit,
                                                      QString* error) const
 {
@@ -346,23 +335,11 @@ std::vector<MissedQuestion> HistoryStore::mostMissed(const QString& examName, in
     QSqlQuery query(*database);
     query.setForwardOnly(true);
     query.prepare(QStringLiteral(
-        "WITH asked AS ("
-        "  SELECT q.attempt_id, q.position, q.file_question, q.answered_right, a.ended_ms"
-        "  FROM attempt AS a JOIN attempt_question AS q ON q.attempt_id = a.id"
-        "  WHERE a.exam_name = ?),"
-        " tally AS ("
-        "  SELECT file_question, SUM(answered_right = 0) AS missed, COUNT(*) AS times"
-        "  FROM asked GROUP BY file_question HAVING missed > 0),"
-        " newest AS ("
-        "  SELECT file_question, attempt_id, position, ROW_NUMBER() OVER ("
-        "   PARTITION BY file_question ORDER BY ended_ms DESC, attempt_id DESC) AS newness"
-        "  FROM asked WHERE answered_right = 0)"
-        " SELECT t.file_question, q.text, t.missed, t.times, n.attempt_id, n.position"
-        " FROM tally AS t"
-        " JOIN newest AS n ON n.file_question = t.file_question AND n.newness = 1"
-        " JOIN attempt_question AS q ON q.attempt_id = n.attempt_id AND q.position = n.position"
-        " ORDER BY t.missed DESC, t.times, t.file_question"
-        " LIMIT ?"));
+        "SELECT t.last_missed_file_question, q.text, t.missed, t.shown, t.last_missed_attempt,"
+        " t.last_missed_position FROM question_tally AS t"
+        " JOIN question AS q ON q.id = t.question_id"
+        " WHERE t.exam_name = ? AND t.missed > 0"
+        " ORDER BY t.missed DESC, t.shown, t.last_missed_file_question LIMIT ?"));
     query.addBindValue(examName);
     query.addBindValue(std::max(limit, 0));
     if (!query.exec()) {

@@ -61,13 +61,14 @@ public:
     bool deleteAttempt(qint64 id, QString* error);
     // Every attempt of the exam of that name.
     bool deleteExam(const QString& examName, QString* error);
-    // The exam's questions missed at least once, most often first; at most `limit`.
+    // The exam's questions missed at least once, most often first; at most `limit`. Counted over
+    // the times each was shown, whatever its place in the module.
     std::vector<MissedQuestion> mostMissed(const QString& examName, int limit,
                                            QString* error) const;
 
 private:
-    // Runs a DELETE of attempts with one bound value.
-    bool deleteWhere(const QString& statement, const QVariant& value, QString* error);
+    // Deletes the attempts `chosen` (SELECT id FROM attempt ...) selects with one bound value.
+    bool deleteWhere(const QString& chosen, const QVariant& value, QString* error);
 
     HistoryDatabase& database_;
 };

@@ -87,6 +87,70 @@ TEST(RecordAttempt, TheExamAsItWasShownChosenAndMarked)
     EXPECT_TRUE(one.answers[0].correct && one.answers[0].chosen);
     EXPECT_EQ(one.answers[1].text, "one: wrong");
     EXPECT_FALSE(one.answers[1].correct || one.answers[1].chosen);
+
+    // The first is where the exam was, the second was answered right: both were shown.
+    EXPECT_TRUE(three.shown && one.shown);
+    // SHA-256 of the lengths and bytes of "Which one?" and "0", the count 2, and each answer's
+    // length, bytes and flag.
+    EXPECT_EQ(one.key, "874453a105f1f9c55f0cdaa8507a1510a131b771bd4a422e3e9f3a71e038b4a2");
+    EXPECT_EQ(three.key, QuestionKey(three));
+}
+
+TEST(RecordAttempt, AQuestionTheExamNeverReachedWasNotShown)
+{
+    ExamState state = MarkedExam();
+    state.QuestionCount = 3;
+    CreateAnswerMatrices(state, 3);
+    state.ResultByQuestion = {0, 0, 0};
+    state.CurrentQuestion = 0;
+    state.CorrectMatrix[2][0] = true; // the page showed it, and the user went back
+    const AttemptRecord attempt = RecordAttempt(
+        state, AnswerIndex(state.AnswerTable, state.AnswerLineCount), {}, "", 0, 0, 0);
+    ASSERT_EQ(attempt.questions.size(), 3u);
+    EXPECT_TRUE(attempt.questions[0].shown);
+    EXPECT_FALSE(attempt.questions[1].shown);
+    EXPECT_TRUE(attempt.questions[2].shown);
+}
+
+// The key is the question's content: the same in any place of any module, another for any
+// change of it, and never the same for texts that only split differently.
+TEST(QuestionKey, ChangesWithTheContentAndNothingElse)
+{
+    AttemptQuestion base;
+    base.text = "ab";
+    base.mode = "0";
+    base.answers = {{"x", true, false}, {"y", false, false}};
+    const std::string key = QuestionKey(base);
+    EXPECT_EQ(key.size(), 64u);
+
+    AttemptQuestion elsewhere = base;
+    elsewhere.fileQuestion = 9;
+    elsewhere.right = true;
+    elsewhere.answers[1].chosen = true;
+    elsewhere.explanation = "http://www.proctora.example/edited";
+    elsewhere.explanationText = "Edited.";
+    EXPECT_EQ(QuestionKey(elsewhere), key);
+
+    const struct
+    {
+        const char* change;
+        void (*apply)(AttemptQuestion&);
+    } changes[] = {
+        {"text", [](AttemptQuestion& q) { q.text = "ab "; }},
+        {"mode", [](AttemptQuestion& q) { q.mode = "1"; }},
+        {"text into mode", [](AttemptQuestion& q) { q.text = "a", q.mode = "b0"; }},
+        {"answer text", [](AttemptQuestion& q) { q.answers[0].text = "X"; }},
+        {"answer split",
+         [](AttemptQuestion& q) { q.answers[0].text = "xy", q.answers[1].text = ""; }},
+        {"correct flag", [](AttemptQuestion& q) { q.answers[1].correct = true; }},
+        {"answer order", [](AttemptQuestion& q) { std::swap(q.answers[0], q.answers[1]); }},
+        {"answer left out", [](AttemptQuestion& q) { q.answers.pop_back(); }},
+    };
+    for (const auto& change : changes) {
+        AttemptQuestion changed = base;
+        change.apply(changed);
+        EXPECT_NE(QuestionKey(changed), key) << change.change;
+    }
 }
 
 TEST(RecordAttempt, AQuestionKeepsNoMoreAnswersThanItHasSlots)

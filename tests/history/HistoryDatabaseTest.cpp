@@ -425,4 +425,103 @@ TEST_F(HistoryDatabaseTest, AVersion3FileIsBroughtUpToDateAsWindows1252)
     EXPECT_EQ(stored->questions[0].explanationText, "Потому что.");
 }
 
+// The fourth version kept every attempt's questions with it. Each attempt comes back with its
+// questions, choices, verdicts and dates; each question is kept once, counted by its content
+// through the edited module, and a question no answer was given to counts as never shown.
+TEST_F(HistoryDatabaseTest, AVersion4FileKeepsEachQuestionOnceAndCountsItsMisses)
+{
+    const QString path = pathIn(QStringLiteral("history.sqlite"));
+    WriteOldFile(path, "history-v4.sql");
+
+    HistoryDatabase database(path);
+    QString error;
+    ASSERT_TRUE(database.open(&error)) << error.toStdString();
+    EXPECT_EQ(Pragma(database, QStringLiteral("user_version")).toInt(),
+              HistoryDatabase::SchemaVersion());
+    EXPECT_EQ(Pragma(database, QStringLiteral("auto_vacuum")).toInt(), 2); // INCREMENTAL
+
+    const HistoryStore store(database);
+    const struct Shown
+    {
+        qint64 attempt;
+        size_t position;
+        std::int32_t fileQuestion;
+        const char* text;
+        bool right;
+        bool laterChoicesNotCounted;
+        bool shown;
+        std::vector<bool> chosen;
+    } shown[] = {
+        {1, 0, 4, "What routes?", true, false, true, {true, false}},
+        {1, 1, 2, "Which two switch?", false, true, true, {true, false, true}},
+        {1, 2, 5, "Never reached", false, false, false, {false}},
+        {2, 0, 2, "Which two switch?", false, false, true, {false, true, true}},
+        {2, 1, 4, "What routes?", true, false, true, {true, false}},
+        {3, 0, 1, "Which two switch?", false, false, true, {true, false, false}},
+    };
+    const struct Dates
+    {
+        qint64 attempt;
+        std::int64_t startedMs;
+        std::int64_t endedMs;
+        size_t questions;
+    } dates[] = {{1, 1000000, 1900000, 3}, {2, 2000000, 2500000, 2}, {3, 3000000, 3100000, 1}};
+    for (const Dates& kept : dates) {
+        SCOPED_TRACE(kept.attempt);
+        const std::optional<AttemptRecord> attempt = store.loadAttempt(kept.attempt, &error);
+        ASSERT_TRUE(attempt.has_value()) << error.toStdString();
+        EXPECT_EQ(attempt->startedMs, kept.startedMs);
+        EXPECT_EQ(attempt->endedMs, kept.endedMs);
+        EXPECT_EQ(attempt->questions.size(), kept.questions);
+    }
+    for (const Shown& want : shown) {
+        SCOPED_TRACE(std::to_string(want.attempt) + "/" + std::to_string(want.position));
+        const AttemptQuestion question =
+            store.loadAttempt(want.attempt, nullptr).value().questions.at(want.position);
+        EXPECT_EQ(question.fileQuestion, want.fileQuestion);
+        EXPECT_EQ(question.text, want.text);
+        EXPECT_EQ(question.right, want.right);
+        EXPECT_EQ(question.laterChoicesNotCounted, want.laterChoicesNotCounted);
+        EXPECT_EQ(question.shown, want.shown);
+        EXPECT_EQ(question.key, QuestionKey(question));
+        ASSERT_EQ(question.answers.size(), want.chosen.size());
+        for (size_t slot = 0; slot < want.chosen.size(); ++slot) {
+            EXPECT_EQ(question.answers[slot].chosen, want.chosen[slot]) << "slot " << slot;
+        }
+    }
+    const AttemptRecord first = store.loadAttempt(1, nullptr).value();
+    EXPECT_EQ(first.examName, "Net Exam");
+    EXPECT_EQ(first.passMark, 70);
+    EXPECT_EQ(first.questions[0].author, "Zo\xeb");
+    EXPECT_EQ(first.questions[0].explanationText, "Routers route.");
+    EXPECT_EQ(first.questions[1].answers[2].text, "A cable");
+    EXPECT_FALSE(first.questions[1].answers[2].correct);
+    // The texts beside a question's key are its newest attempt's.
+    EXPECT_EQ(first.questions[1].explanationText, "Коммутаторы.");
+
+    const std::vector<MissedQuestion> missed =
+        store.mostMissed(QStringLiteral("Net Exam"), 10, &error);
+    ASSERT_EQ(missed.size(), 1u) << error.toStdString();
+    EXPECT_EQ(missed[0].text, QStringLiteral("Which two switch?"));
+    EXPECT_EQ(missed[0].timesMissed, 3);
+    EXPECT_EQ(missed[0].timesAsked, 3);
+    EXPECT_EQ(missed[0].fileQuestion, 1);
+    EXPECT_EQ(missed[0].lastMissedAttempt, 3);
+    EXPECT_EQ(missed[0].questionIndex, 0);
+
+    QSqlQuery query(QSqlDatabase::database(database.connectionName(), false));
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM question),"
+                                          " (SELECT COUNT(*) FROM question_answer),"
+                                          " (SELECT COUNT(*) FROM sqlite_schema WHERE name IN"
+                                          "  ('attempt_answer', 'attempt_question_v4'))")) &&
+                query.next());
+    EXPECT_EQ(query.value(0).toInt(), 3);
+    EXPECT_EQ(query.value(1).toInt(), 2 + 3 + 1);
+    EXPECT_EQ(query.value(2).toInt(), 0);
+
+    const std::optional<ExamSnapshot> running = ExamJournal(database).load(&error);
+    ASSERT_TRUE(running.has_value()) << error.toStdString();
+    EXPECT_EQ(running->questionNumbers, (std::vector<std::int32_t>{4, 2}));
+}
+
 } // namespace

@@ -114,6 +114,9 @@ void ExpectSameAttempt(const AttemptRecord& got, const AttemptRecord& want)
         EXPECT_EQ(a.explanationText, b.explanationText);
         EXPECT_EQ(a.exhibitDescription, b.exhibitDescription);
         EXPECT_EQ(a.right, b.right);
+        EXPECT_EQ(a.laterChoicesNotCounted, b.laterChoicesNotCounted);
+        EXPECT_EQ(a.shown, b.shown);
+        EXPECT_EQ(a.key, b.key.empty() ? QuestionKey(b) : b.key);
         ASSERT_EQ(a.answers.size(), b.answers.size());
         for (size_t k = 0; k < b.answers.size(); ++k) {
             EXPECT_EQ(a.answers[k].text, b.answers[k].text) << "slot " << k;
@@ -157,7 +160,8 @@ protected:
 
     void expectNothingStored()
     {
-        for (const char* table : {"attempt", "attempt_question", "attempt_answer"}) {
+        for (const char* table :
+             {"attempt", "attempt_question", "question", "question_answer", "question_tally"}) {
             EXPECT_EQ(Rows(database, table), 0) << table;
         }
     }
@@ -222,7 +226,7 @@ TEST_F(HistoryStoreTest, AUtf8AttemptKeepsItsCharacters)
                   .value(0)
                   .toString(),
               QStringLiteral("Основы сетей"));
-    EXPECT_EQ(Select(database, QStringLiteral("SELECT topic FROM attempt_question")).value(0),
+    EXPECT_EQ(Select(database, QStringLiteral("SELECT topic FROM question")).value(0),
               QStringLiteral("Сети/Маршрутизация"));
     // The history lists it and groups its exam by the name as it reads.
     EXPECT_EQ(store.attempts(nullptr).at(0).examName, QStringLiteral("Основы сетей"));
@@ -287,12 +291,16 @@ TEST_F(HistoryStoreTest, DeletingTakesTheQuestionsAndAnswersAlong)
                   .arg(*first));
     EXPECT_TRUE(store.loadAttempt(*second, nullptr));
     EXPECT_EQ(Rows(database, "attempt_question"), 1 + 3);
-    EXPECT_EQ(Rows(database, "attempt_answer"), 1 + 3 + 16);
+    // The questions the second attempt still holds stay; they were kept once for both.
+    EXPECT_EQ(Rows(database, "question"), 1 + 3);
+    EXPECT_EQ(Rows(database, "question_answer"), 1 + 3 + 16);
 
     EXPECT_TRUE(store.deleteExam(QString::fromUtf8(Cp1252ToUtf8(OddAttempt().examName)), &error));
     EXPECT_EQ(Rows(database, "attempt"), 1);
     EXPECT_EQ(Rows(database, "attempt_question"), 1);
-    EXPECT_EQ(Rows(database, "attempt_answer"), 1);
+    EXPECT_EQ(Rows(database, "question"), 1);
+    EXPECT_EQ(Rows(database, "question_answer"), 1);
+    EXPECT_EQ(Rows(database, "question_tally"), 1);
     EXPECT_TRUE(store.loadAttempt(*kept, nullptr));
 }
 
@@ -334,12 +342,97 @@ TEST_F(HistoryStoreTest, TheMostMissedQuestionsOfAnExam)
     EXPECT_TRUE(store.mostMissed(QStringLiteral("C"), 10, nullptr).empty());
 }
 
+// The counts follow each question by its content: through another order of the module, and
+// another place of it in the file; a question the exam never reached counts neither way.
+TEST_F(HistoryStoreTest, MissedCountsFollowTheQuestionsAsAttemptsComeAndGo)
+{
+    AttemptQuestion notReached = Question(4, false);
+    notReached.shown = false;
+    const auto first = store.storeAttempt(
+        Attempt("A", 100, {Question(1, false), Question(2, true), notReached}), nullptr);
+    // The module edited: question 1 is now the file's third, and the others moved up.
+    AttemptQuestion moved = Question(1, false);
+    moved.fileQuestion = 3;
+    const auto second = store.storeAttempt(Attempt("A", 200, {moved, Question(2, false)}), nullptr);
+    const auto third =
+        store.storeAttempt(Attempt("A", 300, {Question(2, true), Question(4, true)}), nullptr);
+    ASSERT_TRUE(first && second && third);
+
+    const struct Expected
+    {
+        qint32 fileQuestion;
+        int timesMissed;
+        int timesAsked;
+        qint64 lastMissedAttempt;
+        int questionIndex;
+    } missedOfThree[] = {{3, 2, 2, *second, 0}, {2, 1, 3, *second, 1}};
+    const auto expectMissed = [this](const std::vector<Expected>& expected) {
+        QString error;
+        const std::vector<MissedQuestion> missed =
+            store.mostMissed(QStringLiteral("A"), 10, &error);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        ASSERT_EQ(missed.size(), expected.size());
+        for (size_t i = 0; i < missed.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(missed[i].fileQuestion, expected[i].fileQuestion);
+            EXPECT_EQ(missed[i].timesMissed, expected[i].timesMissed);
+            EXPECT_EQ(missed[i].timesAsked, expected[i].timesAsked);
+            EXPECT_EQ(missed[i].lastMissedAttempt, expected[i].lastMissedAttempt);
+            EXPECT_EQ(missed[i].questionIndex, expected[i].questionIndex);
+        }
+    };
+    expectMissed({std::begin(missedOfThree), std::end(missedOfThree)});
+    // One question, whatever its place: three kept, one of them twice.
+    EXPECT_EQ(Rows(database, "question"), 3);
+
+    // Its newest miss gone, a question opens the one before.
+    QString error;
+    ASSERT_TRUE(store.deleteAttempt(*second, &error)) << error.toStdString();
+    expectMissed({{1, 1, 1, *first, 0}});
+    ASSERT_TRUE(store.deleteAttempt(*first, &error)) << error.toStdString();
+    expectMissed({});
+    EXPECT_EQ(Rows(database, "question_tally"), 2); // 2 and 4, shown once each by the third
+}
+
+// A second attempt of the same questions adds only its own places; an edited explanation, which
+// keeps the question's key, is the newest attempt's for all.
+TEST_F(HistoryStoreTest, AQuestionIsKeptOnceHoweverOftenItIsAsked)
+{
+    AttemptRecord attempt = LargeAttempt(50);
+    ASSERT_TRUE(store.storeAttempt(attempt, nullptr));
+    attempt.questions[0].explanationText = "Now explained.";
+    const auto again = store.storeAttempt(attempt, nullptr);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Rows(database, "question"), 50);
+    EXPECT_EQ(Rows(database, "question_answer"), 50 * 3);
+    EXPECT_EQ(Rows(database, "attempt_question"), 2 * 50);
+    EXPECT_EQ(store.loadAttempt(*again, nullptr)->questions[0].explanationText, "Now explained.");
+    EXPECT_EQ(store.mostMissed(QStringLiteral("Large"), 1, nullptr).at(0).timesAsked, 2);
+}
+
+// Deleting gives the file's pages back, with no vacuum of the whole file.
+TEST_F(HistoryStoreTest, DeletedAttemptsGiveTheirSpaceBack)
+{
+    EXPECT_EQ(Select(database, QStringLiteral("PRAGMA auto_vacuum")).value(0).toInt(),
+              2); // INCREMENTAL
+    const auto pages = [this] {
+        return Select(database, QStringLiteral("PRAGMA page_count")).value(0).toInt();
+    };
+    const int empty = pages();
+    const auto id = store.storeAttempt(LargeAttempt(2000), nullptr);
+    ASSERT_TRUE(id);
+    EXPECT_GT(pages(), empty + 400);
+    ASSERT_TRUE(store.deleteAttempt(*id, nullptr));
+    EXPECT_LE(pages(), empty + 10);
+    EXPECT_EQ(Select(database, QStringLiteral("PRAGMA freelist_count")).value(0).toInt(), 0);
+}
+
 TEST_F(HistoryStoreTest, AStoreThatFailsHalfwayLeavesNothing)
 {
     // Refuses the last answer of the last question, once everything else is in.
     QSqlQuery refuse(QSqlDatabase::database(database.connectionName(), false));
     ASSERT_TRUE(refuse.exec(QStringLiteral(
-        "CREATE TEMP TRIGGER refuse BEFORE INSERT ON attempt_answer WHEN NEW.text = 'answer 15'"
+        "CREATE TEMP TRIGGER refuse BEFORE INSERT ON question_answer WHEN NEW.text = 'answer 15'"
         " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")));
     QString error;
     EXPECT_FALSE(store.storeAttempt(OddAttempt(), &error));
