@@ -1,10 +1,9 @@
 #include "core/ModuleHash.h"
 
-#include <array>
+#include "core/Sha256.h"
+
 #include <cerrno>
 #include <fcntl.h>
-#include <memory>
-#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -23,11 +22,7 @@ std::string DigestOf(int fd)
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         return {};
     }
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> digest(EVP_MD_CTX_new(),
-                                                                         &EVP_MD_CTX_free);
-    if (!digest || EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr) != 1) {
-        return {};
-    }
+    Sha256 digest;
     std::vector<char> chunk(ChunkBytes);
     for (;;) {
         const ssize_t got = ::read(fd, chunk.data(), chunk.size());
@@ -40,23 +35,11 @@ std::string DigestOf(int fd)
         if (got == 0) {
             break;
         }
-        if (EVP_DigestUpdate(digest.get(), chunk.data(), static_cast<std::size_t>(got)) != 1) {
+        if (!digest.add(chunk.data(), static_cast<std::size_t>(got))) {
             return {};
         }
     }
-    std::array<unsigned char, EVP_MAX_MD_SIZE> value{};
-    unsigned int size = 0;
-    if (EVP_DigestFinal_ex(digest.get(), value.data(), &size) != 1) {
-        return {};
-    }
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(std::size_t{size} * 2);
-    for (unsigned int i = 0; i < size; ++i) {
-        hex += Digits[value[i] >> 4];
-        hex += Digits[value[i] & 0x0f];
-    }
-    return hex;
+    return digest.hex();
 }
 
 } // namespace

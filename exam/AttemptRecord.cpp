@@ -1,11 +1,10 @@
 #include "exam/AttemptRecord.h"
 
+#include "core/Sha256.h"
 #include "exam/FileQuestion.h"
 
 #include <algorithm>
 #include <array>
-#include <openssl/evp.h>
-#include <stdexcept>
 
 namespace {
 
@@ -13,17 +12,6 @@ namespace {
 class KeyBytes
 {
 public:
-    KeyBytes() : context_(EVP_MD_CTX_new())
-    {
-        if (!context_ || EVP_DigestInit_ex(context_, EVP_sha256(), nullptr) != 1) {
-            EVP_MD_CTX_free(context_);
-            throw std::runtime_error("SHA-256 is not available");
-        }
-    }
-    KeyBytes(const KeyBytes&) = delete;
-    KeyBytes& operator=(const KeyBytes&) = delete;
-    ~KeyBytes() { EVP_MD_CTX_free(context_); }
-
     void addCount(std::uint64_t count)
     {
         std::array<unsigned char, 8> bytes{};
@@ -31,37 +19,22 @@ public:
             byte = static_cast<unsigned char>(count & 0xffU);
             count >>= 8U;
         }
-        add(bytes.data(), bytes.size());
+        digest_.add(bytes.data(), bytes.size());
     }
     void addText(const std::string& text)
     {
         addCount(text.size());
-        add(text.data(), text.size());
+        digest_.add(text.data(), text.size());
     }
     void addFlag(bool flag)
     {
         const unsigned char byte = flag ? 1 : 0;
-        add(&byte, 1);
+        digest_.add(&byte, 1);
     }
-    std::string hex()
-    {
-        std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-        unsigned int size = 0;
-        EVP_DigestFinal_ex(context_, digest.data(), &size);
-        constexpr char Digits[] = "0123456789abcdef";
-        std::string text;
-        text.reserve(size * 2U);
-        for (unsigned int i = 0; i < size; ++i) {
-            text += Digits[digest[i] >> 4U];
-            text += Digits[digest[i] & 0xfU];
-        }
-        return text;
-    }
+    std::string hex() { return digest_.hex(); }
 
 private:
-    void add(const void* data, size_t size) { EVP_DigestUpdate(context_, data, size); }
-
-    EVP_MD_CTX* context_;
+    Sha256 digest_;
 };
 
 bool AnySlot(const std::vector<AnswerSlotRow>& rows, size_t q)
