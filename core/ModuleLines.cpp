@@ -79,12 +79,16 @@ size_t HeaderValueEnd(std::string_view fields, size_t from)
 // The value of the first `tag` among the header's fields; empty when there is none.
 std::string_view HeaderValue(std::string_view fields, std::string_view tag)
 {
-    const size_t at = fields.find(tag);
-    if (at == std::string_view::npos) {
-        return {};
+    // An empty field is none: a later one of the same tag still counts, as the tool relies on
+    // when it adds the encoding to a header that has an empty one.
+    for (size_t at = fields.find(tag); at != std::string_view::npos;
+         at = fields.find(tag, at + tag.size())) {
+        const size_t from = at + tag.size();
+        if (const size_t end = HeaderValueEnd(fields, from); end > from) {
+            return fields.substr(from, end - from);
+        }
     }
-    const size_t from = at + tag.size();
-    return fields.substr(from, HeaderValueEnd(fields, from) - from);
+    return {};
 }
 
 // A header number from 1 to `most`, or why the value is none.

@@ -70,8 +70,8 @@ struct HeaderFieldsRead
     HeaderFields fields;
 };
 
-// Reads the fields of a decoded header line; the first of each tag counts, an empty value is no
-// value, and other tags ("~V") are skipped.
+// Reads the fields of a decoded header line; the first non-empty field of each tag counts (an
+// empty one is no value), and other tags ("~V") are skipped.
 HeaderFieldsRead ReadHeaderFields(std::string_view header);
 
 enum class LineKind

@@ -25,6 +25,7 @@ TEST(ReadHeaderFields, ReadsTheFieldsBeforeTheExamName)
         {"**~Uutf-8~P1~L1~NLetter case", 1, 1, TextEncoding::Utf8},
         {"**~P~L~U~NEmpty values are none", 0, 0, TextEncoding::Windows1252},
         {"**~P70~P20~NThe first counts", 70, 0, TextEncoding::Windows1252},
+        {"**~U~P~UUTF-8~P40~NThe first that has a value counts", 40, 0, TextEncoding::Utf8},
         {"**~NAfter the name ~P70~L90~UUTF-8 is the name", 0, 0, TextEncoding::Windows1252},
     };
     for (const Case& c : cases) {

@@ -35,11 +35,30 @@ std::string WithLfLineEnds(const std::string& plain)
     return lf;
 }
 
+// Whether decode gave the plain text back: as it was, or with the "~UUTF-8" that encode puts
+// before the first line's "~N" when it has to write a UTF-8 module (so that decoding and
+// encoding again is exact).
+bool GivesBack(const std::string& decoded, const std::string& plain)
+{
+    std::string lf = WithLfLineEnds(plain);
+    if (decoded == lf) {
+        return true;
+    }
+    const std::size_t lineEnd = lf.find('\n');
+    const std::size_t name = lf.find("~N");
+    if (name == std::string::npos || name > lineEnd ||
+        lf.substr(0, name).find("~UUTF-8") != std::string::npos) {
+        return false;
+    }
+    lf.insert(name, "~UUTF-8");
+    return decoded == lf;
+}
+
 } // namespace
 
 // The module tool's commands in-process, reading standard input: the first byte picks the
 // command, the rest is its input. Encode and decode must undo each other exactly whenever they
-// succeed.
+// succeed (decode keeping the encoding field encode added).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0) {
@@ -50,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 0: {
         const ToolRun module = RunOn({"encode", "-", "-"}, input);
         if (module.code == PrxToolDone &&
-            RunOn({"decode", "-"}, module.out).out != WithLfLineEnds(input)) {
+            !GivesBack(RunOn({"decode", "-"}, module.out).out, input)) {
             std::abort();
         }
         break;

@@ -47,6 +47,8 @@ TEST_F(PrxToolAdditionsTest, EncodeWritesUtf8OnlyWhenWindows1252CannotHoldTheTex
         {"already UTF-8", {}, "**~UUTF-8~NΔίκτυα\n+a\n", "**~UUTF-8~NΔίκτυα"},
         {"said UTF-8 but every character fits", {}, "**~V2~UUTF-8~NA\n+a\n", "**~V2~UUTF-8~NA"},
         {"asked for", {"--utf8"}, "**~V2~NA\n+a\n", "**~V2~UUTF-8~NA"},
+        // The field the tool adds must count, even after an empty one.
+        {"after an empty field", {}, "**~U~NСети\n+a\n", "**~U~UUTF-8~NСети"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"encode"};
