@@ -289,6 +289,9 @@ BENCHMARK_CAPTURE(BM_Load, 10k, ModuleFiles::Sizes[1])
 BENCHMARK_CAPTURE(BM_Load, 100k, ModuleFiles::Sizes[2])
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Minimum);
+BENCHMARK_CAPTURE(BM_Load, 16k, ModuleFiles::HalfOfLargest)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Minimum);
 BENCHMARK_CAPTURE(BM_Load, largest, ModuleFiles::Sizes[3])
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Minimum);

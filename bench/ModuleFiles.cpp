@@ -16,6 +16,9 @@ const ModuleFiles::Size ModuleFiles::Sizes[4] = {
     {"largest", LargestModuleQuestions, LargestModuleAnswerLines},
 };
 
+const ModuleFiles::Size ModuleFiles::HalfOfLargest = {"16k", (LargestModuleQuestions + 1) / 2,
+                                                      LargestModuleAnswerLines / 2};
+
 namespace {
 
 // Removes the folder of the generated modules when the program ends.

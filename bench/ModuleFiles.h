@@ -15,6 +15,8 @@ public:
     };
 
     static const Size Sizes[4];
+    // Half the largest module's questions and answer lines: its last doubling.
+    static const Size HalfOfLargest;
 
     // The path of the module file of `size`, written on first use.
     static const std::string& Path(const Size& size);

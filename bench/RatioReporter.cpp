@@ -120,6 +120,10 @@ void RatioReporter::Finalize()
         print("Load time per answer line: 100k lines / 1k lines",
               perItem("BM_Load/100k") / perItem("BM_Load/1k"), "<= 1.5");
     }
+    if (has({"BM_Load/largest", "BM_Load/16k"})) {
+        print("Load time per answer line: 32k questions / 16k questions",
+              perItem("BM_Load/largest") / perItem("BM_Load/16k"), "<= 1.1");
+    }
     if (has({"BM_Report/1024", "BM_Report/8192", "BM_Report/32767"})) {
         print("Report: time per added question, 8k..32k / 1k..8k",
               slope("BM_Report/8192", "BM_Report/32767") /
