@@ -22,11 +22,14 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -35,6 +38,49 @@ ExamSession::Clock SteadyClock()
     QElapsedTimer timer;
     timer.start();
     return [timer] { return timer.elapsed(); };
+}
+
+// Runs `action` once `window` has been painted, after that paint has reached the screen; or after
+// a second, should the window never be painted (a hidden or unmapped window, or one gone). The
+// watch belongs to `owner`, so the action runs even when the window goes first.
+void AfterFirstPaint(QObject* owner, QWidget* window, std::function<void()> action)
+{
+    class Watch : public QObject
+    {
+    public:
+        Watch(QObject* owner, QWidget* window, std::function<void()> action)
+            : QObject(owner), action_(std::move(action))
+        {
+            window->installEventFilter(this);
+            QTimer::singleShot(1000, this, &Watch::run);
+        }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                // Queued: the paint is flushed to the screen before the action runs.
+                QTimer::singleShot(0, this, &Watch::run);
+            }
+            return QObject::eventFilter(watched, event);
+        }
+
+    private:
+        void run()
+        {
+            if (action_) {
+                std::exchange(action_, nullptr)();
+            }
+            deleteLater();
+        }
+
+        std::function<void()> action_;
+    };
+    if (window) {
+        new Watch(owner, window, std::move(action));
+    } else {
+        action();
+    }
 }
 
 } // namespace
@@ -284,9 +330,9 @@ void ExamRoad::examMarked()
             session->kept();
         }
     };
-    // A large exam takes a while to keep: its card is on screen first.
+    // A large exam takes a while to keep: its card is painted first.
     if (session->questionCount() > KeptAfterTheCardAbove) {
-        QTimer::singleShot(0, this, keep);
+        AfterFirstPaint(this, windows_.scoreCard(), keep);
     } else {
         keep();
     }
