@@ -108,12 +108,20 @@ std::vector<AttemptSummary> HistoryStore::attempts(QString* error) const
         return {};
     }
     std::vector<AttemptSummary> list;
+    // A history holds few modules: each path is decoded once, and its text shared by its rows.
+    QByteArray lastPath;
+    QString lastPathText;
     while (query.next()) {
         AttemptSummary& summary = list.emplace_back();
         summary.id = query.value(0).toLongLong();
         summary.examName = query.value(1).toString();
         summary.moduleHash = query.value(2).toString();
-        summary.modulePath = FromFileSystem(PathOf(query.value(3)));
+        const QByteArray path = query.value(3).toByteArray();
+        if (list.size() == 1 || path != lastPath) {
+            lastPath = path;
+            lastPathText = FromFileSystem(path.toStdString());
+        }
+        summary.modulePath = lastPathText;
         summary.startedMs = query.value(4).toLongLong();
         summary.endedMs = query.value(5).toLongLong();
         summary.questions = query.value(6).toInt();
