@@ -1,14 +1,11 @@
+#include "bench/LargestAttempt.h"
 #include "bench/Median.h"
 #include "core/ExamState.h"
-#include "core/ModuleLoader.h"
-#include "exam/AnswerIndex.h"
 #include "exam/AttemptRecord.h"
-#include "exam/ExamScore.h"
 #include "exam/ExamSnapshot.h"
 #include "history/ExamJournal.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryStore.h"
-#include "tools/LargestModule.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -31,36 +28,6 @@ double Milliseconds(Clock::duration duration)
 }
 
 constexpr double MiB = 1024.0 * 1024.0;
-
-// The largest module taken whole as one exam (32767 questions, about three answers each), every
-// other question answered right.
-const ExamState& LargestExam()
-{
-    static const ExamState state = [] {
-        ExamState exam;
-        exam.ModulePath = "/modules/largest.prx";
-        LoadModuleBytes(LargestModule(), exam, 1);
-        CreateAnswerMatrices(exam, exam.QuestionCount);
-        exam.ResultByQuestion.assign(static_cast<size_t>(exam.QuestionCount), 0);
-        for (size_t q = 0; q < exam.ResultByQuestion.size(); q += 2) {
-            exam.SelectionMatrix[q][0] = true;
-            exam.ResultByQuestion[q] = 1;
-        }
-        return exam;
-    }();
-    return state;
-}
-
-const AttemptRecord& LargestAttempt()
-{
-    static const AttemptRecord attempt = [] {
-        const ExamState& exam = LargestExam();
-        return RecordAttempt(exam, AnswerIndex(exam.AnswerTable, exam.AnswerLineCount),
-                             ScoreExam(exam.ResultByQuestion, exam.QuestionCount),
-                             std::string(64, '0'), 0, 3600000, 0);
-    }();
-    return attempt;
-}
 
 // A history of its own in a temporary folder, open.
 struct BenchHistory

@@ -1,4 +1,5 @@
 #include "bench/Median.h"
+#include "bench/PaintSeen.h"
 #include "core/ExamState.h"
 #include "history/frmReview.h"
 
@@ -42,37 +43,6 @@ AttemptRecord SyntheticAttempt(int count)
     }
     return attempt;
 }
-
-// Notes the first paint of a widget after arm().
-class PaintSeen : public QObject
-{
-public:
-    explicit PaintSeen(QWidget* widget) { widget->installEventFilter(this); }
-
-    void arm() { painted_ = false; }
-
-    // Runs the event loop until the widget was painted; false after five seconds without.
-    bool wait()
-    {
-        const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(5);
-        while (!painted_ && Clock::now() < giveUp) {
-            QCoreApplication::processEvents();
-        }
-        return painted_;
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            painted_ = true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool painted_ = false;
-};
 
 double Seconds(Clock::duration duration)
 {

@@ -67,11 +67,15 @@ inline QString SqlReason(const QSqlError& failure)
 }
 
 // "The history file <path> cannot be <done>: <reason>."
+inline QString HistoryFailure(const QString& path, QLatin1StringView done, const QString& reason)
+{
+    return QStringLiteral("The history file %1 cannot be %2: %3.").arg(path, done, reason);
+}
+
 inline QString HistoryFailure(const HistoryDatabase& database, QLatin1StringView done,
                               const QString& reason)
 {
-    return QStringLiteral("The history file %1 cannot be %2: %3.")
-        .arg(database.path(), done, reason);
+    return HistoryFailure(database.path(), done, reason);
 }
 
 inline QString ReadFailure(const HistoryDatabase& database, const QSqlError& failure)

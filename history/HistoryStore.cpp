@@ -108,12 +108,20 @@ std::vector<AttemptSummary> HistoryStore::attempts(QString* error) const
         return {};
     }
     std::vector<AttemptSummary> list;
+    // A history holds few modules: each path is decoded once, and its text shared by its rows.
+    QByteArray lastPath;
+    QString lastPathText;
     while (query.next()) {
         AttemptSummary& summary = list.emplace_back();
         summary.id = query.value(0).toLongLong();
         summary.examName = query.value(1).toString();
         summary.moduleHash = query.value(2).toString();
-        summary.modulePath = FromFileSystem(PathOf(query.value(3)));
+        const QByteArray path = query.value(3).toByteArray();
+        if (list.size() == 1 || path != lastPath) {
+            lastPath = path;
+            lastPathText = FromFileSystem(path.toStdString());
+        }
+        summary.modulePath = lastPathText;
         summary.startedMs = query.value(4).toLongLong();
         summary.endedMs = query.value(5).toLongLong();
         summary.questions = query.value(6).toInt();
@@ -162,11 +170,105 @@ std::optional<qint64> HistoryStore::lastAttemptId(QString* error) const
     return query.value(0).toLongLong();
 }
 
+namespace {
+
+// The columns every read of an attempt's questions starts with, from attempt_question AS q
+// joined with question AS k.
+constexpr QLatin1StringView QuestionListColumns(
+    "q.position, q.file_question, q.answered_right, q.later_choices_not_counted, q.shown, k.key");
+
+// One row of those columns appended to attempt's questions; false when it is not the next
+// position.
+bool AppendListedQuestion(const QSqlQuery& query, AttemptRecord& attempt)
+{
+    if (query.value(0).toLongLong() != static_cast<qint64>(attempt.questions.size())) {
+        return false;
+    }
+    AttemptQuestion& shown = attempt.questions.emplace_back();
+    shown.fileQuestion = query.value(1).toInt();
+    shown.right = query.value(2).toInt() != 0;
+    shown.laterChoicesNotCounted = query.value(3).toInt() != 0;
+    shown.shown = query.value(4).toInt() != 0;
+    shown.key = query.value(5).toString().toStdString();
+    return true;
+}
+
+// The question's texts, from `first` on: k.encoding, k.text, k.mode, k.exhibit, k.explanation,
+// k.author, k.comment, k.topic, k.explanation_text, k.exhibit_description. Each in the encoding
+// it was kept in, which gives back the same bytes whatever the attempt's; that encoding is
+// returned for its answers.
+constexpr QLatin1StringView QuestionTextColumns(
+    "k.encoding, k.text, k.mode, k.exhibit, k.explanation, k.author, k.comment, k.topic,"
+    " k.explanation_text, k.exhibit_description");
+
+TextEncoding ReadQuestionTexts(const QSqlQuery& query, int first, AttemptQuestion& question)
+{
+    const TextEncoding kept = EncodingNamed(query.value(first));
+    question.text = ModuleTextOf(query.value(first + 1), kept);
+    question.mode = ModuleTextOf(query.value(first + 2), kept);
+    question.exhibit = ModuleTextOf(query.value(first + 3), kept);
+    question.explanation = ModuleTextOf(query.value(first + 4), kept);
+    question.author = ModuleTextOf(query.value(first + 5), kept);
+    question.comment = ModuleTextOf(query.value(first + 6), kept);
+    question.topic = ModuleTextOf(query.value(first + 7), kept);
+    question.explanationText = ModuleTextOf(query.value(first + 8), kept);
+    question.exhibitDescription = ModuleTextOf(query.value(first + 9), kept);
+    return kept;
+}
+
+QString NoAttempt(qint64 id)
+{
+    return QStringLiteral("it holds no attempt number %1").arg(id);
+}
+
+QString LacksQuestion(qint64 id)
+{
+    return QStringLiteral("attempt number %1 lacks a question").arg(id);
+}
+
+} // namespace
+
+bool HistoryStore::readAttemptRow(const QSqlDatabase& database, qint64 id, AttemptRecord* attempt,
+                                  QString* error) const
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral(
+        "SELECT module_path, exam_name, module_hash, started_ms, ended_ms, questions, correct,"
+        " percent, score_text, percent_text, time_limit, time_taken_ms, encoding, pass_mark"
+        " FROM attempt WHERE id = ?"));
+    query.addBindValue(id);
+    if (!query.exec() || !query.next()) {
+        SetError(error, HistoryFailure(database_, QLatin1StringView("read"),
+                                       query.lastError().isValid() ? SqlReason(query.lastError())
+                                                                   : NoAttempt(id)));
+        return false;
+    }
+    attempt->id = id;
+    attempt->modulePath = PathOf(query.value(0));
+    const TextEncoding encoding = EncodingNamed(query.value(12));
+    attempt->encoding = encoding;
+    attempt->passMark = static_cast<std::int16_t>(query.value(13).toInt());
+    attempt->examName = ModuleTextOf(query.value(1), encoding);
+    attempt->moduleHash = query.value(2).toString().toStdString();
+    attempt->startedMs = query.value(3).toLongLong();
+    attempt->endedMs = query.value(4).toLongLong();
+    attempt->score.chosen = query.value(5).toInt();
+    attempt->score.correct = query.value(6).toInt();
+    attempt->score.percent = query.value(7).toInt();
+    attempt->score.text = CodePageOf(query.value(8));
+    attempt->score.percentText = CodePageOf(query.value(9));
+    attempt->timeLimit = static_cast<std::int16_t>(query.value(10).toInt());
+    attempt->timeTakenMs = query.value(11).toLongLong();
+    return true;
+}
+
 std::optional<AttemptRecord> HistoryStore::loadAttempt(qint64 id, QString* error) const
 {
     ClearError(error);
     const std::optional<QSqlDatabase> database = HistoryConnection(database_, error);
-    if (!database) {
+    AttemptRecord attempt;
+    if (!database || !readAttemptRow(*database, id, &attempt, error)) {
         return std::nullopt;
     }
     QSqlQuery query(*database);
@@ -181,68 +283,20 @@ std::optional<AttemptRecord> HistoryStore::loadAttempt(qint64 id, QString* error
         return query.exec();
     };
 
-    if (!run(QStringLiteral("SELECT module_path, exam_name, module_hash, started_ms, ended_ms,"
-                            " questions, correct, percent, score_text, percent_text, time_limit,"
-                            " time_taken_ms, encoding, pass_mark FROM attempt WHERE id = ?"))) {
-        return failed(SqlReason(query.lastError()));
-    }
-    if (!query.next()) {
-        return failed(query.lastError().isValid()
-                          ? SqlReason(query.lastError())
-                          : QStringLiteral("it holds no attempt number %1").arg(id));
-    }
-    AttemptRecord attempt;
-    attempt.id = id;
-    attempt.modulePath = PathOf(query.value(0));
-    const TextEncoding encoding = EncodingNamed(query.value(12));
-    attempt.encoding = encoding;
-    attempt.passMark = static_cast<std::int16_t>(query.value(13).toInt());
-    attempt.examName = ModuleTextOf(query.value(1), encoding);
-    attempt.moduleHash = query.value(2).toString().toStdString();
-    attempt.startedMs = query.value(3).toLongLong();
-    attempt.endedMs = query.value(4).toLongLong();
-    attempt.score.chosen = query.value(5).toInt();
-    attempt.score.correct = query.value(6).toInt();
-    attempt.score.percent = query.value(7).toInt();
-    attempt.score.text = CodePageOf(query.value(8));
-    attempt.score.percentText = CodePageOf(query.value(9));
-    attempt.timeLimit = static_cast<std::int16_t>(query.value(10).toInt());
-    attempt.timeTakenMs = query.value(11).toLongLong();
-
-    // Each question's texts in the encoding it was kept in, which gives back the same bytes
-    // whatever the attempt's.
-    if (!run(QStringLiteral(
-            "SELECT q.position, q.file_question, q.answered_right, q.chosen,"
-            " q.later_choices_not_counted, q.shown, k.key, k.encoding, k.text, k.mode, k.exhibit,"
-            " k.explanation, k.author, k.comment, k.topic, k.explanation_text,"
-            " k.exhibit_description FROM attempt_question AS q"
-            " JOIN question AS k ON k.id = q.question_id"
-            " WHERE q.attempt_id = ? ORDER BY q.position"))) {
+    if (!run(QStringLiteral("SELECT %1, q.chosen, %2 FROM attempt_question AS q"
+                            " JOIN question AS k ON k.id = q.question_id"
+                            " WHERE q.attempt_id = ? ORDER BY q.position")
+                 .arg(QuestionListColumns, QuestionTextColumns))) {
         return failed(SqlReason(query.lastError()));
     }
     std::vector<qint64> chosen;
     std::vector<TextEncoding> encodings;
     while (query.next()) {
-        if (query.value(0).toLongLong() != static_cast<qint64>(attempt.questions.size())) {
-            return failed(QStringLiteral("attempt number %1 lacks a question").arg(id));
+        if (!AppendListedQuestion(query, attempt)) {
+            return failed(LacksQuestion(id));
         }
-        AttemptQuestion& shown = attempt.questions.emplace_back();
-        shown.fileQuestion = query.value(1).toInt();
-        shown.right = query.value(2).toInt() != 0;
-        chosen.push_back(query.value(3).toLongLong());
-        shown.laterChoicesNotCounted = query.value(4).toInt() != 0;
-        shown.shown = query.value(5).toInt() != 0;
-        shown.key = query.value(6).toString().toStdString();
-        const TextEncoding kept = encodings.emplace_back(EncodingNamed(query.value(7)));
-        shown.text = ModuleTextOf(query.value(8), kept);
-        shown.mode = ModuleTextOf(query.value(9), kept);
-        shown.exhibit = ModuleTextOf(query.value(10), kept);
-        shown.explanation = ModuleTextOf(query.value(11), kept);
-        shown.author = ModuleTextOf(query.value(12), kept);
-        shown.comment = ModuleTextOf(query.value(13), kept);
-        shown.topic = ModuleTextOf(query.value(14), kept);
-        shown.explanationText = ModuleTextOf(query.value(15), kept);
-        shown.exhibitDescription = ModuleTextOf(query.value(16), kept);
+        chosen.push_back(query.value(6).toLongLong());
+        encodings.push_back(ReadQuestionTexts(query, 7, attempt.questions.back()));
     }
     if (query.lastError().isValid()) {
         return failed(SqlReason(query.lastError()));
@@ -273,6 +327,100 @@ std::optional<AttemptRecord> HistoryStore::loadAttempt(qint64 id, QString* error
         return failed(SqlReason(query.lastError()));
     }
     return attempt;
+}
+
+std::optional<LazyAttempt> HistoryStore::loadLazyAttempt(qint64 id, QString* error) const
+{
+    ClearError(error);
+    const std::optional<QSqlDatabase> database = HistoryConnection(database_, error);
+    LazyAttempt lazy;
+    if (!database || !readAttemptRow(*database, id, &lazy.record, error)) {
+        return std::nullopt;
+    }
+    const auto failed = [&](const QString& reason) {
+        SetError(error, HistoryFailure(database_, QLatin1StringView("read"), reason));
+        return std::nullopt;
+    };
+    QSqlQuery list(*database);
+    list.setForwardOnly(true);
+    list.prepare(QStringLiteral("SELECT %1 FROM attempt_question AS q"
+                                " JOIN question AS k ON k.id = q.question_id"
+                                " WHERE q.attempt_id = ? ORDER BY q.position")
+                     .arg(QuestionListColumns));
+    list.addBindValue(id);
+    if (!list.exec()) {
+        return failed(SqlReason(list.lastError()));
+    }
+    while (list.next()) {
+        if (!AppendListedQuestion(list, lazy.record)) {
+            return failed(LacksQuestion(id));
+        }
+    }
+    if (list.lastError().isValid()) {
+        return failed(SqlReason(list.lastError()));
+    }
+
+    // One row per answer, and one without an answer for a question that has none.
+    QSqlQuery texts(*database);
+    texts.setForwardOnly(true);
+    if (!texts.prepare(QStringLiteral("SELECT q.chosen, %1, a.slot, a.text, a.correct"
+                                      " FROM attempt_question AS q"
+                                      " JOIN question AS k ON k.id = q.question_id"
+                                      " LEFT JOIN question_answer AS a"
+                                      "  ON a.question_id = q.question_id"
+                                      " WHERE q.attempt_id = ? AND q.position = ?"
+                                      " ORDER BY a.slot")
+                           .arg(QuestionTextColumns))) {
+        return failed(SqlReason(texts.lastError()));
+    }
+    lazy.texts = std::make_unique<StoredQuestionReader>(database_.path(), id, std::move(texts));
+    return lazy;
+}
+
+StoredQuestionReader::StoredQuestionReader(QString historyPath, qint64 attemptId, QSqlQuery query)
+    : historyPath_(std::move(historyPath)), attemptId_(attemptId), query_(std::move(query))
+{
+}
+
+bool StoredQuestionReader::read(int position, AttemptQuestion& question, QString* error)
+{
+    ClearError(error);
+    const auto failed = [&](const QString& reason) {
+        SetError(error, HistoryFailure(historyPath_, QLatin1StringView("read"), reason));
+        query_.finish();
+        return false;
+    };
+    query_.bindValue(0, attemptId_);
+    query_.bindValue(1, position);
+    if (!query_.exec()) {
+        return failed(SqlReason(query_.lastError()));
+    }
+    if (!query_.next()) {
+        return failed(query_.lastError().isValid() ? SqlReason(query_.lastError())
+                                                   : LacksQuestion(attemptId_));
+    }
+    const qint64 chosen = query_.value(0).toLongLong();
+    const TextEncoding kept = ReadQuestionTexts(query_, 1, question);
+    constexpr int AnswerSlot = 11;
+    std::vector<AttemptAnswer> answers;
+    do {
+        if (query_.value(AnswerSlot).isNull()) {
+            break;
+        }
+        if (query_.value(AnswerSlot).toLongLong() != static_cast<qint64>(answers.size())) {
+            return failed(QStringLiteral("attempt number %1 lacks an answer").arg(attemptId_));
+        }
+        AttemptAnswer& option = answers.emplace_back();
+        option.text = ModuleTextOf(query_.value(AnswerSlot + 1), kept);
+        option.correct = query_.value(AnswerSlot + 2).toInt() != 0;
+        option.chosen = ((chosen >> (answers.size() - 1)) & 1) != 0;
+    } while (query_.next());
+    if (query_.lastError().isValid()) {
+        return failed(SqlReason(query_.lastError()));
+    }
+    query_.finish();
+    question.answers = std::move(answers);
+    return true;
 }
 
 bool HistoryStore::deleteWhere(const QString& chosen, const QVariant& value, QString* error)

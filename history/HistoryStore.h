@@ -2,8 +2,11 @@
 
 #include "exam/AttemptRecord.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,6 +40,32 @@ struct MissedQuestion
     int questionIndex = 0;
 };
 
+// The texts and answers of a stored attempt's questions, read one question at a time by a
+// statement prepared once, so that a review reads only the question it shows.
+class StoredQuestionReader
+{
+public:
+    StoredQuestionReader(QString historyPath, qint64 attemptId, QSqlQuery query);
+
+    // Fills `question`, the attempt's question at `position`, with its texts, its answers and
+    // the choices marked among them.
+    bool read(int position, AttemptQuestion& question, QString* error);
+
+private:
+    QString historyPath_; // for the failure's words: the reader may outlive the store
+    qint64 attemptId_;
+    QSqlQuery query_;
+};
+
+// A stored attempt as a review opens it: the record with its questions' order, file numbers,
+// keys, verdicts and marks, but neither their texts nor their answers, which `texts` reads when
+// each is shown. A record already whole (the attempt not kept) comes without a reader.
+struct LazyAttempt
+{
+    AttemptRecord record;
+    std::unique_ptr<StoredQuestionReader> texts;
+};
+
 // The attempts kept in the history database. Every call that fails returns false or nothing and
 // says why in *error.
 class HistoryStore
@@ -58,6 +87,8 @@ public:
     bool hasAttempts() const;
     std::optional<qint64> lastAttemptId(QString* error) const;
     std::optional<AttemptRecord> loadAttempt(qint64 id, QString* error) const;
+    // The attempt in one cheap read, its questions' texts left to the reader.
+    std::optional<LazyAttempt> loadLazyAttempt(qint64 id, QString* error) const;
     bool deleteAttempt(qint64 id, QString* error);
     // Every attempt of the exam of that name.
     bool deleteExam(const QString& examName, QString* error);
@@ -67,6 +98,9 @@ public:
                                            QString* error) const;
 
 private:
+    // The attempt's own row into *attempt (id set).
+    bool readAttemptRow(const QSqlDatabase& database, qint64 id, AttemptRecord* attempt,
+                        QString* error) const;
     // Deletes the attempts `chosen` (SELECT id FROM attempt ...) selects with one bound value.
     bool deleteWhere(const QString& chosen, const QVariant& value, QString* error);
 

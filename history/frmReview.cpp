@@ -48,8 +48,17 @@ constexpr int ReadingWidth = 12000;
 } // namespace
 
 frmReview::frmReview(ExamState& state, AttemptRecord attempt, QWidget* parent)
-    : QDialog(parent), state_(state), attempt_(std::move(attempt))
+    : frmReview(state, LazyAttempt{std::move(attempt), nullptr}, parent)
 {
+}
+
+frmReview::frmReview(ExamState& state, LazyAttempt attempt, QWidget* parent)
+    : QDialog(parent), state_(state), attempt_(std::move(attempt.record)),
+      texts_(std::move(attempt.texts))
+{
+    if (texts_) {
+        textsRead_.assign(attempt_.questions.size(), false);
+    }
     setObjectName(QStringLiteral("frmReview"));
     setAttribute(Qt::WA_DeleteOnClose);
     const QString examName = FromModuleText(attempt_.examName, attempt_.encoding);
@@ -306,6 +315,19 @@ frmReview::AnswerRow frmReview::makeAnswerRow()
     return row;
 }
 
+void frmReview::readTexts()
+{
+    if (!texts_ || textsRead_[static_cast<size_t>(current_)]) {
+        return;
+    }
+    QString error;
+    if (texts_->read(current_, attempt_.questions[static_cast<size_t>(current_)], &error)) {
+        textsRead_[static_cast<size_t>(current_)] = true;
+    } else {
+        ShowMessage(state_, error, MessageButtons::ffOKOnly, MessageIcon::ffExclamation);
+    }
+}
+
 void frmReview::fillQuestion()
 {
     if (current_ < 0) {
@@ -320,6 +342,7 @@ void frmReview::fillQuestion()
         updateCommands();
         return;
     }
+    readTexts();
     const AttemptQuestion& question = attempt_.questions[static_cast<size_t>(current_)];
     const QString number =
         QStringLiteral("Question %1 of %2")

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "exam/AttemptRecord.h"
+#include "history/HistoryStore.h"
 
 #include <QDialog>
+#include <memory>
 #include <vector>
 
 class HoverGroup;
@@ -27,6 +29,8 @@ class frmReview : public QDialog
 
 public:
     frmReview(ExamState& state, AttemptRecord attempt, QWidget* parent = nullptr);
+    // A stored attempt, each question's texts read when it is first shown.
+    frmReview(ExamState& state, LazyAttempt attempt, QWidget* parent = nullptr);
 
     const AttemptRecord& attempt() const { return attempt_; }
     // Shows the attempt's question `index` (in the order the exam showed them); with only the
@@ -85,6 +89,8 @@ private:
     // Moves to a listed question; -1 stays.
     void moveTo(int index);
 
+    // Reads the texts of the question on screen unless it has them; a failure is told.
+    void readTexts();
     void fillQuestion();
     AnswerRow makeAnswerRow();
     void updateCommands();
@@ -96,6 +102,9 @@ private:
 
     ExamState& state_;
     AttemptRecord attempt_;
+    // Null when the record came whole.
+    std::unique_ptr<StoredQuestionReader> texts_;
+    std::vector<bool> textsRead_;
     // The indexes of the questions got wrong, in the order shown; counted once, so that a move
     // costs the same in any attempt.
     std::vector<int> wrong_;

@@ -40,7 +40,7 @@ HistoryFlows::HistoryFlows(ExamState& state, ProgramWindows& windows, ExamHistor
 void HistoryFlows::ReviewLastExam()
 {
     if (const AttemptRecord* unkept = road_.unkeptAttempt()) {
-        openReview(*unkept, 0);
+        openReview(LazyAttempt{*unkept, nullptr}, 0);
         return;
     }
     HistoryStore* store = history_.openStore();
@@ -62,17 +62,17 @@ void HistoryFlows::Review(qint64 attemptId, int question)
         return;
     }
     QString error;
-    const std::optional<AttemptRecord> attempt = store->loadAttempt(attemptId, &error);
+    std::optional<LazyAttempt> attempt = store->loadLazyAttempt(attemptId, &error);
     if (!attempt) {
         Tell(state_, error);
         return;
     }
-    openReview(*attempt, question);
+    openReview(std::move(*attempt), question);
 }
 
-void HistoryFlows::openReview(const AttemptRecord& attempt, int question)
+void HistoryFlows::openReview(LazyAttempt attempt, int question)
 {
-    auto* review = new frmReview(state_, attempt, windows_.mainWindow());
+    auto* review = new frmReview(state_, std::move(attempt), windows_.mainWindow());
     connect(review, &frmReview::retakeRequested, this, [this, review](const AttemptRecord& asked) {
         // The review's record, which goes with the review once the retake has started.
         const AttemptRecord retake = asked;

@@ -9,6 +9,7 @@ class ProgramWindows;
 struct AttemptRecord;
 struct ExamSnapshot;
 struct ExamState;
+struct LazyAttempt;
 
 // What the program does with kept and journaled exams: the review, the History window, the retake
 // of missed questions and the exam put back at start-up.
@@ -37,7 +38,7 @@ signals:
     void changed();
 
 private:
-    void openReview(const AttemptRecord& attempt, int question);
+    void openReview(LazyAttempt attempt, int question);
     void resume(const ExamSnapshot& snapshot);
     // The exam that was marked but whose attempt could not be kept when it ended.
     void keepMarkedExam(const ExamSnapshot& snapshot);

@@ -234,6 +234,60 @@ TEST_F(HistoryStoreTest, AUtf8AttemptKeepsItsCharacters)
               QStringLiteral("Какое устройство соединяет сети?\r\nΔίκτυο"));
 }
 
+// The lazy attempt lists its questions without their texts; each read, in any order, gives
+// what the whole read gives, in both encodings.
+TEST_F(HistoryStoreTest, ALazyAttemptReadsEachQuestionAsTheWholeReadDoes)
+{
+    AttemptRecord utf8 = Attempt(
+        "Основы сетей", 9000, {Question(4, false, {{"Маршрутизатор", true, false}, {"交换机"}})});
+    utf8.encoding = TextEncoding::Utf8;
+    utf8.questions[0].text = "Какое устройство соединяет сети?";
+    utf8.questions[0].laterChoicesNotCounted = true;
+    utf8.questions[0].shown = false;
+    for (const AttemptRecord& attempt : {OddAttempt(), utf8}) {
+        SCOPED_TRACE(attempt.examName);
+        QString error;
+        const std::optional<qint64> id = store.storeAttempt(attempt, &error);
+        ASSERT_TRUE(id) << error.toStdString();
+        const AttemptRecord whole = store.loadAttempt(*id, &error).value();
+
+        std::optional<LazyAttempt> lazy = store.loadLazyAttempt(*id, &error);
+        ASSERT_TRUE(lazy && lazy->texts) << error.toStdString();
+        AttemptRecord& record = lazy->record;
+        ASSERT_EQ(record.questions.size(), whole.questions.size());
+        EXPECT_EQ(MissedQuestions(record), MissedQuestions(whole));
+        for (const AttemptQuestion& listed : record.questions) {
+            EXPECT_TRUE(listed.text.empty() && listed.answers.empty());
+        }
+        for (int q = static_cast<int>(record.questions.size()) - 1; q >= 0; --q) {
+            ASSERT_TRUE(lazy->texts->read(q, record.questions[static_cast<size_t>(q)], &error))
+                << error.toStdString();
+        }
+        ExpectSameAttempt(record, whole);
+    }
+}
+
+TEST_F(HistoryStoreTest, ALazyReadOfAnAttemptThatIsGoneSaysSo)
+{
+    QString error;
+    EXPECT_FALSE(store.loadLazyAttempt(7, &error));
+    EXPECT_EQ(error, QStringLiteral("The history file %1 cannot be read: it holds no attempt "
+                                    "number 7.")
+                         .arg(path));
+
+    const std::optional<qint64> id = store.storeAttempt(OddAttempt(), nullptr);
+    ASSERT_TRUE(id);
+    std::optional<LazyAttempt> lazy = store.loadLazyAttempt(*id, &error);
+    ASSERT_TRUE(lazy) << error.toStdString();
+    ASSERT_TRUE(store.deleteAttempt(*id, nullptr));
+    AttemptQuestion question;
+    EXPECT_FALSE(lazy->texts->read(0, question, &error));
+    EXPECT_EQ(error, QStringLiteral("The history file %1 cannot be read: attempt number %2 "
+                                    "lacks a question.")
+                         .arg(path)
+                         .arg(*id));
+}
+
 TEST_F(HistoryStoreTest, AttemptsAreListedNewestFirst)
 {
     QString error = QStringLiteral("stale");

@@ -70,7 +70,8 @@ protected:
     }
 
     // The window shown and active, as the application opens it.
-    frmReview& open(AttemptRecord attempt)
+    frmReview& open(AttemptRecord attempt) { return open(LazyAttempt{std::move(attempt), {}}); }
+    frmReview& open(LazyAttempt attempt)
     {
         window_ = new frmReview(state_, std::move(attempt));
         window_->show();
@@ -431,8 +432,8 @@ TEST_F(ReviewWindowTest, TabReachesEveryControlInTheOrderShown)
     }
 }
 
-// An attempt of a UTF-8 module, kept in the history and read back, shows its own letters; the
-// explanation text stands under the answers of the question that has one.
+// An attempt of a UTF-8 module, kept in the history and read a question at a time, shows its own
+// letters; the explanation text stands under the answers of the question that has one.
 TEST_F(ReviewWindowTest, AUtf8AttemptFromTheHistoryShowsItsLettersAndExplanations)
 {
     AttemptRecord attempt = Attempt({false, true});
@@ -447,7 +448,7 @@ TEST_F(ReviewWindowTest, AUtf8AttemptFromTheHistoryShowsItsLettersAndExplanation
     QString error;
     const std::optional<qint64> id = store.storeAttempt(attempt, &error);
     ASSERT_TRUE(id) << error.toStdString();
-    std::optional<AttemptRecord> loaded = store.loadAttempt(*id, &error);
+    std::optional<LazyAttempt> loaded = store.loadLazyAttempt(*id, &error);
     ASSERT_TRUE(loaded) << error.toStdString();
 
     frmReview& window = open(std::move(*loaded));
@@ -468,6 +469,36 @@ TEST_F(ReviewWindowTest, AUtf8AttemptFromTheHistoryShowsItsLettersAndExplanation
     EXPECT_EQ(window.txtQuestion->text(), QStringLiteral("Сколько бит в адресе IPv4?"));
     EXPECT_FALSE(window.lblExplanation->isVisible());
     EXPECT_FALSE(window.txtExplanation->isVisible());
+}
+
+// A stored attempt deleted while its review is open: the question moved to tells why it
+// cannot be shown, and the review goes on with the questions it has read.
+TEST_F(ReviewWindowTest, AQuestionOfAnAttemptDeletedMeanwhileTellsWhy)
+{
+    HistoryDatabase database(folder_.filePath(QStringLiteral("history.sqlite")));
+    HistoryStore store(database);
+    QString error;
+    const std::optional<qint64> id = store.storeAttempt(Attempt({false, true}), &error);
+    ASSERT_TRUE(id) << error.toStdString();
+    std::optional<LazyAttempt> loaded = store.loadLazyAttempt(*id, &error);
+    ASSERT_TRUE(loaded) << error.toStdString();
+    frmReview& window = open(std::move(*loaded));
+    ASSERT_TRUE(store.deleteAttempt(*id, &error)) << error.toStdString();
+
+    {
+        MessageAnswerer answers(Qt::Key_Return);
+        ClickOn(window.cmdNext);
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_EQ(answers.texts()[0],
+                  QStringLiteral("The history file %1 cannot be read: attempt number %2 lacks "
+                                 "a question.")
+                      .arg(database.path())
+                      .arg(*id));
+    }
+    EXPECT_EQ(window.questionOnScreen(), 1);
+    EXPECT_EQ(window.lblNumber->text(), QStringLiteral("Question 2 of 2"));
+    ClickOn(window.cmdBack);
+    EXPECT_EQ(window.txtQuestion->text(), QStringLiteral("Question text 0"));
 }
 
 TEST_F(ReviewWindowTest, ExplanationOpensOnlyWebAddresses)
