@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <openssl/crypto.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -53,5 +54,8 @@ std::string ModuleHash(const std::string& path)
     }
     std::string hash = DigestOf(fd);
     ::close(fd);
+    // Hashed on a pool's thread, which may live until the process ends: the thread's share of
+    // OpenSSL's state goes now rather than never.
+    OPENSSL_thread_stop();
     return hash;
 }

@@ -133,6 +133,18 @@ void frmChooser::setReviewAvailable(bool available)
     mnuReview->setEnabled(available);
 }
 
+frmChooser::~frmChooser()
+{
+    // The children go once this class is gone already: what they signal must not reach it.
+    mdiArea->disconnect(this);
+    for (const QMdiSubWindow* child : mdiArea->subWindowList()) {
+        child->disconnect(this);
+        if (child->widget()) {
+            child->widget()->disconnect(this);
+        }
+    }
+}
+
 QMdiSubWindow* frmChooser::addChild(QWidget* window)
 {
     // No system menu, whose Close answers Ctrl+W and Ctrl+F4, and no buttons, in the frame or

@@ -18,6 +18,7 @@ class frmChooser : public QMainWindow
 
 public:
     explicit frmChooser(QWidget* parent = nullptr);
+    ~frmChooser() override;
 
     // Adds window as a hidden child of the window area, without a system menu or buttons; it is
     // deleted when it closes.
