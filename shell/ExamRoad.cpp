@@ -115,9 +115,9 @@ bool ExamRoad::giveUpLoadedExam()
     if (!mayCloseLoadedExam()) {
         return false;
     }
+    closeExam();
     // An exam given up for another is not offered again.
     history_.discardJournal();
-    closeExam();
     ReleaseModule(state_);
     pendingHash_.reset();
     return true;

@@ -40,7 +40,6 @@ public:
     // unless a test or the screenshot tour sets another.
     void setWallClock(ExamSession::Clock nowMs) { clocks_.wall = std::move(nowMs); }
     void setMonotonicClock(ExamSession::Clock nowMs) { clocks_.monotonic = std::move(nowMs); }
-    std::int64_t wallNow() const { return clocks_.wall(); }
 
     // The exam from its start until ResetExam: it may have ended.
     const ExamSession* session() const { return session_.get(); }
