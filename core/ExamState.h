@@ -99,6 +99,16 @@ struct ExamState
     // question is marked. Choices changed after that (left with Back) do not count.
     std::vector<AnswerSlotRow> MarkedSelections;
     std::string ScoreSummaryText;
+    // The options screen's choices beside the time limit; both off unless chosen.
+    // Practice: Next first checks the question on screen, and one got wrong comes back.
+    bool PracticeMode = false;
+    // Back is off and no earlier question can be gone to.
+    bool NoGoingBack = false;
+    // One per question: flagged for review.
+    std::vector<bool> FlaggedQuestions;
+    // One per question of a practice exam: 0 not checked yet, n > 0 right at its n-th check,
+    // -n wrong at all n checks so far.
+    std::vector<std::int16_t> PracticeTries;
     std::vector<bool> SavedSelections{false};
 
     // The answer of the last message window: 1 OK, 6 Yes, 7 No.

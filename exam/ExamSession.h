@@ -91,10 +91,53 @@ public:
 
     // Marks the question on screen and moves to the next; false on the last question, where
     // nothing moves (the caller asks to end). Back moves without marking.
+    // In practice, Next first checks the question on screen (true, nothing moves): marked as
+    // Next marks it when it is its first check, locked, and, when wrong, due again after at
+    // least three other questions or at the end.
     bool next();
     bool back();
     // Moves to question `question` without marking; false when it is not a question of the exam.
     bool goTo(int question);
+
+    bool practice() const { return state_->PracticeMode; }
+    bool noGoingBack() const { return state_->NoGoingBack; }
+    // Nothing comes after the question on screen: its Next (in practice its second) ends.
+    bool lastOnScreen() const;
+    bool mayGoBack() const;
+    // Practice: the question on screen was checked on this showing (its answers are locked and
+    // its verdict shown), and whether it was right then.
+    bool checkedOnScreen() const;
+    bool rightOnScreen() const;
+    // Practice: the question on screen is one got wrong, come back.
+    bool againOnScreen() const;
+
+    bool flagged(int question) const;
+    // Flags the question on screen for review, or not; true when that changed.
+    bool setFlag(bool on);
+    // End tells what is left, in the overview, before its question: only off the plain exam's
+    // road (practice, no going back, or a flag used) and only when something is left.
+    bool endShowsWorkLeft() const;
+
+    // What the exam overview tells of a question. Answered: it has choices that count, or
+    // will once it is left (the question on screen, which End and the overview mark).
+    struct QuestionStatus
+    {
+        bool answered = false;
+        bool flagged = false;
+    };
+    QuestionStatus status(int question) const;
+    struct WorkLeft
+    {
+        int unanswered = 0;
+        int flagged = 0;
+        bool any() const { return unanswered > 0 || flagged > 0; }
+    };
+    WorkLeft workLeft() const;
+    // The overview may go to `question`: no earlier one without going back.
+    bool mayGoTo(int question) const;
+    // The overview's move: the question on screen is marked as Next marks it (in practice,
+    // checked unless it was), then `question` comes on screen; false when it may not.
+    bool leaveTo(int question);
 
     enum class TickResult
     {
@@ -128,6 +171,21 @@ private:
     void moveTo(int question);
     void mark();
     void finish();
+    // One showing of a question in a practice exam, in the order they come.
+    struct Visit
+    {
+        int question = 0;
+        bool again = false;
+        bool checked = false;
+        bool right = false;
+        bool arrived = false;
+    };
+    void moveToStep(size_t step);
+    void check();
+    // The question on screen counts as it stands once left: never checked in practice.
+    bool marksOnLeaving() const;
+    // The showing `question` is gone to: the one still to be checked, else its last.
+    size_t stepOf(int question) const;
 
     ExamState* state_;
     AnswerIndex answers_;
@@ -140,4 +198,8 @@ private:
     std::optional<std::int64_t> stoppedElapsedMs_;
     std::int64_t journaledElapsedMs_ = 0;
     std::optional<FinishedExam> finished_;
+    // Practice only: every showing, the one on screen at step_.
+    std::vector<Visit> road_;
+    size_t step_ = 0;
+    bool flagUsed_ = false;
 };

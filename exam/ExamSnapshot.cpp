@@ -31,6 +31,14 @@ ExamSnapshot SnapshotExam(const ExamState& state, const std::string& moduleHash,
         snapshot.results.push_back(q < state.ResultByQuestion.size() ? state.ResultByQuestion[q]
                                                                      : std::int16_t{0});
     }
+    snapshot.practice = state.PracticeMode;
+    snapshot.noGoingBack = state.NoGoingBack;
+    if (state.FlaggedQuestions.size() >= count && state.PracticeTries.size() >= count) {
+        snapshot.flags.assign(state.FlaggedQuestions.begin(),
+                              state.FlaggedQuestions.begin() + static_cast<std::ptrdiff_t>(count));
+        snapshot.tries.assign(state.PracticeTries.begin(),
+                              state.PracticeTries.begin() + static_cast<std::ptrdiff_t>(count));
+    }
     // A state that keeps no marked choices leaves them unknown rather than none.
     if (state.MarkedSelections.size() >= count) {
         snapshot.markedSelections.assign(state.MarkedSelections.begin(),
@@ -82,6 +90,8 @@ bool RestoreExam(const ExamSnapshot& snapshot, ExamState& state)
     if (snapshot.seed != state.LoadSeed || snapshot.selections.size() != count ||
         snapshot.results.size() != count ||
         (!snapshot.markedSelections.empty() && snapshot.markedSelections.size() != count) ||
+        (!snapshot.flags.empty() && snapshot.flags.size() != count) ||
+        (!snapshot.tries.empty() && snapshot.tries.size() != count) ||
         snapshot.currentQuestion < 0 || static_cast<size_t>(snapshot.currentQuestion) >= count) {
         return false;
     }
@@ -95,5 +105,11 @@ bool RestoreExam(const ExamSnapshot& snapshot, ExamState& state)
         snapshot.markedSelections.empty() ? snapshot.selections : snapshot.markedSelections;
     state.CurrentQuestion = snapshot.currentQuestion;
     state.TimeLimit = snapshot.timeLimit;
+    state.PracticeMode = snapshot.practice;
+    state.NoGoingBack = snapshot.noGoingBack;
+    state.FlaggedQuestions = snapshot.flags;
+    state.FlaggedQuestions.resize(count, false);
+    state.PracticeTries = snapshot.tries;
+    state.PracticeTries.resize(count, 0);
     return true;
 }

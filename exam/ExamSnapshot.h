@@ -29,6 +29,12 @@ struct ExamSnapshot
     // instead of offering to resume it.
     bool marked = false;
     std::int64_t endedMs = 0; // of a marked exam
+    bool practice = false;
+    bool noGoingBack = false;
+    // FlaggedQuestions and PracticeTries; empty when none was kept (a journal of an older
+    // version).
+    std::vector<bool> flags;
+    std::vector<std::int16_t> tries;
 };
 
 // The running exam of state, `elapsedMs` into it.

@@ -7,6 +7,7 @@
 #include "exam/QuestionLayout.h"
 #include "exam/frmCredit.h"
 #include "exam/frmExhibit.h"
+#include "exam/frmOverview.h"
 #include "widgets/CodePageText.h"
 #include "widgets/DesignLabel.h"
 #include "widgets/FocusMark.h"
@@ -29,6 +30,8 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
@@ -147,6 +150,30 @@ frmQuestions::frmQuestions(ExamState& state, std::shared_ptr<ExamSession> sessio
     // Part of the strip for the pointer, which resets the toolbar's highlight there.
     lblTimeLeft->setAttribute(Qt::WA_TransparentForMouseEvents);
     lblTimeLeft->hide();
+
+    // After End, where none of the toolbar's own entries is; Alt+F clashes with no other key.
+    chkFlag = new QCheckBox(QStringLiteral("&Flag for review"), tbBack);
+    chkFlag->setObjectName("chkFlag");
+    chkFlag->setFont(VerdanaFont(8.25));
+    chkFlag->setCursor(HandCursor());
+    SetBackColour(chkFlag, ThemeBlue);
+    SetForeColour(chkFlag, WhiteText);
+    chkFlag->adjustSize();
+    chkFlag->move(Clicker.back()->geometry().right() + 1 + Twips(TimeLeftMargin),
+                  std::max(0, (tbBack->height() - chkFlag->height()) / 2));
+    connect(chkFlag, &QCheckBox::toggled, this, &frmQuestions::flagToggled);
+
+    lblVerdict =
+        WrappedDesignLabel(Picture1, QStringLiteral("lblVerdict"), QString(), VerdanaFont(9.75),
+                           NavyText);
+    lblVerdict->setTextFormat(Qt::PlainText);
+    lblVerdict->installEventFilter(this);
+    lblVerdict->hide();
+
+    auto* overview = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_G), this);
+    overview->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(overview, &QShortcut::activated, this, &frmQuestions::ShowOverview);
+
     ticker_ = new QTimer(this);
     ticker_->setInterval(TickMs);
     connect(ticker_, &QTimer::timeout, this, &frmQuestions::tick);
@@ -232,9 +259,13 @@ bool frmQuestions::multipleAnswer() const
 
 void frmQuestions::showCaption()
 {
-    setWindowTitle(QStringLiteral("Question %1 of %2")
-                       .arg(session_->currentQuestion() + 1)
-                       .arg(session_->questionCount()));
+    QString caption = QStringLiteral("Question %1 of %2")
+                          .arg(session_->currentQuestion() + 1)
+                          .arg(session_->questionCount());
+    if (session_->againOnScreen()) {
+        caption += QStringLiteral(" (again)");
+    }
+    setWindowTitle(caption);
     // The page inside its frame is no window: assistive technology reads the title as its name.
     setAccessibleName(windowTitle());
 }
@@ -301,11 +332,23 @@ void frmQuestions::FillFields()
         boxes[k]->setAccessibleName(label->text());
         measures.answerHeights.push_back(LabelHeight(*label, answerWidth));
     }
+    // A checked practice question's verdict stands under its answers, in the place of one more.
+    const bool checked = session_->checkedOnScreen();
+    if (checked) {
+        lblVerdict->setText(verdictText());
+        measures.answerHeights.push_back(LabelHeight(*lblVerdict, answerWidth));
+    }
 
     const QuestionLayout layout = LayoutQuestion(measures);
 
+    if (checked) {
+        lblVerdict->setGeometry(Twips(AnswerLeft), Pixels(layout.labelTops.back()), answerWidth,
+                                Pixels(measures.answerHeights.back()));
+    }
+    lblVerdict->setVisible(checked);
     for (size_t k = 0; k < boxes.size(); ++k) {
         boxes[k]->move(Twips(BoxLeft), Pixels(layout.boxTops[k]));
+        boxes[k]->setEnabled(!checked);
         boxes[k]->show();
         txtAnswer[k]->setGeometry(Twips(AnswerLeft), Pixels(layout.labelTops[k]), answerWidth,
                                   Pixels(measures.answerHeights[k]));
@@ -323,8 +366,49 @@ void frmQuestions::FillFields()
     VScroll1->raise();
     VScroll1->setValue(0);
 
-    Clicker[Back]->setEnabled(session_->currentQuestion() != 0);
+    Clicker[Back]->setEnabled(session_->mayGoBack());
+    {
+        const QSignalBlocker quiet(chkFlag);
+        chkFlag->setChecked(session_->flagged(session_->currentQuestion()));
+    }
     markFocusedAnswer();
+}
+
+QString frmQuestions::verdictText() const
+{
+    const auto q = static_cast<size_t>(state_.CurrentQuestion);
+    const QuestionRow* question = questionOnScreen();
+    if (!question || q >= state_.SelectionMatrix.size()) {
+        return {};
+    }
+    QStringList lines{session_->rightOnScreen()
+                          ? QStringLiteral("You answered this question correctly.")
+                          : QStringLiteral("You answered this question incorrectly.")};
+    const std::span<const std::int32_t> rows = session_->answerRows();
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const AnswerRow& answer = state_.AnswerTable[static_cast<size_t>(rows[k])];
+        const bool correct = answer.correct == "1";
+        const bool chosen = k < AnswerSlots && state_.SelectionMatrix[q][k];
+        if (!correct && !chosen) {
+            continue;
+        }
+        // Told in signs and words, as the review tells them.
+        QStringList words;
+        if (chosen) {
+            words += QStringLiteral("Your answer");
+        }
+        if (correct) {
+            words += QStringLiteral("Correct answer");
+        }
+        lines += (correct ? QStringLiteral("\u2713 ") : QStringLiteral("\u2717 ")) +
+                 words.join(QStringLiteral(" \u00B7 ")) + QStringLiteral(": ") +
+                 ModuleText(state_, answer.text);
+    }
+    if (!question->explanationText.empty()) {
+        lines += QString();
+        lines += ModuleText(state_, question->explanationText);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 void frmQuestions::markFocusedAnswer()
@@ -358,11 +442,15 @@ void frmQuestions::setKeyboardOrder(const std::vector<QWidget*>& boxes)
     for (LabelButton* button : Clicker) {
         order += button;
     }
+    order += chkFlag;
     for (qsizetype i = 1; i < order.size(); ++i) {
         QWidget::setTabOrder(order[i - 1], order[i]);
     }
     QList<QWidget*> reading{lblDirection, txtQuestion};
     reading.append(QList<QWidget*>(boxes.begin(), boxes.end()));
+    if (!lblVerdict->isHidden()) {
+        reading += lblVerdict;
+    }
     Picture1->setReadingOrder(reading);
 }
 
@@ -677,7 +765,7 @@ void frmQuestions::applyExhibitRule()
 void frmQuestions::back()
 {
     const int left = session_->currentQuestion();
-    if (left != 0) {
+    if (session_->mayGoBack()) {
         // The controls go while the session still has the question they belong to.
         RemoveAnswerControls();
         session_->back();
@@ -691,7 +779,21 @@ void frmQuestions::back()
 void frmQuestions::MoveOn()
 {
     const int left = session_->currentQuestion();
-    if (left + 1 >= session_->questionCount()) {
+    if (session_->practice() && !session_->checkedOnScreen()) {
+        // The first Next checks: the verdict comes under the answers and is read out.
+        session_->next();
+        FillFields();
+        lblVerdict->setFocusPolicy(Qt::StrongFocus);
+        lblVerdict->setAccessibleName(lblVerdict->text());
+        lblVerdict->setFocus(Qt::OtherFocusReason);
+        if (QAccessible::isActive()) {
+            QAccessibleEvent focused(lblVerdict, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focused);
+        }
+        emit progressed(left);
+        return;
+    }
+    if (session_->lastOnScreen()) {
         // Marked; the last question's Next is End.
         session_->next();
         emit progressed(left);
@@ -700,10 +802,58 @@ void frmQuestions::MoveOn()
     }
     RemoveAnswerControls();
     session_->next();
+    showMoved(left);
+}
+
+void frmQuestions::showMoved(int left)
+{
+    lblVerdict->setFocusPolicy(Qt::NoFocus);
     FillFields();
     announceQuestion();
     applyExhibitRule();
     emit progressed(left);
+    // A question come back starts with its choices cleared.
+    if (session_->againOnScreen()) {
+        emit progressed(session_->currentQuestion());
+    }
+}
+
+void frmQuestions::flagToggled(bool on)
+{
+    if (session_->setFlag(on)) {
+        emit progressed(session_->currentQuestion());
+        return;
+    }
+    const QSignalBlocker quiet(chkFlag);
+    chkFlag->setChecked(session_->flagged(session_->currentQuestion()));
+}
+
+void frmQuestions::ShowOverview()
+{
+    if (!loaded_ || session_->phase() != ExamPhase::Answering) {
+        return;
+    }
+    SaveSelections();
+    if (runOverview(false) == frmOverview::Stay) {
+        RestoreSelections();
+    }
+}
+
+int frmQuestions::runOverview(bool beforeEnd)
+{
+    QPointer<frmOverview> window = new frmOverview(
+        state_, *session_,
+        beforeEnd ? frmOverview::Purpose::BeforeEnd : frmOverview::Purpose::Browse, this);
+    const int choice = window->exec();
+    const int question = window ? window->chosenQuestion() : -1;
+    delete window.data();
+    if (choice == frmOverview::GoTo && session_->mayGoTo(question)) {
+        const int left = session_->currentQuestion();
+        RemoveAnswerControls();
+        session_->leaveTo(question);
+        showMoved(left);
+    }
+    return choice;
 }
 
 void frmQuestions::explanation()
@@ -741,6 +891,9 @@ void frmQuestions::credits()
 
 void frmQuestions::end()
 {
+    if (session_->endShowsWorkLeft() && runOverview(true) != frmOverview::EndExam) {
+        return;
+    }
     if (!session_->askToEnd()) {
         return;
     }
@@ -802,7 +955,7 @@ void frmQuestions::placeTimeLeft()
 {
     // Right-aligned clear of the scroll bar, which runs over the strip, and never over End.
     const int right = tbBack->width() - VScroll1->width() - Twips(TimeLeftMargin);
-    const int left = Clicker.back()->geometry().right() + 1 + Twips(TimeLeftMargin);
+    const int left = chkFlag->geometry().right() + 1 + Twips(TimeLeftMargin);
     lblTimeLeft->move(std::max(right - lblTimeLeft->width(), left), lblTimeLeft->y());
 }
 

@@ -78,6 +78,14 @@ public:
     std::vector<QLabel*> txtAnswer;
     // The time left of a timed exam, at the toolbar's right; hidden without a time limit.
     QLabel* lblTimeLeft;
+    // "Flag for review", on the toolbar after End: the question on screen's flag.
+    QCheckBox* chkFlag;
+    // Practice: under the checked question's answers, its verdict, which answers were right
+    // and which chosen, and the module's explanation; hidden until the check.
+    QLabel* lblVerdict;
+
+    // "Exam overview" over the page; a question chosen there comes on screen.
+    void ShowOverview();
 
 signals:
     // What question `question` holds changed (a choice, or its verdict as the page moved on), or
@@ -130,6 +138,15 @@ private:
     void exhibit();
     void credits();
     void end();
+    // End with questions unanswered or flagged shows the overview first; true when End goes on
+    // to its question.
+    bool endPastOverview();
+    // The overview's answer: Stay, a question gone to, or End exam.
+    int runOverview(bool beforeEnd);
+    void flagToggled(bool on);
+    QString verdictText() const;
+    // The page after the question on screen changed, and the journal told.
+    void showMoved(int left);
     // The marked exam's page goes and hands over to the score card.
     void finish();
     void applyExhibitRule();

@@ -14,6 +14,7 @@
 #include "widgets/WebLinks.h"
 #include "widgets/WidgetColours.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,6 +165,24 @@ frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent),
     txtTimeLimit->setAccessibleDescription(
         QStringLiteral("From 0 to %1 minutes, 0 for no limit").arg(MaxTimeLimitMinutes));
 
+    // Beside the two rows, clear of what they hold.
+    constexpr int ChoicesLeft = 6240;
+    const auto makeChoice = [this, &text](const QString& name, const QString& caption, int top) {
+        auto* box = new QCheckBox(caption, this);
+        box->setObjectName(name);
+        box->setFont(text);
+        SetBackColour(box, WindowWhite);
+        SetForeColour(box, NavyText);
+        box->adjustSize();
+        box->move(Twips(ChoicesLeft), top);
+        return box;
+    };
+    chkPractice = makeChoice(QStringLiteral("chkPractice"),
+                             QStringLiteral("Practice mode: chec&k each answer"), txtNum->y());
+    chkNoGoingBack =
+        makeChoice(QStringLiteral("chkNoGoingBack"), QStringLiteral("No &going back"),
+                   txtTimeLimit->y());
+
     // The spin holds minus the number: Qt's up arrow moves towards the minimum, which must be
     // N at the top and 0 at the bottom.
     VScroll1 = new QScrollBar(Qt::Vertical, this);
@@ -194,6 +213,9 @@ frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent),
     for (size_t i = 1; i < Clicker.size(); ++i) {
         QWidget::setTabOrder(Clicker[i - 1], Clicker[i]);
     }
+    // The choices after the toolbar: the road the boxes and Next make stays as it was.
+    QWidget::setTabOrder(Clicker.back(), chkPractice);
+    QWidget::setTabOrder(chkPractice, chkNoGoingBack);
     // A user who has typed the number or the limit goes on with Enter.
     connect(txtNum, &QLineEdit::returnPressed, Clicker[0], &LabelButton::clicked);
     connect(txtTimeLimit, &QLineEdit::returnPressed, Clicker[0], &LabelButton::clicked);
@@ -222,6 +244,8 @@ void frmStartTest::FillOptions(const QString& examName, int n)
     const int suggested = state_.SuggestedTimeLimit;
     txtTimeLimit->setText(QString::number(
         suggested > 0 ? suggested : ReadTimeLimit(TimeLimitSetting().toStdString()).value_or(0)));
+    chkPractice->setChecked(PracticeModeSetting());
+    chkNoGoingBack->setChecked(false);
     // Remembered while the window is hidden: its frame gives the keys here when it shows.
     txtNum->setFocus();
 }
@@ -291,6 +315,9 @@ void frmStartTest::next()
     CreateAnswerMatrices(state_, state_.QuestionCount);
     state_.TimeLimit = static_cast<std::int16_t>(*minutes);
     RememberTimeLimit(*minutes);
+    state_.PracticeMode = chkPractice->isChecked();
+    state_.NoGoingBack = chkNoGoingBack->isChecked();
+    RememberPracticeMode(state_.PracticeMode);
     emit startRequested();
 }
 

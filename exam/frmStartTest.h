@@ -5,6 +5,7 @@
 
 class HoverGroup;
 class LabelButton;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QScrollBar;
@@ -41,6 +42,9 @@ public:
     QLabel* lblTimeLimit;
     QLineEdit* txtTimeLimit; // minutes, 0 for no limit
     QLabel* lblMinutes;
+    // Beside the number and the time limit; both off unless chosen.
+    QCheckBox* chkPractice;   // remembered for the next exam
+    QCheckBox* chkNoGoingBack;
 
 signals:
     // Next accepted the number and the time limit: QuestionCount, TimeLimit and both matrices

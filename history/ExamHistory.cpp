@@ -147,9 +147,12 @@ void ExamHistory::journalQuestion(int question, std::int64_t elapsedMs)
             ? std::optional<AnswerSlotRow>(state_.MarkedSelections[index])
             : std::nullopt;
     QString error;
+    ReviewMarks marks;
+    marks.flagged = index < state_.FlaggedQuestions.size() && state_.FlaggedQuestions[index];
+    marks.tries = index < state_.PracticeTries.size() ? state_.PracticeTries[index] : 0;
     journaling_ = journal_->recordQuestion(question, state_.SelectionMatrix[index], marked,
                                            state_.ResultByQuestion[index], state_.CurrentQuestion,
-                                           elapsedMs, &error);
+                                           elapsedMs, &error, marks);
     if (!journaling_) {
         tell(JournalFailed, error, ResumeLost());
     }

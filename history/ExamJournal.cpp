@@ -70,7 +70,9 @@ std::optional<QString> Mismatch(const ExamSnapshot& snapshot)
 {
     const size_t count = snapshot.questionNumbers.size();
     if (snapshot.selections.size() != count || snapshot.results.size() != count ||
-        (!snapshot.markedSelections.empty() && snapshot.markedSelections.size() != count)) {
+        (!snapshot.markedSelections.empty() && snapshot.markedSelections.size() != count) ||
+        (!snapshot.flags.empty() && snapshot.flags.size() != count) ||
+        (!snapshot.tries.empty() && snapshot.tries.size() != count)) {
         return QStringLiteral("the running exam's choices and verdicts do not match its "
                               "questions");
     }
@@ -81,14 +83,19 @@ std::optional<QString> Mismatch(const ExamSnapshot& snapshot)
 bool InsertQuestions(QSqlQuery& query, const ExamSnapshot& snapshot)
 {
     query.prepare(QStringLiteral("INSERT INTO journal_question (journal_id, position, selection,"
-                                 " result, marked_selection) VALUES (?, ?, ?, ?, ?)"));
+                                 " result, marked_selection, flagged, tries)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?)"));
     const bool marksKept = !snapshot.markedSelections.empty();
     for (size_t q = 0; q < snapshot.questionNumbers.size(); ++q) {
         const qint64 selection = SelectionBits(snapshot.selections[q]);
         const qint64 marked = marksKept ? SelectionBits(snapshot.markedSelections[q]) : 0;
-        if (selection == 0 && marked == 0 && snapshot.results[q] == 0) {
+        const bool flagged = q < snapshot.flags.size() && snapshot.flags[q];
+        const std::int16_t tries = q < snapshot.tries.size() ? snapshot.tries[q] : 0;
+        if (selection == 0 && marked == 0 && snapshot.results[q] == 0 && !flagged && tries == 0) {
             continue;
         }
+        query.bindValue(5, flagged ? 1 : 0);
+        query.bindValue(6, tries);
         query.bindValue(0, JournalId);
         query.bindValue(1, static_cast<qint64>(q));
         query.bindValue(2, selection);
@@ -130,8 +137,8 @@ bool ExamJournal::begin(const ExamSnapshot& snapshot, QString* error)
     }
     query.prepare(QStringLiteral("INSERT INTO journal (id, module_path, module_hash, exam_name,"
                                  " seed, started_ms, questions, current_question, time_limit,"
-                                 " elapsed_ms, marked, ended_ms, encoding)"
-                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                 " elapsed_ms, marked, ended_ms, encoding, practice, no_going_back)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     query.addBindValue(JournalId);
     query.addBindValue(QByteArray::fromStdString(snapshot.modulePath));
     query.addBindValue(QString::fromStdString(snapshot.moduleHash));
@@ -145,6 +152,8 @@ bool ExamJournal::begin(const ExamSnapshot& snapshot, QString* error)
     query.addBindValue(snapshot.marked ? 1 : 0);
     query.addBindValue(static_cast<qint64>(snapshot.endedMs));
     query.addBindValue(EncodingName(snapshot.encoding));
+    query.addBindValue(snapshot.practice ? 1 : 0);
+    query.addBindValue(snapshot.noGoingBack ? 1 : 0);
     if (!query.exec()) {
         return failed(query.lastError());
     }
@@ -167,7 +176,7 @@ bool ExamJournal::begin(const ExamSnapshot& snapshot, QString* error)
 bool ExamJournal::recordQuestion(int index, const AnswerSlotRow& selection,
                                  const std::optional<AnswerSlotRow>& marked, std::int16_t result,
                                  std::int16_t currentQuestion, std::int64_t elapsedMs,
-                                 QString* error)
+                                 QString* error, const ReviewMarks& marks)
 {
     ClearError(error);
     const std::optional<QSqlDatabase> database = HistoryConnection(database_, error);
@@ -205,15 +214,18 @@ bool ExamJournal::recordQuestion(int index, const AnswerSlotRow& selection,
                           .arg(currentQuestion));
     }
     query.prepare(QStringLiteral(
-        "INSERT INTO journal_question (journal_id, position, selection, result, marked_selection)"
-        " VALUES (?, ?, ?, ?, ?) ON CONFLICT (journal_id, position)"
+        "INSERT INTO journal_question (journal_id, position, selection, result, marked_selection,"
+        " flagged, tries) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (journal_id, position)"
         " DO UPDATE SET selection = excluded.selection, result = excluded.result,"
-        " marked_selection = excluded.marked_selection"));
+        " marked_selection = excluded.marked_selection, flagged = excluded.flagged,"
+        " tries = excluded.tries"));
     query.addBindValue(JournalId);
     query.addBindValue(index);
     query.addBindValue(SelectionBits(selection));
     query.addBindValue(result);
     query.addBindValue(marked ? QVariant(SelectionBits(*marked)) : QVariant());
+    query.addBindValue(marks.flagged ? 1 : 0);
+    query.addBindValue(marks.tries);
     if (!query.exec()) {
         return failed(SqlReason(query.lastError()));
     }
@@ -310,7 +322,7 @@ std::optional<ExamSnapshot> ExamJournal::load(QString* error) const
     if (!query.exec(QStringLiteral(
             "SELECT module_path, module_hash, exam_name, seed, started_ms, questions,"
             " current_question, question_numbers, time_limit, elapsed_ms, marked, ended_ms,"
-            " encoding FROM journal JOIN journal_order ON journal_order.journal_id = "
+            " encoding, practice, no_going_back FROM journal JOIN journal_order ON journal_order.journal_id = "
             "journal.id"))) {
         return failed(SqlReason(query.lastError()));
     }
@@ -334,6 +346,8 @@ std::optional<ExamSnapshot> ExamJournal::load(QString* error) const
     snapshot.elapsedMs = query.value(9).toLongLong();
     snapshot.marked = query.value(10).toInt() != 0;
     snapshot.endedMs = query.value(11).toLongLong();
+    snapshot.practice = query.value(13).toInt() != 0;
+    snapshot.noGoingBack = query.value(14).toInt() != 0;
     if (count < 0 || order.size() != count * static_cast<qint64>(sizeof(std::int32_t))) {
         return failed(QStringLiteral("the order of its running exam's questions is damaged"));
     }
@@ -341,10 +355,13 @@ std::optional<ExamSnapshot> ExamJournal::load(QString* error) const
     snapshot.selections.assign(static_cast<size_t>(count), AnswerSlotRow{});
     snapshot.results.assign(static_cast<size_t>(count), 0);
     snapshot.markedSelections.assign(static_cast<size_t>(count), AnswerSlotRow{});
+    snapshot.flags.assign(static_cast<size_t>(count), false);
+    snapshot.tries.assign(static_cast<size_t>(count), 0);
     bool marksKept = true;
 
     if (!query.exec(QStringLiteral(
-            "SELECT position, selection, result, marked_selection FROM journal_question"))) {
+            "SELECT position, selection, result, marked_selection, flagged, tries"
+            " FROM journal_question"))) {
         return failed(SqlReason(query.lastError()));
     }
     while (query.next()) {
@@ -360,6 +377,9 @@ std::optional<ExamSnapshot> ExamJournal::load(QString* error) const
         marksKept = marksKept && !query.value(3).isNull();
         snapshot.markedSelections[static_cast<size_t>(position)] =
             SelectionOf(query.value(3).toLongLong());
+        snapshot.flags[static_cast<size_t>(position)] = query.value(4).toInt() != 0;
+        snapshot.tries[static_cast<size_t>(position)] =
+            static_cast<std::int16_t>(query.value(5).toInt());
     }
     if (query.lastError().isValid()) {
         return failed(SqlReason(query.lastError()));

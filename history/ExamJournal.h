@@ -3,10 +3,18 @@
 #include "exam/ExamSnapshot.h"
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 class HistoryDatabase;
 class QSqlQuery;
+
+// A question's flag for review and its practice tries, journaled with its choices.
+struct ReviewMarks
+{
+    bool flagged = false;
+    std::int16_t tries = 0;
+};
 
 // The running exam, kept in the history database as it goes so that it can be put back after
 // the program was ended or killed. At most one exam is journaled. Once marked, it stays until
@@ -23,7 +31,8 @@ public:
     // screen and the time the exam has run.
     bool recordQuestion(int index, const AnswerSlotRow& selection,
                         const std::optional<AnswerSlotRow>& marked, std::int16_t result,
-                        std::int16_t currentQuestion, std::int64_t elapsedMs, QString* error);
+                        std::int16_t currentQuestion, std::int64_t elapsedMs, QString* error,
+                        const ReviewMarks& marks = {});
     // Writes the time the exam has run, and nothing else.
     bool recordElapsed(std::int64_t elapsedMs, QString* error);
     // The exam was marked and scored as `ended` holds it (every choice, marked choice and

@@ -187,10 +187,19 @@ constexpr QLatin1StringView Version5Cleared[] = {
     QLatin1StringView("DROP TABLE attempt_question_v4"),
 };
 
+// The running exam's mode and the flags and practice tries of its questions.
+constexpr QLatin1StringView ToPracticeAndFlags[] = {
+    QLatin1StringView("ALTER TABLE journal ADD COLUMN practice INTEGER NOT NULL DEFAULT 0"),
+    QLatin1StringView("ALTER TABLE journal ADD COLUMN no_going_back INTEGER NOT NULL DEFAULT 0"),
+    QLatin1StringView("ALTER TABLE journal_question ADD COLUMN flagged INTEGER NOT NULL DEFAULT 0"),
+    QLatin1StringView("ALTER TABLE journal_question ADD COLUMN tries INTEGER NOT NULL DEFAULT 0"),
+};
+
 // Step n brings a file from schema version n to n + 1. Steps are only ever added: a file of any
 // older version is brought up to date by the steps after its own.
 constexpr std::span<const QLatin1StringView> SchemaSteps[] = {ToVersion1, ToVersion2, ToVersion3,
-                                                              ToVersion4, ToVersion5};
+                                                              ToVersion4, ToVersion5,
+                                                              ToPracticeAndFlags};
 constexpr int KeyedVersion = 5;
 
 // Older attempts said nothing of which questions the page showed: one answered right, or with a

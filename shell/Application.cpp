@@ -61,6 +61,7 @@ void Application::Main()
     windows_.setMainWindow(chooser);
     connect(chooser, &frmChooser::openExamRequested, &road_, &ExamRoad::OpenExam);
     connect(chooser, &frmChooser::endExamRequested, &road_, &ExamRoad::EndExam);
+    connect(chooser, &frmChooser::overviewRequested, &road_, &ExamRoad::ShowOverview);
     connect(chooser, &frmChooser::reviewLastRequested, &flows_, &HistoryFlows::ReviewLastExam);
     connect(chooser, &frmChooser::historyRequested, &flows_, &HistoryFlows::ShowHistory);
     connect(chooser, &frmChooser::analysisRequested, this, &Application::Analysis);

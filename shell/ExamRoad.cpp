@@ -279,6 +279,19 @@ void ExamRoad::beginExam(const std::string& moduleHash)
     openQuestionPage();
 }
 
+bool ExamRoad::beginPractice(const std::vector<std::int32_t>& numbers,
+                             const std::string& moduleHash)
+{
+    if (!ChooseQuestions(state_, numbers)) {
+        return false;
+    }
+    state_.TimeLimit = 0;
+    state_.PracticeMode = true;
+    state_.NoGoingBack = false;
+    beginExam(moduleHash);
+    return true;
+}
+
 bool ExamRoad::resumeExam(const ExamSnapshot& snapshot)
 {
     if (!RestoreExam(snapshot, state_)) {
@@ -374,6 +387,16 @@ void ExamRoad::EndExam()
     }
     if (frmQuestions* page = windows_.questionPage()) {
         page->ClickerClick(frmQuestions::End);
+    }
+}
+
+void ExamRoad::ShowOverview()
+{
+    if (state_.ExamLoaded != 1) {
+        return;
+    }
+    if (frmQuestions* page = windows_.questionPage()) {
+        page->ShowOverview();
     }
 }
 

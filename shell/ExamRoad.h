@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class ExamHistory;
 class FileDialog;
@@ -59,6 +60,8 @@ public:
     // The options screen hands over to the question page.
     void StartExam();
     void EndExam();
+    // The running exam's overview, over its question page.
+    void ShowOverview();
     // Forgets the loaded exam.
     void ResetExam();
 
@@ -83,6 +86,10 @@ public:
     bool reloadModule(const std::string& path, std::optional<std::uint64_t> seed);
     // The question page opens on the exam chosen in the state, journaled from then on.
     void beginExam(const std::string& moduleHash);
+    // A practice exam of the loaded module's questions `numbers` (file question numbers, in
+    // the order given), without a time limit, going back allowed; false, with nothing begun,
+    // when the module lacks one of them.
+    bool beginPractice(const std::vector<std::int32_t>& numbers, const std::string& moduleHash);
     // The journaled exam goes on where it was left; false when it does not fit its module (the
     // user was told).
     bool resumeExam(const ExamSnapshot& snapshot);

@@ -158,6 +158,8 @@ bool HistoryFlows::RetakeMissed(const AttemptRecord& attempt)
     }
     // A few questions again, at the user's pace: the last exam's limit was for another exam.
     state_.TimeLimit = 0;
+    state_.PracticeMode = false;
+    state_.NoGoingBack = false;
     road_.beginExam(attempt.moduleHash);
     return true;
 }

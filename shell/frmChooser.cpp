@@ -69,6 +69,8 @@ frmChooser::frmChooser(QWidget* parent) : QMainWindow(parent)
         AddEntry(mnuExams, QStringLiteral("mnuStartExam"), QStringLiteral("&Open exam..."));
     mnuCloseExam = AddEntry(mnuExams, QStringLiteral("mnuCloseExam"), QStringLiteral("&End exam"));
     mnuCloseExam->setEnabled(false);
+    mnuOverview = new QAction(QStringLiteral("Exam o&verview..."), this);
+    mnuOverview->setObjectName("mnuOverview");
     mnuExams->addSeparator();
     mnuReview =
         AddEntry(mnuExams, QStringLiteral("mnuReview"), QStringLiteral("&Review last exam..."));
@@ -116,6 +118,7 @@ frmChooser::frmChooser(QWidget* parent) : QMainWindow(parent)
     page(mnuGuide, WebPage::Guide);
     connect(mnuStartExam, &QAction::triggered, this, &frmChooser::openExamRequested);
     connect(mnuCloseExam, &QAction::triggered, this, &frmChooser::endExamRequested);
+    connect(mnuOverview, &QAction::triggered, this, &frmChooser::overviewRequested);
     connect(mnuReview, &QAction::triggered, this, &frmChooser::reviewLastRequested);
     connect(mnuHistory, &QAction::triggered, this, &frmChooser::historyRequested);
     connect(mnuAnalysis, &QAction::triggered, this, &frmChooser::analysisRequested);
@@ -126,6 +129,13 @@ frmChooser::frmChooser(QWidget* parent) : QMainWindow(parent)
 void frmChooser::setExamOpen(bool open)
 {
     mnuCloseExam->setEnabled(open);
+    if (open && !mnuExams->actions().contains(mnuOverview)) {
+        const QList<QAction*> entries = mnuExams->actions();
+        const qsizetype after = entries.indexOf(mnuCloseExam) + 1;
+        mnuExams->insertAction(after < entries.size() ? entries[after] : nullptr, mnuOverview);
+    } else if (!open) {
+        mnuExams->removeAction(mnuOverview);
+    }
 }
 
 void frmChooser::setReviewAvailable(bool available)

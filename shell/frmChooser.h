@@ -36,6 +36,8 @@ public:
     QMenu* mnuExams;
     QAction* mnuStartExam;
     QAction* mnuCloseExam;
+    // "Exam overview", in the menu only while an exam is open.
+    QAction* mnuOverview;
     QAction* mnuReview;
     QAction* mnuHistory;
     QAction* mnuAnalysis;
@@ -55,6 +57,7 @@ public:
 signals:
     void openExamRequested();
     void endExamRequested();
+    void overviewRequested();
     void reviewLastRequested();
     void historyRequested();
     void analysisRequested();

@@ -80,3 +80,14 @@ void RememberTimeLimit(int minutes)
 {
     Remember(TimeLimitKey, QString::number(minutes));
 }
+
+bool PracticeModeSetting()
+{
+    return ReadSetting(SettingsSection, PracticeModeKey, QStringLiteral("0")) ==
+           QLatin1StringView("1");
+}
+
+void RememberPracticeMode(bool on)
+{
+    Remember(PracticeModeKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+}

@@ -14,6 +14,7 @@ inline constexpr QLatin1StringView ModuleFolderKey{"Directory"};   // folder of 
 inline constexpr QLatin1StringView ResultsFolderKey{"RDirectory"}; // folder of the last results
 inline constexpr QLatin1StringView SiteUrlKey{"SiteUrl"};
 inline constexpr QLatin1StringView TimeLimitKey{"TimeLimit"}; // minutes of the last exam started
+inline constexpr QLatin1StringView PracticeModeKey{"PracticeMode"}; // "1" when last chosen
 
 // The stored value, or defaultValue when there is none.
 QString ReadSetting(const QString& section, const QString& key, const QString& defaultValue);
@@ -44,3 +45,7 @@ QString TimeLimitSetting();
 
 // Remembers the minutes of the exam started, reported like RememberFolder when it cannot be.
 void RememberTimeLimit(int minutes);
+
+// "PracticeMode" of section "MRP": off unless "1" is stored.
+bool PracticeModeSetting();
+void RememberPracticeMode(bool on);

@@ -239,4 +239,246 @@ TEST(ExamSession, ResumedExamGoesOnFromItsJournaledTime)
     EXPECT_EQ(session.finished()->score.correct, 1);
 }
 
+// Chooses one wrong answer of the question on screen (every question here has one).
+void AnswerWrong(ExamSession& session, const ExamState& state)
+{
+    const std::span<const std::int32_t> rows = session.answerRows();
+    for (size_t k = 0; k < rows.size(); ++k) {
+        if (state.AnswerTable[static_cast<size_t>(rows[k])].correct != "1") {
+            session.choose(static_cast<int>(k), true);
+            return;
+        }
+    }
+}
+
+// Six one-answer questions.
+ExamState SixQuestions(bool practice, bool noGoingBack = false)
+{
+    static const std::string bytes = Scramble({
+        "**~NSix questions",
+        "!!~QOne?~M0~E~W~A~C",
+        "+1a",
+        "1b",
+        "!!~QTwo?~M0~E~W~A~C",
+        "+2a",
+        "2b",
+        "!!~QThree?~M0~E~W~A~C",
+        "+3a",
+        "3b",
+        "!!~QFour?~M0~E~W~A~C",
+        "+4a",
+        "4b",
+        "!!~QFive?~M0~E~W~A~C",
+        "+5a",
+        "5b",
+        "!!~QSix?~M0~E~W~A~C",
+        "+6a",
+        "6b",
+        "/**",
+    });
+    ExamState state;
+    EXPECT_EQ(LoadModuleBytes(bytes, state, 7).outcome, LoadOutcome::Loaded);
+    state.QuestionCount = 6;
+    CreateAnswerMatrices(state, 6);
+    state.PracticeMode = practice;
+    state.NoGoingBack = noGoingBack;
+    return state;
+}
+
+// Which questions a practice exam shows, in order, when those of `wrongAtFirst` are answered
+// wrongly the first time and every other answer is right.
+struct RequeueCase
+{
+    const char* name;
+    int questions;
+    std::vector<int> wrongAtFirst;
+    std::vector<int> shown;
+};
+
+class PracticeRequeue : public ::testing::TestWithParam<RequeueCase>
+{
+};
+
+TEST_P(PracticeRequeue, WrongAnswerComesBackAfterThreeOthersOrAtTheEnd)
+{
+    const RequeueCase& c = GetParam();
+    FakeClock time;
+    ExamState state = SixQuestions(true);
+    state.QuestionCount = static_cast<std::int16_t>(c.questions);
+    ExamSession session = ExamSession::Start(state, time.clock(), "hash");
+    std::vector<int> shown;
+    std::vector<int> wrongOnce;
+    for (;;) {
+        const int q = session.currentQuestion();
+        shown.push_back(q);
+        const bool firstTime =
+            std::find(wrongOnce.begin(), wrongOnce.end(), q) == wrongOnce.end();
+        EXPECT_EQ(session.againOnScreen(), !firstTime) << "question " << q;
+        if (firstTime && std::count(c.wrongAtFirst.begin(), c.wrongAtFirst.end(), q) > 0) {
+            AnswerWrong(session, state);
+            wrongOnce.push_back(q);
+        } else {
+            AnswerRight(session, state);
+        }
+        ASSERT_TRUE(session.next()); // the check
+        ASSERT_TRUE(session.checkedOnScreen());
+        if (!session.next()) {
+            break;
+        }
+        ASSERT_LT(shown.size(), 20u);
+    }
+    EXPECT_EQ(shown, c.shown);
+    ASSERT_TRUE(session.askToEnd());
+    session.confirmEnd(true);
+    // First answers only: each question got wrong once counts as wrong.
+    EXPECT_EQ(session.finished()->score.correct,
+              c.questions - static_cast<int>(c.wrongAtFirst.size()));
+    for (const int q : c.wrongAtFirst) {
+        EXPECT_EQ(state.PracticeTries[static_cast<size_t>(q)], 2) << "question " << q;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExamSession, PracticeRequeue,
+    ::testing::Values(RequeueCase{"AllRight", 3, {}, {0, 1, 2}},
+                      RequeueCase{"AfterThreeOthers", 6, {0}, {0, 1, 2, 3, 0, 4, 5}},
+                      RequeueCase{"AtTheEndWhenFewerFollow", 3, {0}, {0, 1, 2, 0}},
+                      RequeueCase{"LastComesBackAtOnce", 3, {2}, {0, 1, 2, 2}},
+                      RequeueCase{"TwoInterleaved", 6, {0, 1}, {0, 1, 2, 3, 0, 1, 4, 5}}),
+    [](const ::testing::TestParamInfo<RequeueCase>& info) { return info.param.name; });
+
+TEST(ExamSession, PracticeCheckLocksAndKeepsTheFirstAnswer)
+{
+    FakeClock time;
+    ExamState state = SixQuestions(true);
+    ExamSession session = ExamSession::Start(state, time.clock(), "hash");
+    AnswerWrong(session, state);
+    const AnswerSlotRow first = state.SelectionMatrix[0];
+    ASSERT_TRUE(session.next());
+    EXPECT_EQ(session.currentQuestion(), 0);
+    EXPECT_TRUE(session.checkedOnScreen());
+    EXPECT_FALSE(session.rightOnScreen());
+    EXPECT_FALSE(session.choose(0, true));
+    EXPECT_FALSE(session.choose(1, true));
+    EXPECT_EQ(state.SelectionMatrix[0], first);
+    EXPECT_EQ(state.MarkedSelections[0], first);
+    EXPECT_EQ(state.PracticeTries[0], -1);
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_TRUE(session.next());
+        ASSERT_TRUE(session.next());
+    }
+    ASSERT_TRUE(session.next());
+    ASSERT_TRUE(session.againOnScreen());
+    // Answered afresh: the choices start empty, the first answer stays what counted.
+    EXPECT_EQ(state.SelectionMatrix[0], AnswerSlotRow{});
+    AnswerRight(session, state);
+    ASSERT_TRUE(session.next());
+    EXPECT_TRUE(session.rightOnScreen());
+    EXPECT_EQ(state.ResultByQuestion[0], 0);
+    EXPECT_EQ(state.MarkedSelections[0], first);
+    EXPECT_EQ(state.PracticeTries[0], 2);
+}
+
+TEST(ExamSession, PracticeResumesWithTheWrongOnesStillToCome)
+{
+    FakeClock time;
+    ExamState state = SixQuestions(true);
+    state.QuestionCount = 3;
+    state.PracticeTries = {-1, 1, 0};
+    state.ResultByQuestion = {0, 1, 0};
+    state.CurrentQuestion = 1;
+    ExamSession session = ExamSession::Resume(state, time.clock(), "hash", 0, 0);
+    EXPECT_TRUE(session.checkedOnScreen());
+    ASSERT_TRUE(session.next());
+    EXPECT_EQ(session.currentQuestion(), 2);
+    AnswerRight(session, state);
+    ASSERT_TRUE(session.next());
+    ASSERT_TRUE(session.next());
+    EXPECT_EQ(session.currentQuestion(), 0);
+    EXPECT_TRUE(session.againOnScreen());
+}
+
+TEST(ExamSession, FlagsAndAnswersMakeTheWorkLeft)
+{
+    FakeClock time;
+    ExamState state = SixQuestions(false);
+    state.QuestionCount = 3;
+    ExamSession session = ExamSession::Start(state, time.clock(), "hash");
+    EXPECT_EQ(session.workLeft().unanswered, 3);
+    EXPECT_TRUE(session.setFlag(true));
+    EXPECT_FALSE(session.setFlag(true));
+    // The question on screen counts as answered by its choice: End marks it.
+    AnswerRight(session, state);
+    EXPECT_TRUE(session.status(0).answered);
+    EXPECT_TRUE(session.status(0).flagged);
+    ASSERT_TRUE(session.next());
+    // A choice left with Back was never marked: it does not count.
+    AnswerRight(session, state);
+    ASSERT_TRUE(session.back());
+    EXPECT_FALSE(session.status(1).answered);
+    const ExamSession::WorkLeft left = session.workLeft();
+    EXPECT_EQ(left.unanswered, 2);
+    EXPECT_EQ(left.flagged, 1);
+    EXPECT_TRUE(session.setFlag(false));
+    EXPECT_EQ(session.workLeft().flagged, 0);
+}
+
+TEST(ExamSession, LeavingThroughTheOverviewMarksAsNextDoes)
+{
+    FakeClock time;
+    ExamState state = SixQuestions(false);
+    ExamSession session = ExamSession::Start(state, time.clock(), "hash");
+    AnswerRight(session, state);
+    ASSERT_TRUE(session.leaveTo(4));
+    EXPECT_EQ(session.currentQuestion(), 4);
+    EXPECT_EQ(state.ResultByQuestion[0], 1);
+    EXPECT_TRUE(session.status(0).answered);
+    EXPECT_FALSE(session.leaveTo(6));
+
+    ExamState practiced = SixQuestions(true);
+    ExamSession practice = ExamSession::Start(practiced, time.clock(), "hash");
+    AnswerWrong(practice, practiced);
+    ASSERT_TRUE(practice.leaveTo(2));
+    EXPECT_EQ(practiced.PracticeTries[0], -1);
+    // Back to the one got wrong: its showing still to be answered, not the checked one.
+    ASSERT_TRUE(practice.leaveTo(0));
+    EXPECT_TRUE(practice.againOnScreen());
+    EXPECT_FALSE(practice.checkedOnScreen());
+}
+
+struct NoGoingBackCase
+{
+    const char* name;
+    bool practice;
+};
+
+class NoGoingBack : public ::testing::TestWithParam<NoGoingBackCase>
+{
+};
+
+TEST_P(NoGoingBack, OnlyLaterQuestionsCanBeGoneTo)
+{
+    FakeClock time;
+    ExamState state = SixQuestions(GetParam().practice, true);
+    ExamSession session = ExamSession::Start(state, time.clock(), "hash");
+    AnswerRight(session, state);
+    ASSERT_TRUE(session.leaveTo(2));
+    EXPECT_FALSE(session.mayGoBack());
+    EXPECT_FALSE(session.back());
+    EXPECT_EQ(session.currentQuestion(), 2);
+    EXPECT_FALSE(session.mayGoTo(0));
+    EXPECT_FALSE(session.mayGoTo(1));
+    EXPECT_TRUE(session.mayGoTo(2));
+    EXPECT_TRUE(session.mayGoTo(5));
+    EXPECT_FALSE(session.leaveTo(1));
+    EXPECT_EQ(session.currentQuestion(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(ExamSession, NoGoingBack,
+                         ::testing::Values(NoGoingBackCase{"Exam", false},
+                                           NoGoingBackCase{"Practice", true}),
+                         [](const ::testing::TestParamInfo<NoGoingBackCase>& info) {
+                             return info.param.name;
+                         });
+
 } // namespace
