@@ -163,9 +163,8 @@ frmQuestions::frmQuestions(ExamState& state, std::shared_ptr<ExamSession> sessio
                   std::max(0, (tbBack->height() - chkFlag->height()) / 2));
     connect(chkFlag, &QCheckBox::toggled, this, &frmQuestions::flagToggled);
 
-    lblVerdict =
-        WrappedDesignLabel(Picture1, QStringLiteral("lblVerdict"), QString(), VerdanaFont(9.75),
-                           NavyText);
+    lblVerdict = WrappedDesignLabel(Picture1, QStringLiteral("lblVerdict"), QString(),
+                                    VerdanaFont(9.75), NavyText);
     lblVerdict->setTextFormat(Qt::PlainText);
     lblVerdict->installEventFilter(this);
     lblVerdict->hide();

@@ -179,9 +179,8 @@ frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent),
     };
     chkPractice = makeChoice(QStringLiteral("chkPractice"),
                              QStringLiteral("Practice mode: chec&k each answer"), txtNum->y());
-    chkNoGoingBack =
-        makeChoice(QStringLiteral("chkNoGoingBack"), QStringLiteral("No &going back"),
-                   txtTimeLimit->y());
+    chkNoGoingBack = makeChoice(QStringLiteral("chkNoGoingBack"), QStringLiteral("No &going back"),
+                                txtTimeLimit->y());
 
     // The spin holds minus the number: Qt's up arrow moves towards the minimum, which must be
     // N at the top and 0 at the bottom.

@@ -43,7 +43,7 @@ public:
     QLineEdit* txtTimeLimit; // minutes, 0 for no limit
     QLabel* lblMinutes;
     // Beside the number and the time limit; both off unless chosen.
-    QCheckBox* chkPractice;   // remembered for the next exam
+    QCheckBox* chkPractice; // remembered for the next exam
     QCheckBox* chkNoGoingBack;
 
 signals:

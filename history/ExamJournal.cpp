@@ -322,7 +322,8 @@ std::optional<ExamSnapshot> ExamJournal::load(QString* error) const
     if (!query.exec(QStringLiteral(
             "SELECT module_path, module_hash, exam_name, seed, started_ms, questions,"
             " current_question, question_numbers, time_limit, elapsed_ms, marked, ended_ms,"
-            " encoding, practice, no_going_back FROM journal JOIN journal_order ON journal_order.journal_id = "
+            " encoding, practice, no_going_back FROM journal JOIN journal_order ON "
+            "journal_order.journal_id = "
             "journal.id"))) {
         return failed(SqlReason(query.lastError()));
     }
@@ -359,9 +360,9 @@ std::optional<ExamSnapshot> ExamJournal::load(QString* error) const
     snapshot.tries.assign(static_cast<size_t>(count), 0);
     bool marksKept = true;
 
-    if (!query.exec(QStringLiteral(
-            "SELECT position, selection, result, marked_selection, flagged, tries"
-            " FROM journal_question"))) {
+    if (!query.exec(
+            QStringLiteral("SELECT position, selection, result, marked_selection, flagged, tries"
+                           " FROM journal_question"))) {
         return failed(SqlReason(query.lastError()));
     }
     while (query.next()) {

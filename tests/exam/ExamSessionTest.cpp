@@ -311,8 +311,7 @@ TEST_P(PracticeRequeue, WrongAnswerComesBackAfterThreeOthersOrAtTheEnd)
     for (;;) {
         const int q = session.currentQuestion();
         shown.push_back(q);
-        const bool firstTime =
-            std::find(wrongOnce.begin(), wrongOnce.end(), q) == wrongOnce.end();
+        const bool firstTime = std::find(wrongOnce.begin(), wrongOnce.end(), q) == wrongOnce.end();
         EXPECT_EQ(session.againOnScreen(), !firstTime) << "question " << q;
         if (firstTime && std::count(c.wrongAtFirst.begin(), c.wrongAtFirst.end(), q) > 0) {
             AnswerWrong(session, state);

@@ -1,0 +1,248 @@
+#include "exam/frmOverview.h"
+#include "exam/frmQuestions.h"
+#include "exam/frmStartTest.h"
+#include "history/ExamJournal.h"
+#include "history/HistoryDatabase.h"
+#include "results/frmGraph.h"
+#include "shell/Application.h"
+#include "shell/frmSplash.h"
+#include "tests/support/MessageAnswerer.h"
+#include "tests/support/ProgramTest.h"
+#include "tests/support/WhenModal.h"
+#include "widgets/LabelButton.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+// Questions "Question n" with the answers "Right n" and "Wrong n"; the first explains itself.
+std::vector<std::string> ExplainedModule(int questions)
+{
+    std::vector<std::string> lines{"**~NTest Exam"};
+    for (int i = 1; i <= questions; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string explained = i == 1 ? "~XRouters forward packets." : "";
+        lines.push_back("!!" + explained + "~QQuestion " + n + "~M0~E~W~AAuthor~CNote");
+        lines.push_back("+Right " + n);
+        lines.push_back("Wrong " + n);
+    }
+    return lines;
+}
+
+class PracticeTest : public ProgramTest
+{
+protected:
+    // Opens a module of `questions` questions and starts an exam of all of them, with the
+    // options screen's choices ticked as asked.
+    frmQuestions& startExam(int questions, bool practice, bool noGoingBack = false)
+    {
+        open(writeModule(QStringLiteral("exam.prx"), ExplainedModule(questions)));
+        frmStartTest* options = app->optionsWindow();
+        EXPECT_NE(options, nullptr);
+        options->chkPractice->setChecked(practice);
+        options->chkNoGoingBack->setChecked(noGoingBack);
+        options->txtNum->selectAll();
+        QTest::keyClicks(options->txtNum, QString::number(questions));
+        ClickOn(options->Clicker[0]);
+        frmQuestions* page = app->questionPage();
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+
+    // The question on screen's answer whose text starts with `word` ("Right" or "Wrong").
+    static void choose(frmQuestions& page, const QString& word)
+    {
+        for (size_t k = 0; k < page.txtAnswer.size(); ++k) {
+            if (page.txtAnswer[k]->isVisible() && page.txtAnswer[k]->text().startsWith(word)) {
+                ClickOn(page.optAnswers.at(k));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no answer " << word.toStdString();
+    }
+
+    static QString questionText(const frmQuestions& page) { return page.txtQuestion->text(); }
+
+    static void next(frmQuestions& page) { ClickOn(page.Clicker[frmQuestions::Next]); }
+
+    std::optional<ExamSnapshot> journaled()
+    {
+        HistoryDatabase database(HistoryDatabase::DefaultPath());
+        QString error;
+        EXPECT_TRUE(database.open(&error)) << error.toStdString();
+        return ExamJournal(database).load(&error);
+    }
+};
+
+TEST_F(PracticeTest, AWrongAnswerShowsTheRightOneLocksComesBackAndCountsOnce)
+{
+    startAndSettle();
+    frmQuestions& page = startExam(5, true);
+    // The explained question is wherever the load put it: find it.
+    while (questionText(page) != "Question 1") {
+        choose(page, "Right");
+        next(page);
+        ASSERT_TRUE(page.lblVerdict->isVisible());
+        next(page);
+    }
+    const int wrongAt = state.CurrentQuestion;
+    choose(page, "Wrong");
+    next(page);
+
+    ASSERT_TRUE(page.lblVerdict->isVisible());
+    const QString verdict = page.lblVerdict->text();
+    EXPECT_TRUE(verdict.startsWith("You answered this question incorrectly."))
+        << verdict.toStdString();
+    EXPECT_TRUE(verdict.contains(QStringLiteral("\u2713 Correct answer: Right 1")));
+    EXPECT_TRUE(verdict.contains(QStringLiteral("\u2717 Your answer: Wrong 1")));
+    EXPECT_TRUE(verdict.contains("Routers forward packets."));
+    // Read out as it is shown.
+    EXPECT_EQ(QApplication::focusWidget(), page.lblVerdict);
+    EXPECT_EQ(page.lblVerdict->accessibleName(), verdict);
+    // Locked: a click on the other answer changes nothing.
+    const AnswerSlotRow before = state.SelectionMatrix.at(static_cast<size_t>(wrongAt));
+    for (QRadioButton* box : page.optAnswers) {
+        if (box->isVisible()) {
+            EXPECT_FALSE(box->isEnabled());
+        }
+    }
+    EXPECT_EQ(state.SelectionMatrix.at(static_cast<size_t>(wrongAt)), before);
+
+    // It comes back, marked "(again)", and is answered right this time.
+    bool cameBack = false;
+    for (int shown = 0; shown < 8 && !cameBack; ++shown) {
+        next(page);
+        cameBack = page.windowTitle().endsWith(" (again)");
+        if (!cameBack) {
+            EXPECT_NE(questionText(page), "Question 1");
+            choose(page, "Right");
+            next(page);
+        }
+    }
+    ASSERT_TRUE(cameBack);
+    EXPECT_EQ(questionText(page), "Question 1");
+    choose(page, "Right");
+    next(page);
+    EXPECT_TRUE(page.lblVerdict->text().startsWith("You answered this question correctly."));
+
+    // Only the first answer counts: four of five.
+    MessageAnswerer finish;
+    finish.click("cmdYes");
+    next(page);
+    ASSERT_TRUE(WaitFor([this] { return app->scoreCard() != nullptr; }));
+    EXPECT_EQ(state.ResultByQuestion.at(static_cast<size_t>(wrongAt)), 0);
+    int right = 0;
+    for (const std::int16_t result : state.ResultByQuestion) {
+        right += result;
+    }
+    EXPECT_EQ(right, 4);
+}
+
+TEST_F(PracticeTest, AFlagIsKeptThroughBackNextAndAnAbruptEnd)
+{
+    startAndSettle();
+    frmQuestions& page = startExam(3, false);
+    next(page);
+    // Alt+F, where the keyboard is on the page.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+    // A button's access key clicks it the way a button is seen to be pressed, a moment later.
+    EXPECT_TRUE(WaitFor([&page] { return page.chkFlag->isChecked(); }));
+    ClickOn(page.Clicker[frmQuestions::Back]);
+    EXPECT_FALSE(page.chkFlag->isChecked());
+    next(page);
+    EXPECT_TRUE(page.chkFlag->isChecked());
+    next(page);
+    EXPECT_FALSE(page.chkFlag->isChecked());
+    ClickOn(page.Clicker[frmQuestions::Back]);
+
+    // Ended without Exit, as a killed program is: only what was journaled as it went is there.
+    const std::optional<ExamSnapshot> left = journaled();
+    ASSERT_TRUE(left.has_value());
+    EXPECT_EQ(left->flags, (std::vector<bool>{false, true, false}));
+    app.reset();
+    state = ExamState();
+    MessageAnswerer resume;
+    resume.click("cmdYes");
+    startAndSettle();
+    frmQuestions* resumed = app->questionPage();
+    ASSERT_NE(resumed, nullptr);
+    EXPECT_EQ(state.CurrentQuestion, 1);
+    EXPECT_TRUE(resumed->chkFlag->isChecked());
+    EXPECT_EQ(state.FlaggedQuestions, (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(PracticeTest, EndWithWorkLeftShowsTheOverviewThenTheUsualQuestion)
+{
+    startAndSettle();
+    frmQuestions& page = startExam(3, false);
+    choose(page, "Right");
+    ClickOn(page.chkFlag);
+    QString counts;
+    bool endExamOffered = false;
+    WhenModal<frmOverview> overview([&](frmOverview& window) {
+        counts = window.lblCounts->text();
+        endExamOffered = window.cmdEndExam && window.cmdEndExam->isVisible();
+        ClickOn(window.cmdEndExam);
+    });
+    MessageAnswerer finish;
+    finish.click("cmdYes");
+    ClickOn(page.Clicker[frmQuestions::End]);
+    ASSERT_TRUE(WaitFor([this] { return app->scoreCard() != nullptr; }));
+    EXPECT_EQ(counts, "2 questions are not answered and 1 is flagged.");
+    EXPECT_TRUE(endExamOffered);
+    EXPECT_EQ(finish.texts(),
+              QStringList{"Do you want to finish this exam module and see your score?"});
+}
+
+TEST_F(PracticeTest, EnterOnAnOverviewRowGoesThereAndTheChoiceCounts)
+{
+    startAndSettle();
+    frmQuestions& page = startExam(4, false);
+    choose(page, "Right");
+    int rows = 0;
+    WhenModal<frmOverview> overview([&](frmOverview& window) {
+        rows = window.lstQuestions->model()->rowCount();
+        QTest::keyClick(window.lstQuestions, Qt::Key_Down);
+        QTest::keyClick(window.lstQuestions, Qt::Key_Down);
+        QTest::keyClick(window.lstQuestions, Qt::Key_Return);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(state.CurrentQuestion, 2);
+    EXPECT_EQ(page.windowTitle(), "Question 3 of 4");
+    // Left through the overview, the first question was marked as Next marks it.
+    EXPECT_EQ(state.ResultByQuestion.at(0), 1);
+    const std::optional<ExamSnapshot> left = journaled();
+    ASSERT_TRUE(left.has_value());
+    EXPECT_EQ(left->results.at(0), 1);
+    EXPECT_EQ(left->currentQuestion, 2);
+}
+
+TEST_F(PracticeTest, NoGoingBackDisablesBackAndEarlierRows)
+{
+    startAndSettle();
+    frmQuestions& page = startExam(3, false, true);
+    next(page);
+    EXPECT_FALSE(page.Clicker[frmQuestions::Back]->isEnabled());
+    ClickOn(page.Clicker[frmQuestions::Back]);
+    EXPECT_EQ(state.CurrentQuestion, 1);
+    bool firstEnabled = true;
+    bool laterEnabled = false;
+    WhenModal<frmOverview> overview([&](frmOverview& window) {
+        const QAbstractItemModel* model = window.lstQuestions->model();
+        firstEnabled = model->flags(model->index(0, 0)).testFlag(Qt::ItemIsEnabled);
+        laterEnabled = model->flags(model->index(2, 0)).testFlag(Qt::ItemIsEnabled);
+        window.reject();
+    });
+    page.ShowOverview();
+    EXPECT_FALSE(firstEnabled);
+    EXPECT_TRUE(laterEnabled);
+    EXPECT_EQ(state.CurrentQuestion, 1);
+}
+
+} // namespace
