@@ -72,6 +72,7 @@ AttemptRecord RecordAttempt(const ExamState& state, const AnswerIndex& answers,
     attempt.timeLimit = state.TimeLimit;
     attempt.timeTakenMs = timeTakenMs;
     attempt.score = score;
+    attempt.practice = state.PracticeMode;
 
     const size_t count = std::min(static_cast<size_t>(std::max<int>(state.QuestionCount, 0)),
                                   state.QuestionTable.size());
@@ -106,6 +107,8 @@ AttemptRecord RecordAttempt(const ExamState& state, const AnswerIndex& answers,
             question.laterChoicesNotCounted |= selected[slot] != marked[slot];
         }
         question.key = QuestionKey(question);
+        question.flagged = q < state.FlaggedQuestions.size() && state.FlaggedQuestions[q];
+        question.tries = q < state.PracticeTries.size() ? state.PracticeTries[q] : 0;
         // The page fills a question's correct answers whenever it shows it; one without any
         // correct answer leaves no trace there.
         question.shown = question.right || static_cast<int>(q) <= state.CurrentQuestion ||

@@ -41,6 +41,9 @@ struct AttemptQuestion
     // The page showed it: false for a question the exam ended before reaching, which was never
     // answered and so never missed.
     bool shown = true;
+    bool flagged = false; // for review, as the exam ended
+    // Of a practice attempt: 0 never checked, n > 0 right at its n-th check, -n never right in n.
+    std::int16_t tries = 0;
 };
 
 // Everything kept of one marked exam.
@@ -58,6 +61,7 @@ struct AttemptRecord
     std::int64_t timeTakenMs = 0; // the exam's own clock: a break while it was resumed not counted
     std::vector<AttemptQuestion> questions; // in the order shown
     ExamScore score;                        // N, K, P and the card's two sentences
+    bool practice = false; // taken in practice mode; the score counts first answers
 };
 
 // The attempt of the exam just marked in state: the first QuestionCount rows of QuestionTable,

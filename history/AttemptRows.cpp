@@ -37,8 +37,10 @@ qint64 ChosenBits(const AttemptQuestion& question)
 } // namespace
 
 bool WriteAttemptQuestions(const QSqlDatabase& database, qint64 attemptId, TextEncoding encoding,
-                           const std::vector<AttemptQuestion>& questions, QSqlError* failure)
+                           const std::vector<AttemptQuestion>& questions, QSqlError* failure,
+                           AttemptColumns columns)
 {
+    const bool reviewMarks = columns == AttemptColumns::Current;
     std::vector<QSqlQuery> queries;
     queries.reserve(7);
     const auto prepare = [&](const char* sql) -> QSqlQuery& {
@@ -59,10 +61,13 @@ bool WriteAttemptQuestions(const QSqlDatabase& database, qint64 attemptId, TextE
     QSqlQuery& dropAnswers = prepare("DELETE FROM question_answer WHERE question_id = ?");
     QSqlQuery& answer = prepare(
         "INSERT INTO question_answer (question_id, slot, text, correct) VALUES (?, ?, ?, ?)");
-    QSqlQuery& place =
-        prepare("INSERT INTO attempt_question (attempt_id, position, question_id, file_question,"
-                " answered_right, chosen, later_choices_not_counted, shown)"
-                " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    QSqlQuery& place = prepare(
+        reviewMarks ? "INSERT INTO attempt_question (attempt_id, position, question_id,"
+                      " file_question, answered_right, chosen, later_choices_not_counted, shown,"
+                      " flagged, tries) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                    : "INSERT INTO attempt_question (attempt_id, position, question_id,"
+                      " file_question, answered_right, chosen, later_choices_not_counted, shown)"
+                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     // A miss moves the question's newest miss here unless one of a newer attempt is kept.
     const QString newer = QStringLiteral(
         "IIF(excluded.missed AND (last_missed_attempt IS NULL"
@@ -173,6 +178,10 @@ bool WriteAttemptQuestions(const QSqlDatabase& database, qint64 attemptId, TextE
         place.bindValue(3, shown.fileQuestion);
         place.bindValue(4, shown.right ? 1 : 0);
         place.bindValue(5, ChosenBits(shown));
+        if (reviewMarks) {
+            place.bindValue(8, shown.flagged ? 1 : 0);
+            place.bindValue(9, shown.tries);
+        }
         place.bindValue(6, shown.laterChoicesNotCounted ? 1 : 0);
         place.bindValue(7, shown.shown ? 1 : 0);
         if (!run(place)) {

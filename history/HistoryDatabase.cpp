@@ -187,12 +187,16 @@ constexpr QLatin1StringView Version5Cleared[] = {
     QLatin1StringView("DROP TABLE attempt_question_v4"),
 };
 
-// The running exam's mode and the flags and practice tries of its questions.
+// The mode of the running exam and of each attempt, and their questions' flags and practice
+// tries.
 constexpr QLatin1StringView ToPracticeAndFlags[] = {
     QLatin1StringView("ALTER TABLE journal ADD COLUMN practice INTEGER NOT NULL DEFAULT 0"),
     QLatin1StringView("ALTER TABLE journal ADD COLUMN no_going_back INTEGER NOT NULL DEFAULT 0"),
     QLatin1StringView("ALTER TABLE journal_question ADD COLUMN flagged INTEGER NOT NULL DEFAULT 0"),
     QLatin1StringView("ALTER TABLE journal_question ADD COLUMN tries INTEGER NOT NULL DEFAULT 0"),
+    QLatin1StringView("ALTER TABLE attempt ADD COLUMN practice INTEGER NOT NULL DEFAULT 0"),
+    QLatin1StringView("ALTER TABLE attempt_question ADD COLUMN flagged INTEGER NOT NULL DEFAULT 0"),
+    QLatin1StringView("ALTER TABLE attempt_question ADD COLUMN tries INTEGER NOT NULL DEFAULT 0"),
 };
 
 // Step n brings a file from schema version n to n + 1. Steps are only ever added: a file of any
@@ -273,7 +277,8 @@ bool ConvertToKeys(const QSqlDatabase& database, QSqlError* failure)
                              std::any_of(question.answers.begin(), question.answers.end(),
                                          [](const AttemptAnswer& answer) { return answer.chosen; });
         }
-        if (!WriteAttemptQuestions(database, id, encoding, kept, failure)) {
+        if (!WriteAttemptQuestions(database, id, encoding, kept, failure,
+                                   AttemptColumns::WithoutReviewMarks)) {
             return false;
         }
     }

@@ -55,8 +55,8 @@ std::optional<qint64> HistoryStore::storeAttempt(const AttemptRecord& attempt, Q
     if (!row.prepare(QStringLiteral(
             "INSERT INTO attempt (module_path, exam_name, module_hash, started_ms, ended_ms,"
             " questions, correct, percent, score_text, percent_text, time_limit, time_taken_ms,"
-            " encoding, pass_mark)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+            " encoding, pass_mark, practice)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
         return failed(row.lastError());
     }
     row.addBindValue(PathBlob(attempt.modulePath));
@@ -74,6 +74,7 @@ std::optional<qint64> HistoryStore::storeAttempt(const AttemptRecord& attempt, Q
     row.addBindValue(static_cast<qint64>(attempt.timeTakenMs));
     row.addBindValue(EncodingName(encoding));
     row.addBindValue(attempt.passMark);
+    row.addBindValue(attempt.practice ? 1 : 0);
     if (!row.exec()) {
         return failed(row.lastError());
     }
@@ -100,10 +101,10 @@ std::vector<AttemptSummary> HistoryStore::attempts(QString* error) const
     }
     QSqlQuery query(*database);
     query.setForwardOnly(true);
-    if (!query.exec(
-            QStringLiteral("SELECT id, exam_name, module_hash, module_path, started_ms,"
-                           " ended_ms, questions, correct, percent, time_limit,"
-                           " time_taken_ms FROM attempt ORDER BY ended_ms DESC, id DESC"))) {
+    if (!query.exec(QStringLiteral("SELECT id, exam_name, module_hash, module_path, started_ms,"
+                                   " ended_ms, questions, correct, percent, time_limit,"
+                                   " time_taken_ms, practice FROM attempt"
+                                   " ORDER BY ended_ms DESC, id DESC"))) {
         SetError(error, ReadFailure(database_, query.lastError()));
         return {};
     }
@@ -129,6 +130,7 @@ std::vector<AttemptSummary> HistoryStore::attempts(QString* error) const
         summary.percent = query.value(8).toInt();
         summary.timeLimit = query.value(9).toInt();
         summary.timeTakenMs = query.value(10).toLongLong();
+        summary.practice = query.value(11).toInt() != 0;
     }
     if (query.lastError().isValid()) {
         SetError(error, ReadFailure(database_, query.lastError()));
@@ -175,7 +177,9 @@ namespace {
 // The columns every read of an attempt's questions starts with, from attempt_question AS q
 // joined with question AS k.
 constexpr QLatin1StringView QuestionListColumns(
-    "q.position, q.file_question, q.answered_right, q.later_choices_not_counted, q.shown, k.key");
+    "q.position, q.file_question, q.answered_right, q.later_choices_not_counted, q.shown, k.key,"
+    " q.flagged, q.tries");
+constexpr int QuestionListColumnCount = 8;
 
 // One row of those columns appended to attempt's questions; false when it is not the next
 // position.
@@ -190,6 +194,8 @@ bool AppendListedQuestion(const QSqlQuery& query, AttemptRecord& attempt)
     shown.laterChoicesNotCounted = query.value(3).toInt() != 0;
     shown.shown = query.value(4).toInt() != 0;
     shown.key = query.value(5).toString().toStdString();
+    shown.flagged = query.value(6).toInt() != 0;
+    shown.tries = static_cast<std::int16_t>(query.value(7).toInt());
     return true;
 }
 
@@ -235,8 +241,8 @@ bool HistoryStore::readAttemptRow(const QSqlDatabase& database, qint64 id, Attem
     query.setForwardOnly(true);
     query.prepare(QStringLiteral(
         "SELECT module_path, exam_name, module_hash, started_ms, ended_ms, questions, correct,"
-        " percent, score_text, percent_text, time_limit, time_taken_ms, encoding, pass_mark"
-        " FROM attempt WHERE id = ?"));
+        " percent, score_text, percent_text, time_limit, time_taken_ms, encoding, pass_mark,"
+        " practice FROM attempt WHERE id = ?"));
     query.addBindValue(id);
     if (!query.exec() || !query.next()) {
         SetError(error, HistoryFailure(database_, QLatin1StringView("read"),
@@ -260,6 +266,7 @@ bool HistoryStore::readAttemptRow(const QSqlDatabase& database, qint64 id, Attem
     attempt->score.percentText = CodePageOf(query.value(9));
     attempt->timeLimit = static_cast<std::int16_t>(query.value(10).toInt());
     attempt->timeTakenMs = query.value(11).toLongLong();
+    attempt->practice = query.value(14).toInt() != 0;
     return true;
 }
 
@@ -295,8 +302,9 @@ std::optional<AttemptRecord> HistoryStore::loadAttempt(qint64 id, QString* error
         if (!AppendListedQuestion(query, attempt)) {
             return failed(LacksQuestion(id));
         }
-        chosen.push_back(query.value(6).toLongLong());
-        encodings.push_back(ReadQuestionTexts(query, 7, attempt.questions.back()));
+        chosen.push_back(query.value(QuestionListColumnCount).toLongLong());
+        encodings.push_back(
+            ReadQuestionTexts(query, QuestionListColumnCount + 1, attempt.questions.back()));
     }
     if (query.lastError().isValid()) {
         return failed(SqlReason(query.lastError()));

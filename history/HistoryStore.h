@@ -26,6 +26,7 @@ struct AttemptSummary
     int percent = 0;   // P
     int timeLimit = 0; // minutes, 0 for none
     qint64 timeTakenMs = 0;
+    bool practice = false;
 };
 
 // A question of one exam and how often it was missed over its stored attempts.

@@ -13,6 +13,7 @@
 #include <QAbstractTableModel>
 #include <QBoxLayout>
 #include <QChartView>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QHeaderView>
@@ -99,6 +100,7 @@ public:
         Percent,
         TimeTaken,
         TimeLimit,
+        Mode,
         ColumnCount
     };
 
@@ -163,6 +165,8 @@ public:
         case TimeLimit:
             return attempt->timeLimit > 0 ? QStringLiteral("%1 min").arg(attempt->timeLimit)
                                           : QStringLiteral("none");
+        case Mode:
+            return attempt->practice ? QStringLiteral("Practice") : QStringLiteral("Exam");
         default:
             return {};
         }
@@ -179,8 +183,8 @@ public:
         if (role != Qt::DisplayRole) {
             return {};
         }
-        static const char* const titles[] = {"Date",    "Exam",       "Questions", "Correct",
-                                             "Percent", "Time taken", "Time limit"};
+        static const char* const titles[] = {"Date",    "Exam",       "Questions",  "Correct",
+                                             "Percent", "Time taken", "Time limit", "Mode"};
         return section >= 0 && section < ColumnCount ? QString::fromLatin1(titles[section])
                                                      : QVariant();
     }
@@ -231,12 +235,11 @@ frmHistory::frmHistory(ExamState& state, HistoryStore& store, QWidget* parent)
     {
         AttemptTableModel::Column column;
         const char* widest;
-    } widths[] = {{AttemptTableModel::Date, "0000-00-00 00:00"},
-                  {AttemptTableModel::Questions, "Questions"},
-                  {AttemptTableModel::Correct, "Correct"},
-                  {AttemptTableModel::Percent, "Percent"},
-                  {AttemptTableModel::TimeTaken, "00 min 00 s"},
-                  {AttemptTableModel::TimeLimit, "Time limit"}};
+    } widths[] = {
+        {AttemptTableModel::Date, "0000-00-00 00:00"}, {AttemptTableModel::Questions, "Questions"},
+        {AttemptTableModel::Correct, "Correct"},       {AttemptTableModel::Percent, "Percent"},
+        {AttemptTableModel::TimeTaken, "00 min 00 s"}, {AttemptTableModel::TimeLimit, "Time limit"},
+        {AttemptTableModel::Mode, "Practice"}};
     for (const auto& width : widths) {
         header->resizeSection(width.column,
                               metrics.horizontalAdvance(QString::fromLatin1(width.widest)) + air);
@@ -344,6 +347,14 @@ void frmHistory::makeChart()
     // so the view's own comes after.)
     chtPercent->viewport()->setFocusPolicy(Qt::NoFocus);
     chtPercent->setFocusPolicy(Qt::StrongFocus);
+
+    // Reached by its access key, outside the window's Tab round.
+    chkIncludePractice = new QCheckBox(QStringLiteral("Include &practice"), this);
+    chkIncludePractice->setObjectName(QStringLiteral("chkIncludePractice"));
+    chkIncludePractice->setFont(VerdanaFont(8.25));
+    chkIncludePractice->setFocusPolicy(Qt::ClickFocus);
+    connect(chkIncludePractice, &QCheckBox::toggled, this,
+            [this] { showPercentages(shownExam_.value_or(QString())); });
 }
 
 void frmHistory::makeMissedList()
@@ -377,7 +388,11 @@ void frmHistory::layOut()
 
     auto* exam = new QHBoxLayout;
     exam->setSpacing(Twips(PageMargin));
-    exam->addWidget(chtPercent, 1);
+    auto* chart = new QVBoxLayout;
+    chart->setSpacing(Twips(60));
+    chart->addWidget(chtPercent, 1);
+    chart->addWidget(chkIncludePractice, 0, Qt::AlignLeft);
+    exam->addLayout(chart, 1);
     exam->addLayout(missed, 1);
 
     auto* page = new QVBoxLayout;
@@ -425,6 +440,7 @@ void frmHistory::refresh()
 
     lstAttempts->setVisible(!none);
     chtPercent->setVisible(!none);
+    chkIncludePractice->setVisible(!none);
     lblMissed->setVisible(!none);
     lstMissed->setVisible(!none);
     lblNoAttempts->setVisible(none);
@@ -479,7 +495,8 @@ void frmHistory::showPercentages(const QString& examName)
     // The table is newest first; the chart reads left to right.
     const std::vector<AttemptSummary>& attempts = attempts_->attempts();
     for (auto attempt = attempts.rbegin(); attempt != attempts.rend(); ++attempt) {
-        if (attempt->examName == examName && !examName.isEmpty()) {
+        const bool drawn = !attempt->practice || chkIncludePractice->isChecked();
+        if (attempt->examName == examName && !examName.isEmpty() && drawn) {
             points += QPointF(static_cast<qreal>(attempt->startedMs), attempt->percent);
             spoken += QStringLiteral("%1 on %2")
                           .arg(PercentText(attempt->percent), DateText(attempt->startedMs));

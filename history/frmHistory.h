@@ -8,6 +8,7 @@ class HistoryStore;
 class HoverGroup;
 class LabelButton;
 class QChartView;
+class QCheckBox;
 class QDateTimeAxis;
 class QLabel;
 class QLineSeries;
@@ -40,6 +41,8 @@ public:
     LabelButton* cmdClose;
     QTreeView* lstAttempts;
     QChartView* chtPercent;
+    // Under the chart: practice attempts are drawn too when ticked; off when the window opens.
+    QCheckBox* chkIncludePractice;
     QLabel* lblMissed;
     QTreeWidget* lstMissed;
     QLabel* lblNoAttempts;

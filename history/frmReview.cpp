@@ -42,6 +42,30 @@ constexpr int ExplanationLeft = ToolbarEntryLefts[2];
 constexpr int ExhibitLeft = ToolbarEntryLefts[3];
 constexpr int CloseLeft = ToolbarEntryLefts[4];
 
+// What the flag and the practice checks of a question were; empty when there is nothing to tell.
+QString ReviewMarksText(const AttemptQuestion& question, bool practice)
+{
+    QStringList told;
+    if (question.flagged) {
+        told += QStringLiteral("You flagged this question for review.");
+    }
+    if (practice) {
+        const int tries = question.tries;
+        if (tries == 1) {
+            told += QStringLiteral("In practice, right at the first try.");
+        } else if (tries > 1) {
+            told += QStringLiteral("In practice, right at try %1.").arg(tries);
+        } else if (tries < 0) {
+            told += QStringLiteral("In practice, not yet right after %1 %2.")
+                        .arg(-tries)
+                        .arg(tries == -1 ? QStringLiteral("try") : QStringLiteral("tries"));
+        } else {
+            told += QStringLiteral("In practice, never checked.");
+        }
+    }
+    return told.join(QLatin1Char(' '));
+}
+
 // The widest the question's lines grow in a wide window, in twips.
 constexpr int ReadingWidth = 12000;
 
@@ -134,6 +158,10 @@ frmReview::frmReview(ExamState& state, LazyAttempt attempt, QWidget* parent)
         QStringLiteral("Your choices changed after this question was last marked; those later "
                        "choices were not counted."),
         VerdanaFont(8.25), NavyText);
+    lblReviewMarks = WrappedDesignLabel(areaQuestion, QStringLiteral("lblReviewMarks"), QString(),
+                                        VerdanaFont(8.25), NavyText);
+    lblReviewMarks->setTextFormat(Qt::PlainText);
+    lblReviewMarks->hide();
     txtQuestion = makeLabel("txtQuestion", 9.75, NavyText);
     lblExplanation = makeLabel("lblExplanation", 9.75, ThemeBlue);
     lblExplanation->setText(QStringLiteral("Explanation"));
@@ -149,6 +177,7 @@ frmReview::frmReview(ExamState& state, LazyAttempt attempt, QWidget* parent)
     page->addWidget(lblNumber);
     page->addWidget(lblVerdict);
     page->addWidget(lblNotCounted);
+    page->addWidget(lblReviewMarks);
     page->addSpacing(Twips(180));
     page->addWidget(txtQuestion);
     page->addSpacing(Twips(240));
@@ -336,6 +365,7 @@ void frmReview::fillQuestion()
         areaQuestion->setReadingOrder({lblNumber});
         lblVerdict->hide();
         lblNotCounted->hide();
+        lblReviewMarks->hide();
         txtQuestion->hide();
         lblExplanation->hide();
         txtExplanation->hide();
@@ -359,6 +389,11 @@ void frmReview::fillQuestion()
     QList<QWidget*> reading{lblNumber, lblVerdict};
     if (question.laterChoicesNotCounted) {
         reading += lblNotCounted;
+    }
+    lblReviewMarks->setText(ReviewMarksText(question, attempt_.practice));
+    lblReviewMarks->setVisible(!lblReviewMarks->text().isEmpty());
+    if (!lblReviewMarks->isHidden()) {
+        reading += lblReviewMarks;
     }
     reading += txtQuestion;
     while (answerRows.size() < question.answers.size()) {

@@ -65,6 +65,8 @@ public:
     QLabel* lblVerdict;
     // Under the verdict of a question whose choices changed after its last marking.
     QLabel* lblNotCounted;
+    // Under those: the question's flag for review and, of a practice attempt, its tries.
+    QLabel* lblReviewMarks;
     QLabel* txtQuestion;
     // The module's own explanation under the answers, hidden when the question has none.
     QLabel* lblExplanation;

@@ -3,17 +3,23 @@
 #include "exam/frmStartTest.h"
 #include "history/ExamJournal.h"
 #include "history/HistoryDatabase.h"
+#include "history/frmHistory.h"
+#include "history/frmReview.h"
 #include "results/frmGraph.h"
 #include "shell/Application.h"
+#include "shell/frmChooser.h"
 #include "shell/frmSplash.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/ProgramTest.h"
 #include "tests/support/WhenModal.h"
 #include "widgets/LabelButton.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeView>
@@ -131,6 +137,11 @@ TEST_F(PracticeTest, AWrongAnswerShowsTheRightOneLocksComesBackAndCountsOnce)
     EXPECT_TRUE(page.lblVerdict->text().startsWith("You answered this question correctly."));
 
     // Only the first answer counts: four of five.
+    while (!page.session().lastOnScreen()) {
+        next(page);
+        choose(page, "Right");
+        next(page);
+    }
     MessageAnswerer finish;
     finish.click("cmdYes");
     next(page);
@@ -243,6 +254,57 @@ TEST_F(PracticeTest, NoGoingBackDisablesBackAndEarlierRows)
     EXPECT_FALSE(firstEnabled);
     EXPECT_TRUE(laterEnabled);
     EXPECT_EQ(state.CurrentQuestion, 1);
+}
+
+// The practice attempt is kept with its mode, its flags and its tries: the review tells them,
+// the history says "Practice" and draws it only when asked to.
+TEST_F(PracticeTest, AKeptPracticeAttemptShowsItsModeFlagsAndTries)
+{
+    startAndSettle();
+    frmQuestions& page = startExam(2, true);
+    choose(page, "Wrong");
+    ClickOn(page.chkFlag);
+    next(page);
+    next(page);
+    choose(page, "Right");
+    next(page);
+    next(page);
+    ASSERT_TRUE(page.windowTitle().endsWith(" (again)"));
+    choose(page, "Right");
+    next(page);
+    WhenModal<frmOverview> overview([](frmOverview& window) { ClickOn(window.cmdEndExam); });
+    MessageAnswerer finish;
+    finish.click("cmdYes");
+    next(page);
+    ASSERT_TRUE(WaitFor([this] { return app->scoreCard() != nullptr; }));
+    dialog.choose(folder.filePath(QStringLiteral("results.htm")));
+    ClickOn(app->scoreCard()->cmdSave);
+    ASSERT_TRUE(WaitFor([this] { return app->scoreCard() == nullptr; }));
+
+    app->mainWindow()->mnuReview->trigger();
+    frmReview* review = app->mainWindow()->findChild<frmReview*>();
+    ASSERT_NE(review, nullptr);
+    review->showQuestion(0);
+    EXPECT_EQ(review->lblReviewMarks->text(),
+              "You flagged this question for review. In practice, right at try 2.");
+    review->showQuestion(1);
+    EXPECT_EQ(review->lblReviewMarks->text(), "In practice, right at the first try.");
+    review->close();
+
+    app->mainWindow()->mnuHistory->trigger();
+    frmHistory* history = app->historyWindow();
+    ASSERT_NE(history, nullptr);
+    const QAbstractItemModel* attempts = history->lstAttempts->model();
+    ASSERT_EQ(attempts->rowCount(), 1);
+    const int mode = attempts->columnCount() - 1;
+    EXPECT_EQ(attempts->headerData(mode, Qt::Horizontal).toString(), "Mode");
+    EXPECT_EQ(attempts->index(0, mode).data().toString(), "Practice");
+    const auto points = [history] {
+        return qobject_cast<QLineSeries*>(history->chtPercent->chart()->series().at(0))->count();
+    };
+    EXPECT_EQ(points(), 0);
+    ClickOn(history->chkIncludePractice);
+    EXPECT_EQ(points(), 1);
 }
 
 } // namespace
