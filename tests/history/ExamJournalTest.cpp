@@ -312,4 +312,29 @@ TEST(ExamJournalKilled, TheLastChangeSurvivesTheProgramBeingKilled)
     ExpectSameSnapshot(*loaded, expected);
 }
 
+// The mode, the flags and the practice tries come back as they were begun and then changed.
+TEST_F(ExamJournalTest, KeepsTheModeFlagsAndTries)
+{
+    QString error;
+    ASSERT_TRUE(database.open(&error)) << error.toStdString();
+    ExamSnapshot snapshot = Snapshot(3);
+    snapshot.practice = true;
+    snapshot.noGoingBack = true;
+    snapshot.flags = {true, false, false};
+    snapshot.tries = {-2, 0, 0};
+    ASSERT_TRUE(journal.begin(snapshot, &error)) << error.toStdString();
+    ASSERT_TRUE(journal.recordQuestion(2, Slots({1}), Slots({1}), 1, 2, 62000, &error,
+                                       ReviewMarks{true, 1}))
+        << error.toStdString();
+    ASSERT_TRUE(journal.recordQuestion(0, {}, {}, 0, 2, 63000, &error, ReviewMarks{false, 3}))
+        << error.toStdString();
+
+    const std::optional<ExamSnapshot> loaded = journal.load(&error);
+    ASSERT_TRUE(loaded.has_value()) << error.toStdString();
+    EXPECT_TRUE(loaded->practice);
+    EXPECT_TRUE(loaded->noGoingBack);
+    EXPECT_EQ(loaded->flags, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(loaded->tries, (std::vector<std::int16_t>{3, 0, 1}));
+}
+
 } // namespace
