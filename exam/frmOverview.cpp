@@ -53,12 +53,14 @@ frmOverview::frmOverview(const ExamState& state, const ExamSession& session, Pur
     if (purpose == Purpose::BeforeEnd) {
         cmdEndExam = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("&End exam"),
                                      this, QStringLiteral("cmdEndExam"));
+        cmdEndExam->setFixedSize(Twips(1200), Twips(285));
         connect(cmdEndExam, &LabelButton::clicked, this, [this] { done(EndExam); });
         hover_->addButton(cmdEndExam);
         buttons->addWidget(cmdEndExam);
     }
     cmdClose = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("&Close"), this,
                                QStringLiteral("cmdClose"));
+    cmdClose->setFixedSize(Twips(1200), Twips(285));
     connect(cmdClose, &LabelButton::clicked, this, &QDialog::reject);
     hover_->addButton(cmdClose);
     buttons->addWidget(cmdClose);

@@ -158,6 +158,8 @@ frmQuestions::frmQuestions(ExamState& state, std::shared_ptr<ExamSession> sessio
     chkFlag->setCursor(HandCursor());
     SetBackColour(chkFlag, ThemeBlue);
     SetForeColour(chkFlag, WhiteText);
+    // A button fills its background with its button colour; the strip's blue is the window's.
+    chkFlag->setBackgroundRole(QPalette::Window);
     chkFlag->adjustSize();
     chkFlag->move(Clicker.back()->geometry().right() + 1 + Twips(TimeLeftMargin),
                   std::max(0, (tbBack->height() - chkFlag->height()) / 2));

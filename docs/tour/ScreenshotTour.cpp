@@ -1,7 +1,9 @@
 // Takes the README's screenshots from the real windows: the Active Menu, a question with an
-// exhibit, the score card, a timed exam's countdown, and the review and history windows after
-// three attempts, on a sample module. Run by scripts/screenshots.sh.
+// exhibit, the score card, a timed exam's countdown, the review and history windows after
+// three attempts, a checked practice question and the exam overview, on a sample module. Run by
+// scripts/screenshots.sh.
 #include "core/ExamState.h"
+#include "exam/frmOverview.h"
 #include "exam/frmQuestions.h"
 #include "exam/frmStartTest.h"
 #include "history/frmHistory.h"
@@ -50,6 +52,75 @@ bool Save(QWidget* window, const QString& path)
     QCoreApplication::processEvents();
     const bool saved = window && window->grab().save(path);
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+// A practice exam's first question answered wrongly and checked: its verdict under the answers.
+bool PracticeShot(Application& program, ExamState& state, const QDir& output)
+{
+    program.OpenExam();
+    frmStartTest* options = program.optionsWindow();
+    if (!options) {
+        return false;
+    }
+    options->chkPractice->setChecked(true);
+    options->txtTimeLimit->setText(QStringLiteral("0"));
+    Q_EMIT options->Clicker[0]->clicked();
+    frmQuestions* page = program.questionPage();
+    if (!page) {
+        return false;
+    }
+    // A one-answer question, answered wrongly.
+    while (page->chkAnswers.front()->isVisible()) {
+        page->ClickerClick(frmQuestions::Next);
+        page->ClickerClick(frmQuestions::Next);
+    }
+    const auto q = static_cast<size_t>(state.CurrentQuestion);
+    for (size_t slot = 0; slot < static_cast<size_t>(state.CurrentAnswerCount); ++slot) {
+        if (!state.CorrectMatrix[q][slot]) {
+            page->optAnswers[slot]->setChecked(true);
+            break;
+        }
+    }
+    page->ClickerClick(frmQuestions::Next);
+    return Save(program.mainWindow(), output.filePath("practice.png"));
+}
+
+// An exam with its second question flagged, and the overview opened over it.
+bool OverviewShot(Application& program, ExamState& state, const QDir& output)
+{
+    program.OpenExam();
+    frmStartTest* options = program.optionsWindow();
+    if (!options) {
+        return false;
+    }
+    options->chkPractice->setChecked(false);
+    Q_EMIT options->Clicker[0]->clicked();
+    frmQuestions* page = program.questionPage();
+    if (!page) {
+        return false;
+    }
+    for (int asked = 0; asked < 3; ++asked) {
+        const auto q = static_cast<size_t>(state.CurrentQuestion);
+        const bool multiple = page->chkAnswers.front()->isVisible();
+        for (size_t slot = 0; slot < static_cast<size_t>(state.CurrentAnswerCount); ++slot) {
+            if (state.CorrectMatrix[q][slot]) {
+                (multiple ? static_cast<QAbstractButton*>(page->chkAnswers[slot])
+                          : page->optAnswers[slot])
+                    ->setChecked(true);
+            }
+        }
+        page->chkFlag->setChecked(asked == 1);
+        page->ClickerClick(frmQuestions::Next);
+    }
+    bool saved = false;
+    QTimer::singleShot(300, [&saved, &output] {
+        if (auto* overview = qobject_cast<frmOverview*>(QApplication::activeModalWidget())) {
+            saved = Save(overview, output.filePath("overview.png"));
+            overview->reject();
+        }
+    });
+    page->ShowOverview();
     return saved;
 }
 
@@ -171,6 +242,9 @@ int main(int argc, char* argv[])
         return 1;
     }
     saved = Save(program.historyWindow(), output.filePath("history.png")) && saved;
+    program.historyWindow()->close();
+    saved = PracticeShot(program, state, output) && saved;
+    saved = OverviewShot(program, state, output) && saved;
     program.Exit();
     return saved ? 0 : 1;
 }
