@@ -173,6 +173,7 @@ frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent),
         box->setFont(text);
         SetBackColour(box, WindowWhite);
         SetForeColour(box, NavyText);
+        box->setBackgroundRole(QPalette::Window);
         box->adjustSize();
         box->move(Twips(ChoicesLeft), top);
         return box;
