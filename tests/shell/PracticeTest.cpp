@@ -307,4 +307,47 @@ TEST_F(PracticeTest, AKeptPracticeAttemptShowsItsModeFlagsAndTries)
     EXPECT_EQ(points(), 1);
 }
 
+// The entry point for a practice of chosen questions: exactly those, in that order, untimed.
+TEST_F(PracticeTest, APracticeOfGivenQuestionsStartsOnTheLoadedModule)
+{
+    startAndSettle();
+    open(writeModule(QStringLiteral("exam.prx"), ExplainedModule(5)));
+    state.TimeLimit = 30;
+    EXPECT_FALSE(app->examRoad().beginPractice({2, 9}, "hash"));
+    EXPECT_EQ(app->questionPage(), nullptr);
+    ASSERT_TRUE(app->examRoad().beginPractice({4, 2}, "hash"));
+    frmQuestions* page = app->questionPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->windowTitle(), "Question 1 of 2");
+    EXPECT_EQ(questionText(*page), "Question 4");
+    EXPECT_TRUE(page->session().practice());
+    EXPECT_FALSE(page->session().timed());
+    choose(*page, "Wrong");
+    next(*page);
+    EXPECT_TRUE(page->lblVerdict->isVisible());
+}
+
+// Practice is off on a first start and remembered once chosen; no going back is never carried.
+TEST_F(PracticeTest, PracticeModeIsRememberedForTheNextExam)
+{
+    startAndSettle();
+    open(writeModule(QStringLiteral("exam.prx"), ExplainedModule(2)));
+    frmStartTest* options = app->optionsWindow();
+    ASSERT_NE(options, nullptr);
+    EXPECT_FALSE(options->chkPractice->isChecked());
+    EXPECT_FALSE(options->chkNoGoingBack->isChecked());
+    options->chkPractice->setChecked(true);
+    options->chkNoGoingBack->setChecked(true);
+    ClickOn(options->Clicker[0]);
+    ASSERT_NE(app->questionPage(), nullptr);
+    EXPECT_TRUE(state.PracticeMode);
+    EXPECT_TRUE(state.NoGoingBack);
+    MessageAnswerer closeIt;
+    closeIt.click("cmdYes");
+    open(writeModule(QStringLiteral("exam.prx"), ExplainedModule(2)));
+    ASSERT_NE(app->optionsWindow(), nullptr);
+    EXPECT_TRUE(app->optionsWindow()->chkPractice->isChecked());
+    EXPECT_FALSE(app->optionsWindow()->chkNoGoingBack->isChecked());
+}
+
 } // namespace
