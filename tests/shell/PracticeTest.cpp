@@ -17,12 +17,16 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeView>
+#include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -154,29 +158,39 @@ TEST_F(PracticeTest, AWrongAnswerShowsTheRightOneLocksComesBackAndCountsOnce)
     EXPECT_EQ(right, 4);
 }
 
-TEST_F(PracticeTest, AFlagIsKeptThroughBackNextAndAnAbruptEnd)
+// A flag set, kept through Back and Next, and a program killed outright: the next start puts it
+// back with the exam.
+TEST_F(PracticeTest, AFlagIsKeptThroughBackNextAndAKill)
 {
-    startAndSettle();
-    frmQuestions& page = startExam(3, false);
-    next(page);
-    // Alt+F, where the keyboard is on the page.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
-    // A button's access key clicks it the way a button is seen to be pressed, a moment later.
-    EXPECT_TRUE(WaitFor([&page] { return page.chkFlag->isChecked(); }));
-    ClickOn(page.Clicker[frmQuestions::Back]);
-    EXPECT_FALSE(page.chkFlag->isChecked());
-    next(page);
-    EXPECT_TRUE(page.chkFlag->isChecked());
-    next(page);
-    EXPECT_FALSE(page.chkFlag->isChecked());
-    ClickOn(page.Clicker[frmQuestions::Back]);
+    const QString module = writeModule(QStringLiteral("exam.prx"), ExplainedModule(3));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PROCTORA_TEST_DATA_HOME"),
+                       qEnvironmentVariable("XDG_DATA_HOME"));
+    environment.insert(QStringLiteral("PROCTORA_TEST_MODULE"), module);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=PracticeChild.DISABLED_FlagsUntilKilled"),
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(child.waitForStarted());
+    bool flagged = false;
+    while (!flagged && child.state() == QProcess::Running) {
+        if (!child.canReadLine() && !child.waitForReadyRead(10000)) {
+            break;
+        }
+        while (child.canReadLine()) {
+            flagged = flagged || child.readLine().trimmed() == "flagged";
+        }
+    }
+    ASSERT_TRUE(flagged) << "the child never flagged its question";
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished());
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
 
-    // Ended without Exit, as a killed program is: only what was journaled as it went is there.
     const std::optional<ExamSnapshot> left = journaled();
     ASSERT_TRUE(left.has_value());
     EXPECT_EQ(left->flags, (std::vector<bool>{false, true, false}));
-    app.reset();
-    state = ExamState();
     MessageAnswerer resume;
     resume.click("cmdYes");
     startAndSettle();
@@ -185,6 +199,40 @@ TEST_F(PracticeTest, AFlagIsKeptThroughBackNextAndAnAbruptEnd)
     EXPECT_EQ(state.CurrentQuestion, 1);
     EXPECT_TRUE(resumed->chkFlag->isChecked());
     EXPECT_EQ(state.FlaggedQuestions, (std::vector<bool>{false, true, false}));
+}
+
+// The program the test above kills: it flags the second question with its key, goes Back and
+// Next around it, tells it on its output and waits.
+class PracticeChild : public PracticeTest
+{
+};
+
+TEST_F(PracticeChild, DISABLED_FlagsUntilKilled)
+{
+    startAndSettle();
+    dialog.choose(qEnvironmentVariable("PROCTORA_TEST_MODULE"));
+    app->OpenExam();
+    frmStartTest* options = app->optionsWindow();
+    ASSERT_NE(options, nullptr);
+    ClickOn(options->Clicker[0]);
+    frmQuestions* page = app->questionPage();
+    ASSERT_NE(page, nullptr);
+    next(*page);
+    // Alt+F, where the keyboard is on the page.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+    // A button's access key clicks it the way a button is seen to be pressed, a moment later.
+    ASSERT_TRUE(WaitFor([page] { return page->chkFlag->isChecked(); }));
+    ClickOn(page->Clicker[frmQuestions::Back]);
+    ASSERT_FALSE(page->chkFlag->isChecked());
+    next(*page);
+    ASSERT_TRUE(page->chkFlag->isChecked());
+    next(*page);
+    ASSERT_FALSE(page->chkFlag->isChecked());
+    ClickOn(page->Clicker[frmQuestions::Back]);
+    std::printf("flagged\n");
+    std::fflush(stdout);
+    // Waits to be killed.
+    QTest::qWait(60000);
 }
 
 TEST_F(PracticeTest, EndWithWorkLeftShowsTheOverviewThenTheUsualQuestion)
