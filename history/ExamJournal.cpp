@@ -130,8 +130,8 @@ bool ExamJournal::begin(const ExamSnapshot& snapshot, QString* error)
     }
     query.prepare(QStringLiteral("INSERT INTO journal (id, module_path, module_hash, exam_name,"
                                  " seed, started_ms, questions, current_question, time_limit,"
-                                 " elapsed_ms, marked, ended_ms, encoding)"
-                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                 " elapsed_ms, marked, ended_ms, encoding, pass_mark)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     query.addBindValue(JournalId);
     query.addBindValue(QByteArray::fromStdString(snapshot.modulePath));
     query.addBindValue(QString::fromStdString(snapshot.moduleHash));
@@ -145,6 +145,7 @@ bool ExamJournal::begin(const ExamSnapshot& snapshot, QString* error)
     query.addBindValue(snapshot.marked ? 1 : 0);
     query.addBindValue(static_cast<qint64>(snapshot.endedMs));
     query.addBindValue(EncodingName(snapshot.encoding));
+    query.addBindValue(snapshot.passMark);
     if (!query.exec()) {
         return failed(query.lastError());
     }
@@ -310,7 +311,7 @@ std::optional<ExamSnapshot> ExamJournal::load(QString* error) const
     if (!query.exec(QStringLiteral(
             "SELECT module_path, module_hash, exam_name, seed, started_ms, questions,"
             " current_question, question_numbers, time_limit, elapsed_ms, marked, ended_ms,"
-            " encoding FROM journal JOIN journal_order ON journal_order.journal_id = "
+            " encoding, pass_mark FROM journal JOIN journal_order ON journal_order.journal_id = "
             "journal.id"))) {
         return failed(SqlReason(query.lastError()));
     }
@@ -334,6 +335,7 @@ std::optional<ExamSnapshot> ExamJournal::load(QString* error) const
     snapshot.elapsedMs = query.value(9).toLongLong();
     snapshot.marked = query.value(10).toInt() != 0;
     snapshot.endedMs = query.value(11).toLongLong();
+    snapshot.passMark = static_cast<std::int16_t>(query.value(13).toInt());
     if (count < 0 || order.size() != count * static_cast<qint64>(sizeof(std::int32_t))) {
         return failed(QStringLiteral("the order of its running exam's questions is damaged"));
     }

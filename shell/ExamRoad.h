@@ -117,7 +117,7 @@ private:
     // The SHA-256 of the loaded module: the one begun when it loaded, else read now.
     std::string loadedModuleHash();
     void examMarked();
-    void showScoreCard(const ExamScore& score);
+    void showScoreCard(const FinishedExam& finished);
 
     ExamState& state_;
     FileDialog& dialog_;

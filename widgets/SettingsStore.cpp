@@ -80,3 +80,13 @@ void RememberTimeLimit(int minutes)
 {
     Remember(TimeLimitKey, QString::number(minutes));
 }
+
+QString PassMarkSetting()
+{
+    return ReadSetting(SettingsSection, PassMarkKey, QStringLiteral("0"));
+}
+
+void RememberPassMark(int percent)
+{
+    Remember(PassMarkKey, QString::number(percent));
+}

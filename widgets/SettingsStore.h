@@ -14,6 +14,7 @@ inline constexpr QLatin1StringView ModuleFolderKey{"Directory"};   // folder of 
 inline constexpr QLatin1StringView ResultsFolderKey{"RDirectory"}; // folder of the last results
 inline constexpr QLatin1StringView SiteUrlKey{"SiteUrl"};
 inline constexpr QLatin1StringView TimeLimitKey{"TimeLimit"}; // minutes of the last exam started
+inline constexpr QLatin1StringView PassMarkKey{"PassMark"};   // percent of the last exam started
 
 // The stored value, or defaultValue when there is none.
 QString ReadSetting(const QString& section, const QString& key, const QString& defaultValue);
@@ -44,3 +45,9 @@ QString TimeLimitSetting();
 
 // Remembers the minutes of the exam started, reported like RememberFolder when it cannot be.
 void RememberTimeLimit(int minutes);
+
+// "PassMark" of section "MRP" as stored, default "0"; read as a typed pass mark is.
+QString PassMarkSetting();
+
+// Remembers the pass mark of the exam started, reported like RememberFolder when it cannot be.
+void RememberPassMark(int percent);
