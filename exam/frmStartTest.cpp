@@ -185,7 +185,7 @@ frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent),
     lblPassMark->setBuddy(txtPassMark);
     txtPassMark->setAccessibleName(QStringLiteral("Pass mark in percent"));
     txtPassMark->setAccessibleDescription(QStringLiteral("From 0 to 100 percent, 0 for none"));
-    cmdTopics = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("&Topics..."), this,
+    cmdTopics = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("T&opics..."), this,
                                 QStringLiteral("cmdTopics"));
     cmdTopics->setGeometry(QRect(txtPassMark->geometry().right() - Twips(1200) + 1,
                                  txtPassMark->geometry().bottom() + Twips(RowGap + 60), Twips(1200),

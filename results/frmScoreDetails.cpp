@@ -39,8 +39,12 @@ frmScoreDetails::frmScoreDetails(const QString& passText, const std::vector<Topi
     lstTopics->setRootIsDecorated(false);
     lstTopics->setUniformRowHeights(true);
     lstTopics->setAllColumnsShowFocus(true);
-    lstTopics->header()->setStretchLastSection(true);
-    lstTopics->header()->setSectionResizeMode(Topic, QHeaderView::ResizeToContents);
+    QHeaderView* header = lstTopics->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(Topic, QHeaderView::Stretch);
+    header->setSectionResizeMode(Bar, QHeaderView::Fixed);
+    header->resizeSection(Bar, Twips(1500));
     for (const TopicScore& topic : topics) {
         const QString name = topic.topic.empty() ? QString::fromLatin1(NoTopicName)
                                                  : FromModuleText(topic.topic, encoding);

@@ -1,5 +1,5 @@
 // Takes the README's screenshots from the real windows: the Active Menu, a question with an
-// exhibit, the score card, a timed exam's countdown, and the review and history windows after
+// exhibit, the score card and its score details, a timed exam's countdown, and the review and history windows after
 // three attempts, on a sample module. Run by scripts/screenshots.sh.
 #include "core/ExamState.h"
 #include "exam/frmQuestions.h"
@@ -7,6 +7,7 @@
 #include "history/frmHistory.h"
 #include "history/frmReview.h"
 #include "results/frmGraph.h"
+#include "results/frmScoreDetails.h"
 #include "shell/Application.h"
 #include "shell/DesktopIdentity.h"
 #include "shell/frmChooser.h"
@@ -50,6 +51,28 @@ bool Save(QWidget* window, const QString& path)
     QCoreApplication::processEvents();
     const bool saved = window && window->grab().save(path);
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+// The score card's Details of the exam on it, with the pass line over the score by topic.
+bool SaveScoreDetails(frmGraph* card, const QString& path)
+{
+    if (!card || !card->cmdDetails->isVisible()) {
+        std::printf("no score details on the card for %s\n", qPrintable(path));
+        return false;
+    }
+    bool saved = false;
+    // Photographed once it shows, while its own loop runs, then closed.
+    QTimer shot;
+    QObject::connect(&shot, &QTimer::timeout, [&] {
+        if (auto* details = qobject_cast<frmScoreDetails*>(QApplication::activeModalWidget())) {
+            shot.stop();
+            saved = Save(details, path);
+            details->accept();
+        }
+    });
+    shot.start(50);
+    Q_EMIT card->cmdDetails->clicked();
     return saved;
 }
 
@@ -155,6 +178,7 @@ int main(int argc, char* argv[])
         }
     }
     saved = Save(program.scoreCard(), output.filePath("score-card.png")) && saved;
+    saved = SaveScoreDetails(program.scoreCard(), output.filePath("score-details.png")) && saved;
 
     program.historyFlows().ReviewLastExam();
     auto* review = program.mainWindow()->findChild<frmReview*>();
