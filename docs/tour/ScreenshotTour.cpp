@@ -1,6 +1,6 @@
 // Takes the README's screenshots from the real windows: the Active Menu, a question with an
-// exhibit, the score card and its score details, a timed exam's countdown, and the review and history windows after
-// three attempts, on a sample module. Run by scripts/screenshots.sh.
+// exhibit, the score card and its score details, a timed exam's countdown, and the review and
+// history windows after three attempts, on a sample module. Run by scripts/screenshots.sh.
 #include "core/ExamState.h"
 #include "exam/frmQuestions.h"
 #include "exam/frmStartTest.h"
