@@ -21,8 +21,9 @@ struct ExamState;
 // "History": the stored attempts newest first, the chosen exam's percentages over time, its
 // questions missed most often, its topics over time; attempts can be deleted. Deleted when closed.
 //
-// Keys: Enter on an attempt or a missed question opens its review, Delete deletes the chosen
-// attempt (after asking), Escape closes; Tab goes table, chart, missed questions, toolbar.
+// Keys: Enter on an attempt or a missed question opens its review, Enter on a topic practises
+// it, Delete deletes the chosen attempt (after asking), Escape closes; Tab goes table, chart,
+// missed questions, topics, toolbar.
 class frmHistory : public QDialog
 {
     Q_OBJECT
