@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <unordered_map>
 
 namespace {
 
@@ -137,41 +138,32 @@ std::vector<std::size_t> DrawAcrossTopics(std::span<const QuestionRow> table,
     return rows;
 }
 
-void TopicTally::add(std::string_view topic, int questions, int correct)
+std::vector<TopicScore> ScoreTopics(std::span<const QuestionRow> asked,
+                                    const std::vector<std::int16_t>& resultByQuestion)
 {
-    anyNamed_ |= !topic.empty();
-    auto found = rowOf_.find(topic);
-    if (found == rowOf_.end()) {
-        found = rowOf_.emplace(std::string(topic), rows_.size()).first;
-        rows_.push_back({std::string(topic), 0, 0, 0});
+    // The rows view the module's texts, which outlive the count.
+    std::unordered_map<std::string_view, size_t> rowOf;
+    std::vector<TopicScore> scores;
+    bool anyNamed = false;
+    for (size_t q = 0; q < asked.size(); ++q) {
+        const std::string_view topic = asked[q].topic;
+        anyNamed |= !topic.empty();
+        const auto [found, isNew] = rowOf.try_emplace(topic, scores.size());
+        if (isNew) {
+            scores.push_back({std::string(topic), 0, 0, 0});
+        }
+        TopicScore& score = scores[found->second];
+        ++score.questions;
+        score.correct += q < resultByQuestion.size() && resultByQuestion[q] == 1 ? 1 : 0;
     }
-    TopicScore& row = rows_[found->second];
-    row.questions += questions;
-    row.correct += correct;
-}
-
-std::vector<TopicScore> TopicTally::scores() const
-{
-    if (!anyNamed_) {
+    if (!anyNamed) {
         return {};
     }
-    std::vector<TopicScore> scores = rows_;
     for (TopicScore& score : scores) {
         score.percent = PercentOf(score.correct, score.questions);
     }
     std::sort(scores.begin(), scores.end(), Weaker<TopicScore>);
     return scores;
-}
-
-std::vector<TopicScore> ScoreTopics(std::span<const QuestionRow> asked,
-                                    const std::vector<std::int16_t>& resultByQuestion)
-{
-    TopicTally tally;
-    for (size_t q = 0; q < asked.size(); ++q) {
-        const bool right = q < resultByQuestion.size() && resultByQuestion[q] == 1;
-        tally.add(asked[q].topic, 1, right ? 1 : 0);
-    }
-    return tally.scores();
 }
 
 std::vector<TopicScore> ScoreExamTopics(const ExamState& state)

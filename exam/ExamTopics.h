@@ -8,7 +8,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // A topic of a module and its number of questions.
@@ -30,30 +29,9 @@ std::vector<std::size_t> DrawAcrossTopics(std::span<const QuestionRow> table,
                                           std::span<const std::string_view> ticked, int count,
                                           bool spread);
 
-// Adds up questions and correct answers per topic.
-class TopicTally
-{
-public:
-    void add(std::string_view topic, int questions, int correct);
-    // Weakest first: the lowest percent, then the most questions, then by name. Empty when no
-    // question added has a topic.
-    std::vector<TopicScore> scores() const;
-
-private:
-    struct Hash
-    {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const
-        {
-            return std::hash<std::string_view>{}(text);
-        }
-    };
-    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> rowOf_;
-    std::vector<TopicScore> rows_;
-    bool anyNamed_ = false;
-};
-
-// The score of each topic of the questions `asked`, with their verdicts of ResultByQuestion.
+// The score of each topic of the questions `asked`, with their verdicts of ResultByQuestion,
+// weakest first: the lowest percent, then the most questions, then by name. Empty when none of
+// them has a topic.
 std::vector<TopicScore> ScoreTopics(std::span<const QuestionRow> asked,
                                     const std::vector<std::int16_t>& resultByQuestion);
 // The same of the exam chosen in state: the first QuestionCount rows of QuestionTable.
@@ -78,6 +56,6 @@ struct TopicTrend
     int lastPercent = 0;  // of the latest
 };
 
-// Each topic of `attempts` (in any order) over time, weakest first as TopicTally orders them;
+// Each topic of `attempts` (in any order) over time, weakest first as ScoreTopics orders them;
 // none when no attempt had a topic.
 std::vector<TopicTrend> TopicTrends(std::span<const TopicAttempt> attempts);
