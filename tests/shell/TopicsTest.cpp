@@ -115,6 +115,11 @@ struct PassLineCase
     const char* line; // empty: none
 };
 
+void PrintTo(const PassLineCase& passLine, std::ostream* out)
+{
+    *out << "pass mark " << passLine.passMark;
+}
+
 class PassLineTest : public TopicsTest, public ::testing::WithParamInterface<PassLineCase>
 {
 };
