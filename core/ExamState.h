@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CodePage.h"
+#include "core/TopicScore.h"
 
 #include <array>
 #include <cstdint>
@@ -90,6 +91,8 @@ struct ExamState
     // The exam being taken.
     // Minutes it may take, 0 for no limit: the options screen's "Time limit:".
     std::int16_t TimeLimit = 0;
+    // Percent to pass, 0 for none: the options screen's "Pass mark:".
+    std::int16_t ExamPassMark = 0;
     std::int16_t CurrentQuestion = 0;
     std::int16_t CurrentAnswerCount = 0;
     std::vector<AnswerSlotRow> CorrectMatrix;
@@ -109,6 +112,8 @@ struct ExamState
     // One per question of a practice exam: 0 not checked yet, n > 0 right at its n-th check,
     // -n wrong at all n checks so far.
     std::vector<std::int16_t> PracticeTries;
+    // Of the marked exam, weakest first; empty when none of its questions has a topic.
+    std::vector<TopicScore> TopicScores;
     std::vector<bool> SavedSelections{false};
 
     // The answer of the last message window: 1 OK, 6 Yes, 7 No.

@@ -65,7 +65,7 @@ AttemptRecord RecordAttempt(const ExamState& state, const AnswerIndex& answers,
     attempt.modulePath = state.ModulePath;
     attempt.examName = state.ExamName;
     attempt.encoding = state.ModuleEncoding;
-    attempt.passMark = state.PassMark;
+    attempt.passMark = state.ExamPassMark;
     attempt.moduleHash = moduleHash;
     attempt.startedMs = startedMs;
     attempt.endedMs = endedMs;

@@ -53,7 +53,7 @@ struct AttemptRecord
     std::string modulePath; // the file system's bytes
     std::string examName;
     TextEncoding encoding = TextEncoding::Windows1252; // of every text of the attempt
-    std::int16_t passMark = 0;                         // percent, 0 when the module has none
+    std::int16_t passMark = 0;                         // percent, 0 when the exam had none
     std::string moduleHash;     // SHA-256 of the module file's bytes, lowercase hexadecimal
     std::int64_t startedMs = 0; // milliseconds since 1970-01-01 UTC
     std::int64_t endedMs = 0;
@@ -67,8 +67,8 @@ struct AttemptRecord
 // The attempt of the exam just marked in state: the first QuestionCount rows of QuestionTable,
 // each with its answers as `answers` lists them (at most AnswerSlots), the choices of
 // MarkedSelections (of SelectionMatrix for a question without them), the verdicts of
-// ResultByQuestion, the TimeLimit and each question's key. A question was shown when the page
-// filled its row of CorrectMatrix, or when the exam went as far as it.
+// ResultByQuestion, the TimeLimit, the ExamPassMark and each question's key. A question was shown
+// when the page filled its row of CorrectMatrix, or when the exam went as far as it.
 AttemptRecord RecordAttempt(const ExamState& state, const AnswerIndex& answers,
                             const ExamScore& score, const std::string& moduleHash,
                             std::int64_t startedMs, std::int64_t endedMs, std::int64_t timeTakenMs);

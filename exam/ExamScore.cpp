@@ -2,6 +2,7 @@
 
 #include "core/TextRules.h"
 
+#include <cmath>
 #include <numeric>
 
 ExamScore ScoreExam(const std::vector<std::int16_t>& resultByQuestion, int questionCount)
@@ -20,4 +21,22 @@ ExamScore ScoreExam(const std::vector<std::int16_t>& resultByQuestion, int quest
     score.percentText =
         "To the nearest percent, you have scored " + std::to_string(score.percent) + "%";
     return score;
+}
+
+std::optional<int> ReadPassMark(std::string_view text)
+{
+    const std::optional<double> number = ReadNumber(text);
+    if (!number || *number != std::floor(*number) || *number < 0 || *number > 100) {
+        return std::nullopt;
+    }
+    return static_cast<int>(*number);
+}
+
+std::string PassText(int percent, int passMark)
+{
+    if (passMark <= 0) {
+        return {};
+    }
+    return (percent >= passMark ? "Passed: " : "Not passed: ") + std::to_string(percent) +
+           " % with a pass mark of " + std::to_string(passMark) + " %.";
 }

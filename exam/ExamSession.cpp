@@ -2,6 +2,7 @@
 
 #include "core/TextRules.h"
 #include "exam/ExamCountdown.h"
+#include "exam/ExamTopics.h"
 #include "exam/Marking.h"
 
 #include <algorithm>
@@ -464,11 +465,14 @@ void ExamSession::finish()
     phase_ = ExamPhase::Marked;
     FinishedExam result;
     result.score = ScoreExam(state_->ResultByQuestion, state_->QuestionCount);
+    result.passText = PassText(result.score.percent, state_->ExamPassMark);
+    result.topics = ScoreExamTopics(*state_);
     result.startedMs = startedMs_;
     result.endedMs = clocks_.wall();
     result.elapsedMs = *stoppedElapsedMs_;
     result.timeRanOut = timeRanOut;
     state_->ScoreSummaryText = result.score.text;
+    state_->TopicScores = result.topics;
     finished_ = std::move(result);
 }
 

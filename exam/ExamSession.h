@@ -36,6 +36,10 @@ struct FinishedExam
     // The exam's own clock; the whole limit when the time ran out.
     std::int64_t elapsedMs = 0;
     bool timeRanOut = false;
+    // The line of the score against the exam's pass mark; empty without one.
+    std::string passText;
+    // Weakest first; empty when none of the exam's questions has a topic.
+    std::vector<TopicScore> topics;
 };
 
 // The running exam: the questions chosen and their order, the question on screen and the choices

@@ -16,6 +16,7 @@ ExamSnapshot SnapshotExam(const ExamState& state, const std::string& moduleHash,
     snapshot.seed = state.LoadSeed;
     snapshot.startedMs = startedMs;
     snapshot.timeLimit = state.TimeLimit;
+    snapshot.passMark = state.ExamPassMark;
     snapshot.elapsedMs = elapsedMs;
     snapshot.currentQuestion = state.CurrentQuestion;
     // One entry per question of the exam, whether or not the page has made its rows yet.
@@ -111,5 +112,6 @@ bool RestoreExam(const ExamSnapshot& snapshot, ExamState& state)
     state.FlaggedQuestions.resize(count, false);
     state.PracticeTries = snapshot.tries;
     state.PracticeTries.resize(count, 0);
+    state.ExamPassMark = snapshot.passMark;
     return true;
 }

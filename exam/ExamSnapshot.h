@@ -18,6 +18,7 @@ struct ExamSnapshot
     std::uint64_t seed = 0; // the LoadSeed of the load the exam was taken from
     std::int64_t startedMs = 0;
     std::int16_t timeLimit = 0;                // minutes, 0 for no limit
+    std::int16_t passMark = 0;                 // percent, 0 for none
     std::int64_t elapsedMs = 0;                // on the exam's own clock
     std::vector<std::int32_t> questionNumbers; // file question numbers, in the order shown
     std::int16_t currentQuestion = 0;
@@ -50,6 +51,6 @@ bool ChooseQuestions(ExamState& state, const std::vector<std::int32_t>& numbers)
 // Puts the snapshot's exam into state, which must hold the same module loaded with
 // snapshot.seed: the chosen questions in their order, the choices, the verdicts and the choices
 // they were given for (the choices themselves when the snapshot lacks them), the question on
-// screen and the time limit. false, with nothing of the exam restored, when the snapshot does
-// not fit the module.
+// screen, the time limit and the pass mark. false, with nothing of the exam restored, when the
+// snapshot does not fit the module.
 bool RestoreExam(const ExamSnapshot& snapshot, ExamState& state);

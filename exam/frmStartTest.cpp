@@ -4,6 +4,12 @@
 #include "core/ModuleReader.h"
 #include "core/TextRules.h"
 #include "exam/ExamCountdown.h"
+#include "exam/ExamScore.h"
+#include "exam/ExamSnapshot.h"
+#include "exam/ExamTopics.h"
+#include "exam/FileQuestion.h"
+#include "exam/frmTopics.h"
+#include "widgets/CodePageText.h"
 #include "widgets/DesignLabel.h"
 #include "widgets/HoverGroup.h"
 #include "widgets/LabelButton.h"
@@ -182,6 +188,27 @@ frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent),
                              QStringLiteral("Practice mode: chec&k each answer"), txtNum->y());
     chkNoGoingBack = makeChoice(QStringLiteral("chkNoGoingBack"), QStringLiteral("No &going back"),
                                 txtTimeLimit->y());
+    // The pass mark's row, like the time limit's under it, and Topics under that.
+    txtPassMark = MakeNumberBox(this, QStringLiteral("txtPassMark"), QStringLiteral("0"));
+    txtPassMark->setGeometry(txtTimeLimit->geometry().translated(0, Twips(345 + RowGap)));
+    const int passTop = labelTop + txtPassMark->y() - txtTimeLimit->y();
+    lblPassMark = MakeLabel(this, QStringLiteral("lblPassMark"), QStringLiteral("Pass mark:"),
+                            TwipsRect(390, 0, 0, 240), text, NavyText);
+    lblPassMark->adjustSize();
+    lblPassMark->move(lblEnterNum->geometry().right() + 1 - lblPassMark->width(), passTop);
+    lblPercent = MakeLabel(this, QStringLiteral("lblPercent"), QStringLiteral("%"),
+                           TwipsRect(0, 0, 0, 240), text, NavyText);
+    lblPercent->adjustSize();
+    lblPercent->move(lblMinutes->x(), passTop);
+    lblPassMark->setBuddy(txtPassMark);
+    txtPassMark->setAccessibleName(QStringLiteral("Pass mark in percent"));
+    txtPassMark->setAccessibleDescription(QStringLiteral("From 0 to 100 percent, 0 for none"));
+    cmdTopics = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("T&opics..."), this,
+                                QStringLiteral("cmdTopics"));
+    cmdTopics->setGeometry(QRect(txtPassMark->geometry().right() - Twips(1200) + 1,
+                                 txtPassMark->geometry().bottom() + Twips(RowGap + 60), Twips(1200),
+                                 Twips(285)));
+    cmdTopics->hide();
 
     // The spin holds minus the number: Qt's up arrow moves towards the minimum, which must be
     // N at the top and 0 at the bottom.
@@ -202,6 +229,7 @@ frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent),
     for (LabelButton* button : Clicker) {
         hover_->addButton(button);
     }
+    hover_->addButton(cmdTopics);
     hover_->addResetSurface(this);
 
     connect(txtNum, &QLineEdit::textChanged, this, &frmStartTest::txtNumChanged);
@@ -216,9 +244,15 @@ frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent),
     // The choices after the toolbar: the road the boxes and Next make stays as it was.
     QWidget::setTabOrder(Clicker.back(), chkPractice);
     QWidget::setTabOrder(chkPractice, chkNoGoingBack);
+    // The pass mark and the topics after them: the number and the limit keep their places in
+    // the order users know.
+    QWidget::setTabOrder(chkNoGoingBack, txtPassMark);
+    QWidget::setTabOrder(txtPassMark, cmdTopics);
     // A user who has typed the number or the limit goes on with Enter.
     connect(txtNum, &QLineEdit::returnPressed, Clicker[0], &LabelButton::clicked);
     connect(txtTimeLimit, &QLineEdit::returnPressed, Clicker[0], &LabelButton::clicked);
+    connect(txtPassMark, &QLineEdit::returnPressed, Clicker[0], &LabelButton::clicked);
+    connect(cmdTopics, &LabelButton::clicked, this, &frmStartTest::chooseTopics);
     connect(Clicker[1], &LabelButton::clicked, this, [this] { OpenSponsorPage(state_); });
     connect(Clicker[2], &LabelButton::clicked, this, [this] { OpenSignUpPage(state_); });
     connect(Clicker[3], &LabelButton::clicked, this, &frmStartTest::endRequested);
@@ -230,6 +264,35 @@ void frmStartTest::FillOptions(const QString& examName, int n)
     txtExamName->setText(examName + QStringLiteral(" exam."));
     txtExamName->adjustSize();
     txtNumberOfQuestions->setText(count + QStringLiteral(" questions"));
+    // The module's topics, every one ticked, before the number, which they bound.
+    topics_.clear();
+    topicNames_.clear();
+    spread_ = true;
+    for (const TopicCount& topic : CountTopics(state_.QuestionTable)) {
+        topicNames_.emplace_back(topic.topic);
+        topics_.push_back({topic.topic.empty() ? QString::fromLatin1(NoTopicName)
+                                               : FromModuleText(topic.topic, state_.ModuleEncoding),
+                           topic.questions, true});
+    }
+    cmdTopics->setVisible(!topics_.empty());
+    showChoosable(n);
+    // The module's own suggestion comes before the limit last chosen.
+    const int suggested = state_.SuggestedTimeLimit;
+    txtTimeLimit->setText(QString::number(
+        suggested > 0 ? suggested : ReadTimeLimit(TimeLimitSetting().toStdString()).value_or(0)));
+    // Like the limit: the module's own pass mark first, else the one last chosen.
+    const int passMark = state_.PassMark;
+    txtPassMark->setText(QString::number(
+        passMark > 0 ? passMark : ReadPassMark(PassMarkSetting().toStdString()).value_or(0)));
+    chkPractice->setChecked(PracticeModeSetting());
+    chkNoGoingBack->setChecked(false);
+    // Remembered while the window is hidden: its frame gives the keys here when it shows.
+    txtNum->setFocus();
+}
+
+void frmStartTest::showChoosable(int n)
+{
+    const QString count = QString::number(n);
     VScroll1->setMinimum(-n);
     setSpinValue(n);
     txtNum->setText(count);
@@ -240,14 +303,36 @@ void frmStartTest::FillOptions(const QString& examName, int n)
     lblEnterNum->adjustSize();
     lblEnterNum->move(right - lblEnterNum->width() + 1, lblEnterNum->y());
     txtNum->setAccessibleDescription(lblEnterNum->text());
-    // The module's own suggestion comes before the limit last chosen.
-    const int suggested = state_.SuggestedTimeLimit;
-    txtTimeLimit->setText(QString::number(
-        suggested > 0 ? suggested : ReadTimeLimit(TimeLimitSetting().toStdString()).value_or(0)));
-    chkPractice->setChecked(PracticeModeSetting());
-    chkNoGoingBack->setChecked(false);
-    // Remembered while the window is hidden: its frame gives the keys here when it shows.
-    txtNum->setFocus();
+}
+
+void frmStartTest::chooseTopics()
+{
+    frmTopics window(topics_, spread_, this);
+    if (window.exec() != QDialog::Accepted) {
+        return;
+    }
+    topics_ = window.topics();
+    spread_ = window.spread();
+    showChoosable(moduleCount());
+}
+
+bool frmStartTest::drawAcrossTopics(int count)
+{
+    std::vector<std::string_view> ticked;
+    for (size_t t = 0; t < topics_.size(); ++t) {
+        if (topics_[t].ticked) {
+            ticked.emplace_back(topicNames_[t]);
+        }
+    }
+    // Every topic and no spread: the plain draw, the first questions of the load's order.
+    if (ticked.empty() || (ticked.size() == topics_.size() && !spread_)) {
+        return false;
+    }
+    std::vector<std::int32_t> numbers;
+    for (const std::size_t row : DrawAcrossTopics(state_.QuestionTable, ticked, count, spread_)) {
+        numbers.push_back(FileQuestionNumber(state_.QuestionTable[row].number));
+    }
+    return ChooseQuestions(state_, numbers);
 }
 
 int frmStartTest::spinValue() const
@@ -262,7 +347,14 @@ void frmStartTest::setSpinValue(int value)
 
 int frmStartTest::moduleCount() const
 {
-    return state_.QuestionCount;
+    if (topics_.empty()) {
+        return state_.QuestionCount;
+    }
+    int count = 0;
+    for (const TopicEntry& topic : topics_) {
+        count += topic.ticked ? topic.questions : 0;
+    }
+    return count;
 }
 
 void frmStartTest::txtNumChanged()
@@ -311,13 +403,26 @@ void frmStartTest::next()
         txtTimeLimit->selectAll();
         return;
     }
-    state_.QuestionCount = static_cast<std::int16_t>(RoundHalfEven(*number));
-    CreateAnswerMatrices(state_, state_.QuestionCount);
+    const std::optional<int> passMark = ReadPassMark(txtPassMark->text().toStdString());
+    if (!passMark) {
+        ShowMessage(state_, QStringLiteral("You must enter a pass mark between 0 and 100 percent "
+                                           "(0 for none) before continuing"));
+        txtPassMark->setFocus();
+        txtPassMark->selectAll();
+        return;
+    }
+    const int count = static_cast<int>(RoundHalfEven(*number));
+    if (!drawAcrossTopics(count)) {
+        state_.QuestionCount = static_cast<std::int16_t>(count);
+        CreateAnswerMatrices(state_, state_.QuestionCount);
+    }
     state_.TimeLimit = static_cast<std::int16_t>(*minutes);
     RememberTimeLimit(*minutes);
     state_.PracticeMode = chkPractice->isChecked();
     state_.NoGoingBack = chkNoGoingBack->isChecked();
     RememberPracticeMode(state_.PracticeMode);
+    state_.ExamPassMark = static_cast<std::int16_t>(*passMark);
+    RememberPassMark(*passMark);
     emit startRequested();
 }
 
@@ -336,7 +441,8 @@ void frmStartTest::closeEvent(QCloseEvent* event)
 bool frmStartTest::eventFilter(QObject* watched, QEvent* event)
 {
     // After the focus came with a click, the click has placed the cursor; select afterwards.
-    if ((watched == txtNum || watched == txtTimeLimit) && event->type() == QEvent::FocusIn) {
+    if ((watched == txtNum || watched == txtTimeLimit || watched == txtPassMark) &&
+        event->type() == QEvent::FocusIn) {
         QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
     }
     return QWidget::eventFilter(watched, event);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "exam/frmTopics.h"
+
 #include <QWidget>
+#include <string>
 #include <vector>
 
 class HoverGroup;
@@ -45,10 +48,15 @@ public:
     // Beside the number and the time limit; both off unless chosen.
     QCheckBox* chkPractice; // remembered for the next exam
     QCheckBox* chkNoGoingBack;
+    QLabel* lblPassMark;
+    QLineEdit* txtPassMark; // percent, 0 for none
+    QLabel* lblPercent;
+    LabelButton* cmdTopics; // shown for a module with topics
 
 signals:
-    // Next accepted the number and the time limit: QuestionCount, TimeLimit and both matrices
-    // are set; StartExam follows.
+    // Next accepted the number, the time limit and the pass mark: QuestionCount, TimeLimit,
+    // ExamPassMark and both matrices are set, and for a module with topics the questions drawn
+    // from the ticked ones; StartExam follows.
     void startRequested();
     // End: forget the exam and close the exam windows.
     void endRequested();
@@ -65,8 +73,17 @@ private:
     void txtNumChanged();
     void spinChanged();
     void next();
+    // The questions the exam can be drawn from: the module's, or its ticked topics'.
     int moduleCount() const;
+    void showChoosable(int n);
+    void chooseTopics();
+    // The exam's questions drawn across the ticked topics, when that draw is not the plain one.
+    bool drawAcrossTopics(int count);
 
     ExamState& state_;
     HoverGroup* hover_;
+    // The loaded module's topics; none for a module without.
+    std::vector<TopicEntry> topics_;
+    std::vector<std::string> topicNames_; // as the module holds them, one per entry
+    bool spread_ = true;
 };

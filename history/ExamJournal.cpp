@@ -137,8 +137,8 @@ bool ExamJournal::begin(const ExamSnapshot& snapshot, QString* error)
     }
     query.prepare(QStringLiteral("INSERT INTO journal (id, module_path, module_hash, exam_name,"
                                  " seed, started_ms, questions, current_question, time_limit,"
-                                 " elapsed_ms, marked, ended_ms, encoding, practice, no_going_back)"
-                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                 " elapsed_ms, marked, ended_ms, encoding, practice, no_going_back,"
+                                 " pass_mark) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     query.addBindValue(JournalId);
     query.addBindValue(QByteArray::fromStdString(snapshot.modulePath));
     query.addBindValue(QString::fromStdString(snapshot.moduleHash));
@@ -154,6 +154,7 @@ bool ExamJournal::begin(const ExamSnapshot& snapshot, QString* error)
     query.addBindValue(EncodingName(snapshot.encoding));
     query.addBindValue(snapshot.practice ? 1 : 0);
     query.addBindValue(snapshot.noGoingBack ? 1 : 0);
+    query.addBindValue(snapshot.passMark);
     if (!query.exec()) {
         return failed(query.lastError());
     }
@@ -322,7 +323,7 @@ std::optional<ExamSnapshot> ExamJournal::load(QString* error) const
     if (!query.exec(QStringLiteral(
             "SELECT module_path, module_hash, exam_name, seed, started_ms, questions,"
             " current_question, question_numbers, time_limit, elapsed_ms, marked, ended_ms,"
-            " encoding, practice, no_going_back FROM journal JOIN journal_order ON "
+            " encoding, practice, no_going_back, pass_mark FROM journal JOIN journal_order ON "
             "journal_order.journal_id = "
             "journal.id"))) {
         return failed(SqlReason(query.lastError()));
@@ -349,6 +350,7 @@ std::optional<ExamSnapshot> ExamJournal::load(QString* error) const
     snapshot.endedMs = query.value(11).toLongLong();
     snapshot.practice = query.value(13).toInt() != 0;
     snapshot.noGoingBack = query.value(14).toInt() != 0;
+    snapshot.passMark = static_cast<std::int16_t>(query.value(15).toInt());
     if (count < 0 || order.size() != count * static_cast<qint64>(sizeof(std::int32_t))) {
         return failed(QStringLiteral("the order of its running exam's questions is damaged"));
     }

@@ -201,8 +201,13 @@ constexpr QLatin1StringView ToPracticeAndFlags[] = {
 
 // Step n brings a file from schema version n to n + 1. Steps are only ever added: a file of any
 // older version is brought up to date by the steps after its own.
+// The running exam keeps the pass mark chosen for it; an older journal's exam had none.
+constexpr QLatin1StringView JournalPassMark[] = {
+    QLatin1StringView("ALTER TABLE journal ADD COLUMN pass_mark INTEGER NOT NULL DEFAULT 0"),
+};
+
 constexpr std::span<const QLatin1StringView> SchemaSteps[] = {
-    ToVersion1, ToVersion2, ToVersion3, ToVersion4, ToVersion5, ToPracticeAndFlags};
+    ToVersion1, ToVersion2, ToVersion3, ToVersion4, ToVersion5, ToPracticeAndFlags, JournalPassMark};
 constexpr int KeyedVersion = 5;
 
 // Older attempts said nothing of which questions the page showed: one answered right, or with a

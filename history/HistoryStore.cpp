@@ -518,3 +518,37 @@ std::vector<MissedQuestion> HistoryStore::mostMissed(const QString& examName, in
     }
     return missed;
 }
+
+std::vector<TopicAttempt> HistoryStore::topicScores(const QString& examName, QString* error) const
+{
+    ClearError(error);
+    const std::optional<QSqlDatabase> database = HistoryConnection(database_, error);
+    if (!database) {
+        return {};
+    }
+    QSqlQuery query(*database);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral(
+        "SELECT a.started_ms, q.topic, COUNT(*), SUM(aq.answered_right) FROM attempt AS a"
+        " JOIN attempt_question AS aq ON aq.attempt_id = a.id"
+        " JOIN question AS q ON q.id = aq.question_id"
+        " WHERE a.exam_name = ? GROUP BY a.id, q.topic"));
+    query.addBindValue(examName);
+    if (!query.exec()) {
+        SetError(error, ReadFailure(database_, query.lastError()));
+        return {};
+    }
+    std::vector<TopicAttempt> scores;
+    while (query.next()) {
+        TopicAttempt& score = scores.emplace_back();
+        score.startedMs = query.value(0).toLongLong();
+        score.score.topic = query.value(1).toString().toStdString();
+        score.score.questions = query.value(2).toInt();
+        score.score.correct = query.value(3).toInt();
+    }
+    if (query.lastError().isValid()) {
+        SetError(error, ReadFailure(database_, query.lastError()));
+        return {};
+    }
+    return scores;
+}

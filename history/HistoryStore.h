@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exam/AttemptRecord.h"
+#include "exam/ExamTopics.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -97,6 +98,8 @@ public:
     // the times each was shown, whatever its place in the module.
     std::vector<MissedQuestion> mostMissed(const QString& examName, int limit,
                                            QString* error) const;
+    // Each topic's score in each stored attempt of the exam of that name, topics as UTF-8 text.
+    std::vector<TopicAttempt> topicScores(const QString& examName, QString* error) const;
 
 private:
     // The attempt's own row into *attempt (id set).

@@ -2,6 +2,7 @@
 
 #include "exam/QuestionLayout.h"
 #include "history/HistoryStore.h"
+#include "history/TopicTrendPanel.h"
 #include "widgets/DesignLabel.h"
 #include "widgets/HoverGroup.h"
 #include "widgets/LabelButton.h"
@@ -37,7 +38,8 @@ constexpr int EntryGap = 600;
 constexpr int PageMargin = 180;
 
 constexpr int MissedShown = 10;
-constexpr qint64 HourMs = 3600 * 1000;
+constexpr qint64 MinuteMs = 60 * 1000;
+constexpr qint64 HourMs = 60 * MinuteMs;
 constexpr qint64 DayMs = 24 * HourMs;
 
 QString DateText(qint64 ms)
@@ -253,6 +255,12 @@ frmHistory::frmHistory(ExamState& state, HistoryStore& store, QWidget* parent)
 
     makeChart();
     makeMissedList();
+    topicTrends = new TopicTrendPanel(*hover_, this);
+    connect(topicTrends, &TopicTrendPanel::practiseRequested, this, [this](const QString& topic) {
+        if (const AttemptSummary* attempt = selectedAttempt()) {
+            emit practiseTopicRequested(attempt->modulePath, attempt->moduleHash, topic);
+        }
+    });
 
     lblNoAttempts =
         DesignLabel(this, QStringLiteral("lblNoAttempts"),
@@ -401,6 +409,7 @@ void frmHistory::layOut()
     page->setSpacing(Twips(PageMargin));
     page->addWidget(lstAttempts, 2);
     page->addLayout(exam, 3);
+    page->addWidget(topicTrends, 2);
     page->addWidget(lblNoAttempts, 1, Qt::AlignLeft | Qt::AlignTop);
 
     auto* window = new QVBoxLayout(this);
@@ -411,7 +420,9 @@ void frmHistory::layOut()
 
     setTabOrder(lstAttempts, chtPercent);
     setTabOrder(chtPercent, lstMissed);
-    setTabOrder(lstMissed, cmdReview);
+    setTabOrder(lstMissed, topicTrends->lstTopics);
+    setTabOrder(topicTrends->lstTopics, topicTrends->cmdPractise);
+    setTabOrder(topicTrends->cmdPractise, cmdReview);
     setTabOrder(cmdReview, cmdDelete);
     setTabOrder(cmdDelete, cmdDeleteExam);
     setTabOrder(cmdDeleteExam, cmdClose);
@@ -444,6 +455,7 @@ void frmHistory::refresh()
     lblMissed->setVisible(!none);
     lstMissed->setVisible(!none);
     lblNoAttempts->setVisible(none);
+    topicTrends->setVisible(false);
 
     // The same attempt where it is still there; else the one that took the deleted one's place.
     const int row = attempts_->rowOf(keptId);
@@ -486,6 +498,7 @@ void frmHistory::showExam(const QString& examName)
     shownExam_ = examName;
     showPercentages(examName);
     showMissed(examName);
+    showTopics(examName);
 }
 
 void frmHistory::showPercentages(const QString& examName)
@@ -517,15 +530,19 @@ void frmHistory::showPercentages(const QString& examName)
     if (points.isEmpty()) {
         return;
     }
-    // Air either side, so that no point sits on the frame and one attempt still has a range.
+    // Air either side, so that no point sits on the frame and one attempt still has a range;
+    // little air for attempts of one day, which would otherwise huddle in the middle.
     const qint64 first = static_cast<qint64>(points.constFirst().x());
     const qint64 last = static_cast<qint64>(points.constLast().x());
-    const qint64 air = std::max((last - first) / 20, 12 * HourMs);
+    const qint64 air = std::max((last - first) / 20, 15 * MinuteMs);
     const qint64 from = first - air;
     const qint64 to = last + air;
-    // Ticks a day or more apart show the day; closer ones the time as well.
-    dateAxis_->setFormat(to - from >= 4 * DayMs ? QStringLiteral("yyyy-MM-dd")
-                                                : QStringLiteral("MM-dd HH:mm"));
+    // Ticks a day or more apart show the day; closer ones the time as well, and within a day
+    // the time alone.
+    const qint64 span = to - from;
+    dateAxis_->setFormat(span >= 4 * DayMs ? QStringLiteral("yyyy-MM-dd")
+                         : span >= DayMs   ? QStringLiteral("MM-dd HH:mm")
+                                           : QStringLiteral("HH:mm"));
     dateAxis_->setRange(QDateTime::fromMSecsSinceEpoch(from), QDateTime::fromMSecsSinceEpoch(to));
 }
 
@@ -554,6 +571,20 @@ void frmHistory::showMissed(const QString& examName)
         items += item;
     }
     lstMissed->addTopLevelItems(items);
+}
+
+void frmHistory::showTopics(const QString& examName)
+{
+    if (examName.isEmpty()) {
+        topicTrends->showTrends({});
+        return;
+    }
+    QString error;
+    const std::vector<TopicAttempt> scores = store_.topicScores(examName, &error);
+    if (!error.isEmpty()) {
+        showError(error);
+    }
+    topicTrends->showTrends(TopicTrends(scores));
 }
 
 void frmHistory::review(const AttemptSummary* attempt)

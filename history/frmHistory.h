@@ -15,14 +15,16 @@ class QLineSeries;
 class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TopicTrendPanel;
 struct AttemptSummary;
 struct ExamState;
 
 // "History": the stored attempts newest first, the chosen exam's percentages over time, its
-// questions missed most often; attempts can be deleted. Deleted when closed.
+// questions missed most often, its topics over time; attempts can be deleted. Deleted when closed.
 //
-// Keys: Enter on an attempt or a missed question opens its review, Delete deletes the chosen
-// attempt (after asking), Escape closes; Tab goes table, chart, missed questions, toolbar.
+// Keys: Enter on an attempt or a missed question opens its review, Enter on a topic practises
+// it, Delete deletes the chosen attempt (after asking), Escape closes; Tab goes table, chart,
+// missed questions, topics, toolbar.
 class frmHistory : public QDialog
 {
     Q_OBJECT
@@ -46,12 +48,16 @@ public:
     QLabel* lblMissed;
     QTreeWidget* lstMissed;
     QLabel* lblNoAttempts;
+    TopicTrendPanel* topicTrends;
 
 signals:
     // Open the review of that attempt at that question.
     void reviewRequested(qint64 attemptId, int questionIndex);
     // Attempts were deleted (the Exams menu may have none left to review).
     void attemptsChanged();
+    // Practise that topic (as the history keeps it) of the selected attempt's module.
+    void practiseTopicRequested(const QString& modulePath, const QString& moduleHash,
+                                const QString& topic);
 
 private:
     void makeToolbar();
@@ -67,6 +73,7 @@ private:
     void showExam(const QString& examName);
     void showPercentages(const QString& examName);
     void showMissed(const QString& examName);
+    void showTopics(const QString& examName);
 
     void review(const AttemptSummary* attempt);
     void reviewMissed(const QTreeWidgetItem* item);

@@ -47,6 +47,19 @@ constexpr std::string_view ScoreEnd =
     "explanations...</p></h4></td></tr></table><br>";
 constexpr std::string_view PageEnd = "</body></html>";
 
+constexpr std::string_view TopicsStart =
+    "<table bgcolor='white' border='1' cellpadding='4' cellspacing='0'><caption><h4><font "
+    "face='Verdana' color='#3A6EA5'>Score by topic</font></h4></caption><tr><th><font "
+    "face='Verdana' color='#3A6EA5'>Topic</font></th><th><font face='Verdana' "
+    "color='#3A6EA5'>Questions</font></th><th><font face='Verdana' "
+    "color='#3A6EA5'>Correct</font></th><th><font face='Verdana' "
+    "color='#3A6EA5'>Percent</font></th></tr>";
+constexpr std::string_view TopicCellStart = "<td><font face='Verdana' color='#3A6EA5'>";
+constexpr std::string_view NumberCellStart =
+    "<td align='right'><font face='Verdana' color='#3A6EA5'>";
+constexpr std::string_view CellEnd = "</font></td>";
+constexpr std::string_view TopicsEnd = "</table><br>";
+
 constexpr std::string_view FormStart = "<table><tr><td valign='top'><form method='POST'";
 constexpr std::string_view ActionStart = " action='";
 constexpr std::string_view ActionEnd = "'";
@@ -512,6 +525,24 @@ bool WriteQuestionRows(PageWriter& out, const ExamState& state)
     return true;
 }
 
+// The marked exam's score by topic, weakest first; nothing for an exam without topics.
+void WriteTopicScores(PageWriter& out, const ExamState& state)
+{
+    if (state.TopicScores.empty()) {
+        return;
+    }
+    out << TopicsStart;
+    for (const TopicScore& topic : state.TopicScores) {
+        out << "<tr>" << TopicCellStart;
+        out.escaped(topic.topic.empty() ? NoTopicName : std::string_view(topic.topic));
+        out << CellEnd << NumberCellStart << static_cast<std::size_t>(topic.questions) << CellEnd
+            << NumberCellStart << static_cast<std::size_t>(topic.correct) << CellEnd
+            << NumberCellStart << static_cast<std::size_t>(topic.percent) << "%" << CellEnd
+            << "</tr>";
+    }
+    out << TopicsEnd;
+}
+
 } // namespace
 
 std::string BuildQuestionRows(const ExamState& state)
@@ -528,6 +559,7 @@ bool WriteResultsReport(const ExamState& state, const ReportSink& sink)
     page.escaped(state.ExamName);
     page << HeadingEnd << MemberStart << ProductWord << SignUpStart << state.SiteUrl << SignUpEnd
          << ProductWord << MemberEnd << ScoreStart << state.ScoreSummaryText << ScoreEnd;
+    WriteTopicScores(page, state);
     if (!WriteQuestionRows(page, state)) {
         return false;
     }

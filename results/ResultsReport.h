@@ -21,7 +21,8 @@ using ReportSink = std::function<bool(std::string_view piece)>;
 // large enough that the writes cost little beside the build, small beside a large exam's page.
 constexpr std::size_t ReportPieceBytes = 1024 * 1024;
 
-// The whole page, without a line break of its own, handed to `sink` as it is built. False when
+// The whole page, without a line break of its own, handed to `sink` as it is built; after the
+// score, a "Score by topic" table of TopicScores when there are any. False when
 // the sink refused a piece; nothing more is built then.
 bool WriteResultsReport(const ExamState& state, const ReportSink& sink);
 

@@ -2,6 +2,7 @@
 
 #include "core/ExamState.h"
 #include "results/ReportFile.h"
+#include "results/frmScoreDetails.h"
 #include "widgets/CodePageText.h"
 #include "widgets/DesignLabel.h"
 #include "widgets/FileDialog.h"
@@ -32,6 +33,8 @@ const QColor DarkBlueText{0, 0, 64};
 constexpr int CardWidth = 7140;
 constexpr int CardHeight = 4440;
 constexpr int SentenceLeft = 165;
+// How far the pass line moves what stands under the two sentences.
+constexpr int PassLineHeight = 360;
 
 // Bold Verdana 9.75, plain text, transparent.
 QLabel* CardLabel(QWidget* parent, const QString& name, const QColor& colour, int left, int top)
@@ -78,6 +81,11 @@ frmGraph::frmGraph(ExamState& state, FileDialog& dialog, MenuControlsLock& menuL
                                  QStringLiteral("cmdAnalyze"));
     cmdSave = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("&Save && Close"), this,
                               QStringLiteral("cmdSave"));
+    lblPass = CardLabel(this, QStringLiteral("lblPass"), DarkBlueText, SentenceLeft, 2055);
+    lblPass->hide();
+    cmdDetails = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("&Details"), this,
+                                 QStringLiteral("cmdDetails"));
+    cmdDetails->hide();
 
     Label2 = CaptionFor(this, QStringLiteral("Label2"),
                         QStringLiteral("Click '&Analyze Now' to access FREE personalised training "
@@ -94,12 +102,15 @@ frmGraph::frmGraph(ExamState& state, FileDialog& dialog, MenuControlsLock& menuL
     hover_ = new HoverGroup(this);
     hover_->addButton(cmdAnalyze);
     hover_->addButton(cmdSave);
+    hover_->addButton(cmdDetails);
     hover_->addResetSurface(this);
 
     connect(cmdAnalyze, &LabelButton::clicked, this, &frmGraph::analyze);
     connect(cmdSave, &LabelButton::clicked, this, &frmGraph::saveAndClose);
     cmdAnalyze->acceptLetterAlone();
     cmdSave->acceptLetterAlone();
+    connect(cmdDetails, &LabelButton::clicked, this, &frmGraph::showDetails);
+    cmdDetails->acceptLetterAlone();
     // Enter at once keeps the results and can still be cancelled; Analyze needs the Internet.
     cmdSave->setFocus();
 
@@ -121,17 +132,53 @@ void frmGraph::setScore(const QString& scoreText, const QString& percentText)
     fitWidth();
 }
 
+void frmGraph::setPassLine(const QString& passText)
+{
+    lblPass->setText(passText);
+    lblPass->adjustSize();
+    lblPass->setVisible(!passText.isEmpty());
+    fitWidth();
+}
+
+void frmGraph::setTopicScores(std::vector<TopicScore> topics)
+{
+    topics_ = std::move(topics);
+    cmdDetails->setVisible(!topics_.empty());
+    fitWidth();
+}
+
+void frmGraph::showDetails()
+{
+    if (topics_.empty()) {
+        return;
+    }
+    frmScoreDetails details(lblPass->text(), topics_, state_.ModuleEncoding, this);
+    details.exec();
+}
+
 void frmGraph::fitWidth()
 {
     // The sentences are single lines: a longer one widens the card, which is never narrower than
     // designed, with a margin as wide as on their left. The logo and the buttons stay centred.
-    const int sentences = std::max(lblTellEm->width(), lblpercent->width());
+    const int sentences = std::max({lblTellEm->width(), lblpercent->width(),
+                                    lblPass->isVisibleTo(this) ? lblPass->width() : 0});
     const int width = std::max(Twips(CardWidth), sentences + 2 * Twips(SentenceLeft));
-    setFixedSize(width, Twips(CardHeight));
+    // The pass line stands under the sentences, and pushes down what stood there.
+    const int down = lblPass->isVisibleTo(this) ? PassLineHeight : 0;
+    setFixedSize(width, Twips(CardHeight + down));
     const int shift = (width - Twips(CardWidth)) / 2;
     imgSmall->setGeometry(TwipsRect(1598, 0, 3945, 1050).translated(shift, 0));
-    cmdAnalyze->setGeometry(TwipsRect(1710, 3915, 1740, 285).translated(shift, 0));
-    cmdSave->setGeometry(TwipsRect(3690, 3915, 1740, 285).translated(shift, 0));
+    Label2->move(Twips(SentenceLeft), Twips(2055 + down));
+    Label1->move(Twips(SentenceLeft), Twips(2925 + down));
+    if (cmdDetails->isVisibleTo(this)) {
+        // Three buttons of the same size and gaps, centred as the two are.
+        cmdAnalyze->setGeometry(TwipsRect(720, 3915 + down, 1740, 285).translated(shift, 0));
+        cmdSave->setGeometry(TwipsRect(2700, 3915 + down, 1740, 285).translated(shift, 0));
+        cmdDetails->setGeometry(TwipsRect(4680, 3915 + down, 1740, 285).translated(shift, 0));
+    } else {
+        cmdAnalyze->setGeometry(TwipsRect(1710, 3915 + down, 1740, 285).translated(shift, 0));
+        cmdSave->setGeometry(TwipsRect(3690, 3915 + down, 1740, 285).translated(shift, 0));
+    }
 
     const QWidget* owner = parentWidget();
     if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/TopicScore.h"
+
 #include <QDialog>
 #include <QPointer>
+#include <vector>
 
 class FileDialog;
 class HoverGroup;
@@ -18,7 +21,7 @@ struct ExamState;
 // cannot be written leaves the card open. The user cannot close it otherwise (Escape does
 // nothing); the program can, with close(). It deletes itself when it closes. Keys: Save & Close
 // has the focus when the card opens, Tab goes between the two, Alt+A or A analyzes and Alt+S or S
-// saves.
+// saves; with topics, Alt+D or D shows the score details.
 class frmGraph : public QDialog
 {
     Q_OBJECT
@@ -30,6 +33,11 @@ public:
 
     // The score sentence and the percentage sentence. The card widens to show them whole.
     void setScore(const QString& scoreText, const QString& percentText);
+    // The exam's pass line, under the two sentences; none when empty. The card grows to hold it.
+    void setPassLine(const QString& passText);
+    // The exam's score by topic, weakest first, with their names as state's module holds them:
+    // with any, Details shows them.
+    void setTopicScores(std::vector<TopicScore> topics);
 
     QLabel* imgSmall;
     QLabel* lblTellEm;
@@ -38,6 +46,8 @@ public:
     QLabel* Label1;
     LabelButton* cmdAnalyze;
     LabelButton* cmdSave;
+    QLabel* lblPass;
+    LabelButton* cmdDetails;
 
 signals:
     // The card has closed and unloaded (the menu lock is released): the exam is over.
@@ -57,10 +67,12 @@ private:
     bool writeReport(const QString& path, QPointer<frmStatus>& status);
     void unload();
     void fitWidth();
+    void showDetails();
 
     ExamState& state_;
     FileDialog& dialog_;
     MenuControlsLock& menuLock_;
     HoverGroup* hover_;
     bool unloaded_ = false;
+    std::vector<TopicScore> topics_;
 };

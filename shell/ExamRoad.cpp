@@ -279,14 +279,17 @@ void ExamRoad::beginExam(const std::string& moduleHash)
     openQuestionPage();
 }
 
-bool ExamRoad::beginPractice(const std::vector<std::int32_t>& numbers,
-                             const std::string& moduleHash)
+bool ExamRoad::beginExamOf(const std::vector<std::int32_t>& numbers, const std::string& moduleHash,
+                           bool practice)
 {
     if (!ChooseQuestions(state_, numbers)) {
         return false;
     }
+    // A few questions again, at the user's pace: the last exam's limit and pass mark were for
+    // another exam.
     state_.TimeLimit = 0;
-    state_.PracticeMode = true;
+    state_.ExamPassMark = 0;
+    state_.PracticeMode = practice;
     state_.NoGoingBack = false;
     beginExam(moduleHash);
     return true;
@@ -337,7 +340,7 @@ void ExamRoad::examMarked()
     }
     // Kept first as marked: whatever fails after this, the next start keeps the attempt.
     history_.journalMarked(session->finished()->elapsedMs, session->finished()->endedMs);
-    showScoreCard(session->finished()->score);
+    showScoreCard(*session->finished());
     const auto keep = [this, session] {
         if (keepAttempt(*session->finished(), session->moduleHash(), session->answers())) {
             session->kept();
@@ -367,14 +370,17 @@ bool ExamRoad::keepAttempt(const FinishedExam& finished, const std::string& modu
     return kept;
 }
 
-void ExamRoad::showScoreCard(const ExamScore& score)
+void ExamRoad::showScoreCard(const FinishedExam& finished)
 {
+    const ExamScore& score = finished.score;
     auto* card = new frmGraph(state_, dialog_, menuLock_, windows_.mainWindow());
     connect(card, &frmGraph::unloaded, this, [this] {
         ResetExam();
         windows_.keepActiveMenuMaximised();
     });
     card->setScore(QString::fromStdString(score.text), QString::fromStdString(score.percentText));
+    card->setPassLine(QString::fromStdString(finished.passText));
+    card->setTopicScores(finished.topics);
     windows_.setScoreCard(card);
     windows_.keepActiveMenuMaximised();
     card->show();

@@ -86,10 +86,11 @@ public:
     bool reloadModule(const std::string& path, std::optional<std::uint64_t> seed);
     // The question page opens on the exam chosen in the state, journaled from then on.
     void beginExam(const std::string& moduleHash);
-    // A practice exam of the loaded module's questions `numbers` (file question numbers, in
-    // the order given), without a time limit, going back allowed; false, with nothing begun,
-    // when the module lacks one of them.
-    bool beginPractice(const std::vector<std::int32_t>& numbers, const std::string& moduleHash);
+    // An exam of the loaded module's questions `numbers` (file question numbers, in the order
+    // given), in practice mode or not, without a time limit or pass mark, going back allowed;
+    // false, with nothing begun, when the module lacks one of them.
+    bool beginExamOf(const std::vector<std::int32_t>& numbers, const std::string& moduleHash,
+                     bool practice);
     // The journaled exam goes on where it was left; false when it does not fit its module (the
     // user was told).
     bool resumeExam(const ExamSnapshot& snapshot);
@@ -124,7 +125,7 @@ private:
     // The SHA-256 of the loaded module: the one begun when it loaded, else read now.
     std::string loadedModuleHash();
     void examMarked();
-    void showScoreCard(const ExamScore& score);
+    void showScoreCard(const FinishedExam& finished);
 
     ExamState& state_;
     FileDialog& dialog_;

@@ -1,6 +1,8 @@
 #include "shell/HistoryFlows.h"
 
 #include "core/ExamState.h"
+#include "core/FileBytes.h"
+#include "core/ModuleReader.h"
 #include "exam/AttemptRecord.h"
 #include "exam/ExamSnapshot.h"
 #include "exam/FileQuestion.h"
@@ -14,6 +16,7 @@
 #include "widgets/CodePageText.h"
 #include "widgets/ShowMessage.h"
 
+#include <QPointer>
 #include <unordered_set>
 
 namespace {
@@ -100,6 +103,15 @@ void HistoryFlows::ShowHistory()
     auto* window = new frmHistory(state_, *store, windows_.mainWindow());
     connect(window, &frmHistory::reviewRequested, this, &HistoryFlows::Review);
     connect(window, &frmHistory::attemptsChanged, this, &HistoryFlows::changed);
+    // The window goes once the exam has started, as the review does for a retake.
+    connect(window, &frmHistory::practiseTopicRequested, this,
+            [this, shown = QPointer<frmHistory>(window)](
+                const QString& modulePath, const QString& moduleHash, const QString& topic) {
+                if (PractiseTopic(ToFileSystem(modulePath), moduleHash.toStdString(), topic) &&
+                    shown) {
+                    shown->close();
+                }
+            });
     windows_.setHistoryWindow(window);
     window->show();
     window->activateWindow();
@@ -118,32 +130,56 @@ bool HistoryFlows::RetakeMissed(const AttemptRecord& attempt)
     if (missed.empty()) {
         return false;
     }
-    // Checked before anything closes: a retake that cannot start leaves everything as it was.
-    const QString what = QStringLiteral("its missed questions cannot be retaken");
-    switch (ExamRoad::CheckKeptModule(attempt.modulePath, attempt.moduleHash)) {
+    return startExamOf(attempt.modulePath, attempt.moduleHash, missed, false,
+                       QStringLiteral("its missed questions cannot be retaken"));
+}
+
+bool HistoryFlows::PractiseTopic(const std::string& modulePath, const std::string& moduleHash,
+                                 const QString& topic)
+{
+    // Every question of the topic, also those no attempt has asked yet. A module that cannot be
+    // read gives none, and the check of the module says why.
+    std::vector<std::int32_t> questions;
+    const FileBytes file = ReadFileBytes(modulePath, MaxModuleBytes);
+    const ModuleRead module = ReadModule(file.bytes);
+    for (const QuestionRow& question : module.contents.questions) {
+        if (FromModuleText(question.topic, module.contents.header.encoding) == topic) {
+            questions.push_back(FileQuestionNumber(question.number));
+        }
+    }
+    return startExamOf(modulePath, moduleHash, questions, true,
+                       QStringLiteral("that topic cannot be practised"));
+}
+
+bool HistoryFlows::startExamOf(const std::string& modulePath, const std::string& moduleHash,
+                               const std::vector<std::int32_t>& questions, bool practice,
+                               const QString& what)
+{
+    // Checked before anything closes: an exam that cannot start leaves everything as it was.
+    switch (ExamRoad::CheckKeptModule(modulePath, moduleHash)) {
     case ExamRoad::KeptModule::Missing:
         Tell(state_, QStringLiteral("The exam module %1 cannot be found or read, so %2.")
-                         .arg(FromFileSystem(attempt.modulePath), what));
+                         .arg(FromFileSystem(modulePath), what));
         return false;
     case ExamRoad::KeptModule::Changed:
-        Tell(state_, Changed(attempt.modulePath, what));
+        Tell(state_, Changed(modulePath, what));
         return false;
     case ExamRoad::KeptModule::Same:
         break;
     }
-    if (!road_.mayCloseLoadedExam()) {
+    if (questions.empty() || !road_.mayCloseLoadedExam()) {
         return false;
     }
     history_.discardJournal();
     road_.closeExam();
     ReleaseModule(state_);
-    if (!road_.reloadModule(attempt.modulePath, std::nullopt)) {
+    if (!road_.reloadModule(modulePath, std::nullopt)) {
         ReleaseModule(state_);
         road_.ResetExam();
         return false;
     }
-    // The missed questions in the new load's order: shuffled again, as their answers are.
-    const std::unordered_set<std::int32_t> wanted(missed.begin(), missed.end());
+    // The questions in the new load's order: shuffled again, as their answers are.
+    const std::unordered_set<std::int32_t> wanted(questions.begin(), questions.end());
     std::vector<std::int32_t> numbers;
     for (const QuestionRow& question : state_.QuestionTable) {
         const std::int32_t number = FileQuestionNumber(question.number);
@@ -151,16 +187,11 @@ bool HistoryFlows::RetakeMissed(const AttemptRecord& attempt)
             numbers.push_back(number);
         }
     }
-    if (!ChooseQuestions(state_, numbers)) {
+    if (!road_.beginExamOf(numbers, moduleHash, practice)) {
         ReleaseModule(state_);
         road_.ResetExam();
         return false;
     }
-    // A few questions again, at the user's pace: the last exam's limit was for another exam.
-    state_.TimeLimit = 0;
-    state_.PracticeMode = false;
-    state_.NoGoingBack = false;
-    road_.beginExam(attempt.moduleHash);
     return true;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QtGlobal>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 class ExamHistory;
 class ExamRoad;
@@ -27,6 +31,11 @@ public:
     // A new exam of the attempt's missed questions, its module read again: never when the module
     // is gone or has changed since. false when it did not start.
     bool RetakeMissed(const AttemptRecord& attempt);
+    // A new exam of every question of the module at modulePath (file system bytes) with that
+    // topic (as the history keeps it), the module read again: never when it is gone or has
+    // changed since. false when it did not start.
+    bool PractiseTopic(const std::string& modulePath, const std::string& moduleHash,
+                       const QString& topic);
     // The exam left when the program last ended: a marked one is kept, a running one offered to
     // be resumed.
     void OfferToResume();
@@ -38,6 +47,13 @@ signals:
     void changed();
 
 private:
+    // A new exam of `questions` (file question numbers) of the module at modulePath, read and
+    // shuffled again, at the user's pace, in practice mode or not. Never when the module is gone
+    // or has changed since: the user is told that `what` cannot be done. false when it did not
+    // start.
+    bool startExamOf(const std::string& modulePath, const std::string& moduleHash,
+                     const std::vector<std::int32_t>& questions, bool practice,
+                     const QString& what);
     void openReview(LazyAttempt attempt, int question);
     void resume(const ExamSnapshot& snapshot);
     // The exam that was marked but whose attempt could not be kept when it ended.

@@ -91,3 +91,13 @@ void RememberPracticeMode(bool on)
 {
     Remember(PracticeModeKey, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
+
+QString PassMarkSetting()
+{
+    return ReadSetting(SettingsSection, PassMarkKey, QStringLiteral("0"));
+}
+
+void RememberPassMark(int percent)
+{
+    Remember(PassMarkKey, QString::number(percent));
+}

@@ -15,6 +15,7 @@ inline constexpr QLatin1StringView ResultsFolderKey{"RDirectory"}; // folder of 
 inline constexpr QLatin1StringView SiteUrlKey{"SiteUrl"};
 inline constexpr QLatin1StringView TimeLimitKey{"TimeLimit"}; // minutes of the last exam started
 inline constexpr QLatin1StringView PracticeModeKey{"PracticeMode"}; // "1" when last chosen
+inline constexpr QLatin1StringView PassMarkKey{"PassMark"};   // percent of the last exam started
 
 // The stored value, or defaultValue when there is none.
 QString ReadSetting(const QString& section, const QString& key, const QString& defaultValue);
@@ -49,3 +50,8 @@ void RememberTimeLimit(int minutes);
 // "PracticeMode" of section "MRP": off unless "1" is stored.
 bool PracticeModeSetting();
 void RememberPracticeMode(bool on);
+// "PassMark" of section "MRP" as stored, default "0"; read as a typed pass mark is.
+QString PassMarkSetting();
+
+// Remembers the pass mark of the exam started, reported like RememberFolder when it cannot be.
+void RememberPassMark(int percent);

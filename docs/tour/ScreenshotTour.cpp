@@ -1,7 +1,7 @@
 // Takes the README's screenshots from the real windows: the Active Menu, a question with an
-// exhibit, the score card, a timed exam's countdown, the review and history windows after
-// three attempts, a checked practice question and the exam overview, on a sample module. Run by
-// scripts/screenshots.sh.
+// exhibit, the score card and its score details, a timed exam's countdown, the review and
+// history windows after three attempts, a checked practice question and the exam overview, on
+// a sample module. Run by scripts/screenshots.sh.
 #include "core/ExamState.h"
 #include "exam/frmOverview.h"
 #include "exam/frmQuestions.h"
@@ -9,6 +9,7 @@
 #include "history/frmHistory.h"
 #include "history/frmReview.h"
 #include "results/frmGraph.h"
+#include "results/frmScoreDetails.h"
 #include "shell/Application.h"
 #include "shell/DesktopIdentity.h"
 #include "shell/frmChooser.h"
@@ -124,6 +125,28 @@ bool OverviewShot(Application& program, ExamState& state, const QDir& output)
     return saved;
 }
 
+// The score card's Details of the exam on it, with the pass line over the score by topic.
+bool SaveScoreDetails(frmGraph* card, const QString& path)
+{
+    if (!card || !card->cmdDetails->isVisible()) {
+        std::printf("no score details on the card for %s\n", qPrintable(path));
+        return false;
+    }
+    bool saved = false;
+    // Photographed once it shows, while its own loop runs, then closed.
+    QTimer shot;
+    QObject::connect(&shot, &QTimer::timeout, [&] {
+        if (auto* details = qobject_cast<frmScoreDetails*>(QApplication::activeModalWidget())) {
+            shot.stop();
+            saved = Save(details, path);
+            details->accept();
+        }
+    });
+    shot.start(50);
+    Q_EMIT card->cmdDetails->clicked();
+    return saved;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -226,6 +249,7 @@ int main(int argc, char* argv[])
         }
     }
     saved = Save(program.scoreCard(), output.filePath("score-card.png")) && saved;
+    saved = SaveScoreDetails(program.scoreCard(), output.filePath("score-details.png")) && saved;
 
     program.historyFlows().ReviewLastExam();
     auto* review = program.mainWindow()->findChild<frmReview*>();

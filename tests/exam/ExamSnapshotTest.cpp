@@ -188,3 +188,14 @@ TEST(ChooseQuestions, NumbersThatNameNoSingleQuestionChangeNothing)
         EXPECT_EQ(Numbers(state), Numbers(Loaded()));
     }
 }
+
+TEST(ExamSnapshot, ThePassMarkChosenComesBackWithTheExam)
+{
+    ExamState running = Running();
+    running.ExamPassMark = 70;
+    const ExamSnapshot snapshot = SnapshotExam(running, "hash", 1234, 0);
+    EXPECT_EQ(snapshot.passMark, 70);
+    ExamState resumed = Loaded();
+    ASSERT_TRUE(RestoreExam(snapshot, resumed));
+    EXPECT_EQ(resumed.ExamPassMark, 70);
+}

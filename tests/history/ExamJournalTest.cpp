@@ -338,3 +338,15 @@ TEST_F(ExamJournalTest, KeepsTheModeFlagsAndTries)
 }
 
 } // namespace
+
+TEST_F(ExamJournalTest, ThePassMarkIsJournaledWithTheExam)
+{
+    QString error;
+    ExamSnapshot exam = Snapshot(2);
+    exam.passMark = 70;
+    ASSERT_TRUE(journal.begin(exam, &error)) << error.toStdString();
+    HistoryDatabase again(path);
+    const std::optional<ExamSnapshot> loaded = ExamJournal(again).load(&error);
+    ASSERT_TRUE(loaded) << error.toStdString();
+    EXPECT_EQ(loaded->passMark, 70);
+}

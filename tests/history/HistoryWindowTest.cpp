@@ -1,6 +1,7 @@
 #include "core/ExamState.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryStore.h"
+#include "history/TopicTrendPanel.h"
 #include "history/frmHistory.h"
 #include "tests/support/AccessibleTree.h"
 #include "tests/support/GuiTest.h"
@@ -509,6 +510,26 @@ TEST_F(HistoryWindowTest, ScreenReadersHearEveryControlByName)
     EXPECT_EQ(
         QAccessible::queryAccessibleInterface(window.cmdDelete)->text(QAccessible::Description),
         "Alt+D, Del");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HistoryWindowTest, AttemptsOfOneDaySpreadAlongTheAxisByTheirTimes)
+{
+    keep("Network+", At(14, 9, 0), 60, {{1, true}, {3, false}});
+    keep("Network+", At(14, 10, 30), 60, {{1, true}, {3, true}});
+    frmHistory& window = open();
+    const auto* dates = qobject_cast<QDateTimeAxis*>(
+        window.chtPercent->chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(dates, nullptr);
+    EXPECT_EQ(dates->format(), "HH:mm");
+    // The two points take most of the axis, not a sliver in its middle.
+    EXPECT_LT(dates->min().msecsTo(dates->max()), 3 * 3600 * 1000);
+    EXPECT_LT(dates->min(), At(14, 9, 0));
+    EXPECT_GT(dates->max(), At(14, 10, 30));
+    EXPECT_FALSE(window.topicTrends->isVisible()) << "an exam without topics";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/ModuleLines.h"
 #include "core/ModuleLoader.h"
+#include "exam/ExamTopics.h"
 
 #include <algorithm>
 #include <deque>
@@ -464,4 +465,36 @@ TEST(ResultsReport, ALoadedUtf8ModuleReportsItsTextsAsReferences)
                         "&#32593;&#32476;?</font>"),
               std::string::npos);
     EXPECT_NE(page.find("' Value='&#1057;&#1077;&#1090;&#1100;'>"), std::string::npos);
+}
+
+TEST(ResultsReport, ScoreByTopicFollowsTheScoreOnlyForAModuleWithTopics)
+{
+    ExamState state = TwoQuestionExam();
+    const std::string plain = BuildResultsReport(state);
+    state.TopicScores = ScoreExamTopics(state);
+    EXPECT_EQ(BuildResultsReport(state), plain) << "a module without topics keeps every byte";
+
+    state.QuestionTable[0].topic = "Ports & <services>";
+    state.QuestionTable[1].topic = "Transport";
+    state.TopicScores = ScoreExamTopics(state);
+    const std::string table =
+        "<table bgcolor='white' border='1' cellpadding='4' cellspacing='0'><caption><h4><font "
+        "face='Verdana' color='#3A6EA5'>Score by topic</font></h4></caption><tr><th><font "
+        "face='Verdana' color='#3A6EA5'>Topic</font></th><th><font face='Verdana' "
+        "color='#3A6EA5'>Questions</font></th><th><font face='Verdana' "
+        "color='#3A6EA5'>Correct</font></th><th><font face='Verdana' "
+        "color='#3A6EA5'>Percent</font></th></tr>"
+        "<tr><td><font face='Verdana' color='#3A6EA5'>Transport</font></td><td align='right'>"
+        "<font face='Verdana' color='#3A6EA5'>1</font></td><td align='right'><font "
+        "face='Verdana' color='#3A6EA5'>0</font></td><td align='right'><font face='Verdana' "
+        "color='#3A6EA5'>0%</font></td></tr>"
+        "<tr><td><font face='Verdana' color='#3A6EA5'>Ports &amp; &lt;services&gt;</font></td>"
+        "<td align='right'><font face='Verdana' color='#3A6EA5'>1</font></td><td "
+        "align='right'><font face='Verdana' color='#3A6EA5'>1</font></td><td align='right'>"
+        "<font face='Verdana' color='#3A6EA5'>100%</font></td></tr></table><br>";
+    // Right after the score's table, before the first question.
+    const std::string scoreEnd = "explanations...</p></h4></td></tr></table><br>";
+    std::string expected = plain;
+    expected.insert(plain.find(scoreEnd) + scoreEnd.size(), table);
+    EXPECT_EQ(BuildResultsReport(state), expected);
 }

@@ -361,9 +361,9 @@ TEST_F(PracticeTest, APracticeOfGivenQuestionsStartsOnTheLoadedModule)
     startAndSettle();
     open(writeModule(QStringLiteral("exam.prx"), ExplainedModule(5)));
     state.TimeLimit = 30;
-    EXPECT_FALSE(app->examRoad().beginPractice({2, 9}, "hash"));
+    EXPECT_FALSE(app->examRoad().beginExamOf({2, 9}, "hash", true));
     EXPECT_EQ(app->questionPage(), nullptr);
-    ASSERT_TRUE(app->examRoad().beginPractice({4, 2}, "hash"));
+    ASSERT_TRUE(app->examRoad().beginExamOf({4, 2}, "hash", true));
     frmQuestions* page = app->questionPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->windowTitle(), "Question 1 of 2");
