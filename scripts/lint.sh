@@ -8,7 +8,7 @@ build=${1:-build}
 
 # The layers, lowest first. A folder includes its own files and those of lower layers, never
 # those of a folder beside it or above it. Tests, benchmarks and the tour stand outside.
-layers=("core" "tools widgets" "exam results" "history" "shell")
+layers=("core" "tools widgets" "exam results editor" "history" "shell")
 declare -A rank
 for i in "${!layers[@]}"; do
     for folder in ${layers[$i]}; do

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QtGlobal>
 
 class ExamHistory;
@@ -36,6 +37,8 @@ public:
 signals:
     // What the menus show may have changed.
     void changed();
+    // The review's "Edit this question".
+    void editQuestionRequested(const QString& modulePath, int fileQuestion);
 
 private:
     void openReview(LazyAttempt attempt, int question);
