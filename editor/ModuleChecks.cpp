@@ -41,6 +41,11 @@ std::string TextProblem(std::string_view text, const std::string& what, Place pl
         }
     }
     for (std::size_t at = 0; at < text.size();) {
+        // Printable ASCII, most of any text, is stored in every module.
+        if (text[at] >= ' ' && text[at] < '\x7F') {
+            ++at;
+            continue;
+        }
         const std::optional<Utf8Char> one = Utf8CharAt(text, at);
         if (!one) {
             return what + " holds bytes that are not UTF-8 text";

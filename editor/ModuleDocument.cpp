@@ -55,24 +55,6 @@ EditedQuestion QuestionOf(const QuestionRow& row, TextEncoding encoding)
     return question;
 }
 
-std::vector<std::string_view> SplitPlainLines(std::string_view plain, bool& finalLineEnd)
-{
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < plain.size()) {
-        const std::size_t end = plain.find('\n', start);
-        if (end == std::string_view::npos) {
-            lines.push_back(plain.substr(start));
-            finalLineEnd = false;
-            return lines;
-        }
-        lines.push_back(plain.substr(start, end - start));
-        start = end + 1;
-    }
-    finalLineEnd = true;
-    return lines;
-}
-
 // The header's fields before "~N" but the pass mark, time limit and encoding, which the editor
 // writes itself.
 std::string KeptHeaderFields(std::string_view header)
@@ -105,13 +87,16 @@ std::string KeptHeaderFields(std::string_view header)
     return kept;
 }
 
+// The header as plain text, written from the module's fields.
 std::string HeaderLine(const ModuleDocument& document)
 {
-    if (!document.header.empty() && document.fields == document.fieldsAsRead) {
-        return document.header;
-    }
+    const std::string_view read =
+        std::string_view(document.header).substr(0, document.header.find('\r'));
+    const std::string plain = ModuleTextToUtf8(
+        DecodeLine(read).value_or(std::string()),
+        document.fieldsAsRead.utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252);
     const ModuleFields& fields = document.fields;
-    std::string header = "**" + KeptHeaderFields(document.header);
+    std::string header = "**" + KeptHeaderFields(plain);
     if (fields.passMark != 0) {
         header += "~P" + std::to_string(fields.passMark);
     }
@@ -124,13 +109,9 @@ std::string HeaderLine(const ModuleDocument& document)
     return header + "~N" + fields.examName;
 }
 
-void AppendQuestionLines(const DocumentQuestion& entry, std::vector<std::string>& lines)
+// The plain lines of a question written from its fields.
+std::vector<std::string> QuestionLines(const EditedQuestion& q)
 {
-    if (entry.source && entry.source->asRead == entry.question) {
-        lines.insert(lines.end(), entry.source->lines.begin(), entry.source->lines.end());
-        return;
-    }
-    const EditedQuestion& q = entry.question;
     std::string line = "!!";
     const auto addition = [&line](std::string_view tag, const std::string& value) {
         if (!value.empty()) {
@@ -144,10 +125,41 @@ void AppendQuestionLines(const DocumentQuestion& entry, std::vector<std::string>
     line += "~Q" + TaggedText(q.text) + "~M" + TaggedText(q.mode) + "~E" + TaggedText(q.exhibit) +
             "~W" + TaggedText(q.explanation) + "~A" + TaggedText(q.author) + "~C" +
             TaggedText(q.comment);
-    lines.push_back(std::move(line));
+    std::vector<std::string> lines{std::move(line)};
     for (const EditedAnswer& answer : q.answers) {
         lines.push_back((answer.correct ? "+" : "") + TaggedText(answer.text));
     }
+    return lines;
+}
+
+// A part of the module begins on a line of its own, also after a last line that had no end.
+void StartLine(std::string& module)
+{
+    if (!module.empty() && module.back() != '\n' && module.back() != '\r') {
+        module += "\r\n";
+    }
+}
+
+// Encodes plain lines onto the module; why one cannot be, with `where` before it.
+std::string EncodeLines(const std::vector<std::string>& lines, TextEncoding encoding,
+                        const std::string& where, std::string& module)
+{
+    StartLine(module);
+    for (const std::string& line : lines) {
+        const ConversionResult encoded = EncodeTextLine(line, 0, encoding);
+        if (!encoded.error.empty()) {
+            return where + ": " + encoded.error;
+        }
+        module += encoded.bytes;
+        module += "\r\n";
+    }
+    return {};
+}
+
+// The scrambled start of a line: enough to tell its kind.
+std::string LineStart(std::string_view raw)
+{
+    return DecodeLine(raw.substr(0, 3)).value_or(std::string());
 }
 
 } // namespace
@@ -164,7 +176,7 @@ void SetSeveralAnswers(EditedQuestion& question, bool several)
     }
 }
 
-DocumentRead ReadModuleDocument(std::string bytes)
+DocumentRead ReadModuleDocument(const std::string& bytes)
 {
     const ModuleRead read = ReadModule(bytes);
     if (read.result.outcome == LoadOutcome::Corrupt) {
@@ -172,11 +184,6 @@ DocumentRead ReadModuleDocument(std::string bytes)
     }
     if (read.result.outcome != LoadOutcome::Loaded) {
         return {read.result.description, {}};
-    }
-    WholeBytes whole{std::span<char>(bytes)};
-    const ConversionResult plain = ModuleToPlain(whole);
-    if (!plain.error.empty()) {
-        return {plain.error, {}};
     }
     const ModuleContents& contents = read.contents;
     const TextEncoding encoding = contents.header.encoding;
@@ -186,15 +193,20 @@ DocumentRead ReadModuleDocument(std::string bytes)
     document.fields = {EditedText(contents.examName, encoding), contents.header.passMark,
                        contents.header.timeLimit, encoding == TextEncoding::Utf8};
     document.fieldsAsRead = document.fields;
-    document.closingLines.clear();
-
-    const std::vector<std::string_view> lines = SplitPlainLines(plain.bytes, document.finalLineEnd);
-    document.header = std::string(lines.empty() ? std::string_view() : lines[0]);
+    document.closing.clear();
     document.questions.reserve(contents.questions.size());
+
+    // Each part's bytes run from the start of its first line to the start of the next part.
+    const std::string_view all(bytes);
+    const std::vector<std::string_view> lines = SplitModuleLines(all);
+    const auto startOf = [&](std::size_t line) {
+        return line < lines.size() ? static_cast<std::size_t>(lines[line].data() - all.data())
+                                   : all.size();
+    };
     std::size_t answer = 0;
-    std::vector<std::string> questionLines;
-    const auto closeQuestion = [&] {
-        if (questionLines.empty()) {
+    std::size_t questionStart = 0; // 0 while no question is open
+    const auto closeQuestion = [&](std::size_t end) {
+        if (questionStart == 0) {
             return;
         }
         const std::size_t index = document.questions.size();
@@ -204,64 +216,79 @@ DocumentRead ReadModuleDocument(std::string bytes)
             const AnswerRow& row = contents.answers[answer++];
             question.answers.push_back({EditedText(row.text, encoding), row.correct == "1"});
         }
-        auto source = std::make_shared<QuestionSource>(question, std::move(questionLines));
+        auto source = std::make_shared<QuestionSource>(
+            question, std::string(all.substr(questionStart, end - questionStart)));
         document.questions.push_back({std::move(question), std::move(source)});
-        questionLines.clear();
+        questionStart = 0;
     };
     // Answers above the first question belong to none.
     while (answer < contents.answers.size() && contents.answers[answer].question == "0") {
         ++answer;
     }
+    document.header = std::string(all.substr(0, startOf(1)));
+    std::size_t firstQuestion = lines.size();
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        if (line.starts_with("/**")) {
-            closeQuestion();
-            document.closingLines.assign(lines.begin() + static_cast<std::ptrdiff_t>(i),
-                                         lines.end());
-            return result;
+        const std::string start = LineStart(lines[i]);
+        if (start.starts_with("/**")) {
+            closeQuestion(startOf(i));
+            document.closing = std::string(all.substr(startOf(i)));
+            firstQuestion = std::min(firstQuestion, i);
+            break;
         }
-        if (line.starts_with("!!")) {
-            closeQuestion();
-            questionLines.emplace_back(line);
-        } else if (questionLines.empty() && document.questions.empty()) {
-            document.linesBeforeQuestions.emplace_back(line);
-        } else {
-            questionLines.emplace_back(line);
+        if (start.starts_with("!!")) {
+            closeQuestion(startOf(i));
+            questionStart = startOf(i);
+            firstQuestion = std::min(firstQuestion, i);
         }
     }
-    closeQuestion();
+    closeQuestion(all.size());
+    document.beforeQuestions =
+        std::string(all.substr(startOf(1), startOf(firstQuestion) - startOf(1)));
     return result;
-}
-
-std::string DocumentPlainText(const ModuleDocument& document)
-{
-    std::vector<std::string> lines;
-    lines.reserve(document.questions.size() * 5 + 2);
-    lines.push_back(HeaderLine(document));
-    lines.insert(lines.end(), document.linesBeforeQuestions.begin(),
-                 document.linesBeforeQuestions.end());
-    for (const DocumentQuestion& entry : document.questions) {
-        AppendQuestionLines(entry, lines);
-    }
-    lines.insert(lines.end(), document.closingLines.begin(), document.closingLines.end());
-    std::size_t size = 0;
-    for (const std::string& line : lines) {
-        size += line.size() + 1;
-    }
-    std::string plain;
-    plain.reserve(size);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        plain += lines[i];
-        if (i + 1 < lines.size() || document.finalLineEnd) {
-            plain += '\n';
-        }
-    }
-    return plain;
 }
 
 ConversionResult DocumentModuleBytes(const ModuleDocument& document)
 {
-    return PlainToModule(DocumentPlainText(document), document.fields.utf8);
+    const bool sameEncoding = document.fields.utf8 == document.fieldsAsRead.utf8;
+    const TextEncoding encoding =
+        document.fields.utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+    std::string module;
+    std::size_t size =
+        document.header.size() + document.beforeQuestions.size() + document.closing.size();
+    for (const DocumentQuestion& entry : document.questions) {
+        size += entry.source ? entry.source->bytes.size() : 256;
+    }
+    module.reserve(std::min(size, MaxModuleBytes));
+
+    std::string error;
+    if (!document.header.empty() && document.fields == document.fieldsAsRead) {
+        module += document.header;
+    } else {
+        error = EncodeLines({HeaderLine(document)}, encoding, "the header", module);
+    }
+    module += document.beforeQuestions;
+    for (std::size_t i = 0; i < document.questions.size() && error.empty(); ++i) {
+        const DocumentQuestion& entry = document.questions[i];
+        if (sameEncoding && entry.source && entry.source->asRead == entry.question) {
+            StartLine(module);
+            module += entry.source->bytes;
+        } else {
+            error = EncodeLines(QuestionLines(entry.question), encoding,
+                                "question " + std::to_string(i + 1), module);
+        }
+        if (module.size() > MaxModuleBytes) {
+            error = "question " + std::to_string(i + 1) + ": the module grows past " +
+                    std::to_string(MaxModuleBytes) + " bytes, the largest the program loads";
+        }
+    }
+    if (!error.empty()) {
+        return {std::move(error), {}};
+    }
+    if (!document.closing.empty()) {
+        StartLine(module);
+        module += document.closing;
+    }
+    return {{}, std::move(module)};
 }
 
 std::size_t AnswerLineCount(const ModuleDocument& document)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ModuleLines.h"
 #include "tools/ModuleText.h"
 
 #include <memory>
@@ -8,7 +9,8 @@
 
 // A module as the editor holds it: texts in UTF-8 with "\n" for a line break, whatever the
 // module's encoding. An unchanged module is written back byte for byte: every part keeps the
-// lines it was read from, and is written from its fields only once they differ from those read.
+// bytes it was read from, and is encoded from its fields only once they differ from those read,
+// so that saving a large module encodes only what changed.
 
 struct EditedAnswer
 {
@@ -48,11 +50,12 @@ struct ModuleFields
     bool operator==(const ModuleFields&) const = default;
 };
 
-// A question as read, with its plain-text lines: the question line, then its answer lines.
+// A question as read, with its bytes in the file: the question line and its answer lines, each
+// with its line end.
 struct QuestionSource
 {
     EditedQuestion asRead;
-    std::vector<std::string> lines;
+    std::string bytes;
 };
 
 struct DocumentQuestion
@@ -66,29 +69,28 @@ struct ModuleDocument
     ModuleFields fields;
     std::vector<DocumentQuestion> questions;
 
-    // What was read and what the editor does not change: the header line with the fields it
-    // gave, answer lines above the first question, the end line and whatever follows it.
+    // What was read and what the editor does not change, as the file holds it: the header line
+    // with the fields it gave, answer lines above the first question, the end line and whatever
+    // follows it.
     std::string header;
     ModuleFields fieldsAsRead;
-    std::vector<std::string> linesBeforeQuestions;
-    std::vector<std::string> closingLines{"/**"};
-    bool finalLineEnd = true;
+    std::string beforeQuestions;
+    std::string closing = EncodeLine("/**").value_or(std::string()) + "\r\n";
 };
 
 // The module's bytes as a document, or why they cannot be edited: the loader's own description
-// of a module it refuses, or the decoder's of bytes that would not be written back the same.
+// of a module it refuses.
 struct DocumentRead
 {
     std::string error;
     ModuleDocument document;
 };
 
-DocumentRead ReadModuleDocument(std::string bytes);
+DocumentRead ReadModuleDocument(const std::string& bytes);
 
-// The plain text of the document, as the module tool's decode would give it.
-std::string DocumentPlainText(const ModuleDocument& document);
-
-// The module file's bytes, made by the module tool's encoder.
+// The module file's bytes: the parts read and unchanged as they were, the others made by the
+// module tool's encoder. Refused ("question 3: ...") when the module would grow past the largest
+// the program loads.
 ConversionResult DocumentModuleBytes(const ModuleDocument& document);
 
 // The number of answer lines of all questions.

@@ -24,8 +24,8 @@ std::string Hex(std::size_t value)
     return hex;
 }
 
-// One line of plain UTF-8 text as a module stores it, without its line end. `offset` is where the
-// line starts in its file, so that malformed bytes are located without being shown.
+} // namespace
+
 ConversionResult EncodeTextLine(std::string_view utf8, std::size_t offset, TextEncoding encoding)
 {
     std::string text;
@@ -55,6 +55,8 @@ ConversionResult EncodeTextLine(std::string_view utf8, std::size_t offset, TextE
     }
     return {{}, EncodeLine(text).value_or(std::string())};
 }
+
+namespace {
 
 // Whether plain text holds a character a windows-1252 module cannot store but a UTF-8 one can.
 bool NeedsUtf8(std::string_view plain)

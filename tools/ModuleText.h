@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CodePage.h"
 #include "core/FileBytes.h"
 
 #include <string>
@@ -14,6 +15,11 @@ struct ConversionResult
     std::string error; // empty when it succeeded
     std::string bytes;
 };
+
+// One line of plain UTF-8 text as a module of `encoding` stores it, without its line end.
+// `offset` is where the line starts in its file, so that malformed bytes are located without
+// being shown.
+ConversionResult EncodeTextLine(std::string_view utf8, std::size_t offset, TextEncoding encoding);
 
 // The module of plain text: windows-1252 when every character fits it, else (or with `utf8`)
 // UTF-8, whose header then says so. A module the program would refuse unread is never made.

@@ -29,6 +29,17 @@ ModuleDocument Read(const std::string& bytes)
     return std::move(read.document);
 }
 
+// The document's bytes as the module tool decodes them.
+std::string Plain(const ModuleDocument& document)
+{
+    ConversionResult bytes = DocumentModuleBytes(document);
+    EXPECT_EQ(bytes.error, "");
+    WholeBytes whole{std::span<char>(bytes.bytes)};
+    const ConversionResult plain = ModuleToPlain(whole);
+    EXPECT_EQ(plain.error, "");
+    return plain.bytes;
+}
+
 ModuleContents Loaded(const ModuleDocument& document)
 {
     const ConversionResult bytes = DocumentModuleBytes(document);
@@ -77,7 +88,7 @@ TEST(ModuleDocumentTest, UnusualModulesAreSavedBackByteForByte)
     for (const auto& c : cases) {
         const std::string bytes = Encoded(c.plain);
         const ModuleDocument document = Read(bytes);
-        EXPECT_EQ(DocumentPlainText(document), c.plain) << c.name;
+        EXPECT_EQ(Plain(document), c.plain) << c.name;
         EXPECT_TRUE(DocumentModuleBytes(document).bytes == bytes) << c.name;
     }
 }
@@ -110,12 +121,11 @@ TEST(ModuleDocumentTest, AChangedPartIsWrittenFromItsFieldsAndTheRestAsItStood)
     document.fields.timeLimit = 20;
     document.questions[1].question.text = "Second, changed?\nYes.";
     document.questions[1].question.topic = "T";
-    EXPECT_EQ(DocumentPlainText(document),
-              "**~V1.0~P80~L20~NNet\n!!note~QFirst?~M0~E~W~A~C\n+A\nB\n"
-              "!!~KT~QSecond, changed?~BRYes.~M0~E~W~A~C\n+C\nD\n/**\n");
+    EXPECT_EQ(Plain(document), "**~V1.0~P80~L20~NNet\n!!note~QFirst?~M0~E~W~A~C\n+A\nB\n"
+                               "!!~KT~QSecond, changed?~BRYes.~M0~E~W~A~C\n+C\nD\n/**\n");
     // Changed back, the question is written as it was read.
     document.questions[1].question = document.questions[1].source->asRead;
-    EXPECT_NE(DocumentPlainText(document).find("!!note~QSecond?"), std::string::npos);
+    EXPECT_NE(Plain(document).find("!!note~QSecond?"), std::string::npos);
 }
 
 TEST(ModuleDocumentTest, AModuleMadeFromNothingLoads)
@@ -143,7 +153,7 @@ TEST(ModuleDocumentTest, TurningUtf8OnOrOffRewritesTheHeaderOnly)
     const ModuleContents loaded = Loaded(document);
     EXPECT_EQ(loaded.header.encoding, TextEncoding::Utf8);
     EXPECT_EQ(loaded.questions[0].text, "\xD0\x9A?");
-    EXPECT_EQ(DocumentPlainText(document).substr(0, 19), "**~V1~UUTF-8~NNet\n!");
+    EXPECT_EQ(Plain(document).substr(0, 19), "**~V1~UUTF-8~NNet\n!");
 }
 
 TEST(ModuleDocumentTest, AModuleTheLoaderRefusesIsNotOpened)

@@ -26,6 +26,11 @@
 
 namespace {
 
+std::string Bytes(frmModuleEditor& editor)
+{
+    return DocumentModuleBytes(editor.model().document()).bytes;
+}
+
 // A module of two questions, the second with a problem: no correct answer.
 ModuleDocument TwoQuestions()
 {
@@ -125,15 +130,15 @@ TEST_F(ModuleEditorWindowTest, EveryKindOfEditIsUndoneAndRedone)
     };
     for (const auto& c : cases) {
         frmModuleEditor& editor = *Open(TwoQuestions());
-        const std::string before = DocumentPlainText(editor.model().document());
+        const std::string before = Bytes(editor);
         c.make(editor);
-        const std::string after = DocumentPlainText(editor.model().document());
+        const std::string after = Bytes(editor);
         EXPECT_NE(after, before) << c.edit;
         EXPECT_EQ(editor.undoStack().count(), 1) << c.edit << ": one edit, typing merged";
         editor.undoStack().undo();
-        EXPECT_EQ(DocumentPlainText(editor.model().document()), before) << c.edit;
+        EXPECT_EQ(Bytes(editor), before) << c.edit;
         editor.undoStack().redo();
-        EXPECT_EQ(DocumentPlainText(editor.model().document()), after) << c.edit;
+        EXPECT_EQ(Bytes(editor), after) << c.edit;
         editor.undoStack().undo();
         // The fields show the chosen question as it is again.
         ASSERT_GE(editor.currentQuestion(), 0) << c.edit;
@@ -174,8 +179,7 @@ TEST_F(ModuleEditorWindowTest, AModuleIsMadeFromNothingWithKeysAlone)
     for (const Problem& problem : editor_->model().problems()) {
         ADD_FAILURE() << DescribeProblem(problem);
     }
-    ASSERT_TRUE(editor_->model().problems().empty())
-        << DocumentPlainText(editor_->model().document());
+    ASSERT_TRUE(editor_->model().problems().empty());
     Key(Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(editor_->undoStack().isClean());
 
