@@ -163,7 +163,9 @@ std::vector<Problem> CheckQuestion(const EditedQuestion& q, int number, bool utf
     for (int i = 0; i < answers; ++i) {
         const EditedAnswer& answer = q.answers[static_cast<std::size_t>(i)];
         const std::string what = "answer " + std::to_string(i + 1);
-        std::string problem = TextProblem(answer.text, what, Place::OwnLine, utf8);
+        std::string problem = answer.text.empty()
+                                  ? what + " has no text"
+                                  : TextProblem(answer.text, what, Place::OwnLine, utf8);
         if (problem.empty() && !answer.correct) {
             const std::string_view misread = MisreadWrongAnswer(answer.text);
             if (!misread.empty()) {

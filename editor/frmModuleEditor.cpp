@@ -252,7 +252,12 @@ void frmModuleEditor::buildWindow()
     tblAnswers->horizontalHeader()->setStretchLastSection(true);
     tblAnswers->verticalHeader()->setVisible(false);
     tblAnswers->setTabKeyNavigation(false);
-    tblAnswers->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // Typing edits the answer under the keyboard; arrows only move between answers.
+    tblAnswers->setEditTriggers(QAbstractItemView::AnyKeyPressed |
+                                QAbstractItemView::EditKeyPressed |
+                                QAbstractItemView::DoubleClicked);
+    tblAnswers->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 8);
+    tblAnswers->setMinimumHeight(Twips(2400));
     cmdAddAnswer =
         MakeButton(QStringLiteral("&Insert answer"), QStringLiteral("cmdAddAnswer"), this);
     cmdRemoveAnswer =
@@ -273,7 +278,7 @@ void frmModuleEditor::buildWindow()
         MakeButton(QStringLiteral("C&hoose picture..."), QStringLiteral("cmdChoosePicture"), this);
     picExhibit = new QLabel;
     picExhibit->setObjectName(QStringLiteral("picExhibit"));
-    picExhibit->setFixedSize(Twips(1800), Twips(1200));
+    picExhibit->setFixedSize(Twips(1800), Twips(900));
     picExhibit->setAlignment(Qt::AlignCenter);
     picExhibit->setAccessibleName(QStringLiteral("Exhibit preview"));
     txtDescription = new QLineEdit;
@@ -546,7 +551,9 @@ void frmModuleEditor::fillAnswers(const EditedQuestion& question)
 {
     const QSignalBlocker blocker(tblAnswers);
     const auto rows = static_cast<int>(question.answers.size());
-    const int row = tblAnswers->currentRow();
+    // Another question's answers start at the first one.
+    const int row = current_ == answersOf_ ? tblAnswers->currentRow() : 0;
+    answersOf_ = current_;
     // The answer's text is where typing goes, unless the keyboard is on the correct marks.
     const int column = tblAnswers->currentColumn() == 0 ? 0 : 1;
     tblAnswers->setRowCount(rows);

@@ -120,6 +120,7 @@ private:
     QuestionListModel* model_;
     QUndoStack* undo_;
     int current_ = -1;
+    int answersOf_ = -1; // the question whose answers the table shows
     // Exhibits chosen outside the module's folder: by name, the file to copy beside it.
     QMap<QString, QString> picturesToCopy_;
 };

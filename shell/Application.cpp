@@ -197,7 +197,7 @@ void Application::openModuleEditor(const QString& path, ModuleDocument document,
         return;
     }
     auto* editor = new frmModuleEditor(state_, dialog_, path, std::move(document), mainWindow());
-    connect(editor, &frmModuleEditor::tryRequested, &road_, &ExamRoad::OpenHandedOverModule);
+    connect(editor, &frmModuleEditor::tryRequested, this, &Application::OpenHandedOverModule);
     windows_.setModuleEditor(editor);
     editor->showQuestion(index);
     editor->show();

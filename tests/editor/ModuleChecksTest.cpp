@@ -68,6 +68,8 @@ TEST(ModuleChecksTest, EachRuleNamesTheQuestionAndTheField)
         {"line break tag in an answer", [](EditedQuestion& q) { q.answers[0].text = "a~BRb"; },
          false, CheckedField::Answers, 0,
          "question 7: answer 1 holds \"~BR\", which a module reads as a line break"},
+        {"answer without text", [](EditedQuestion& q) { q.answers[1].text.clear(); }, false,
+         CheckedField::Answers, 1, "question 7: answer 2 has no text"},
         {"wrong answer read as correct", [](EditedQuestion& q) { q.answers[0].text = "+1"; }, false,
          CheckedField::Answers, 0,
          "question 7: answer 1 begins with \"+\", which marks a correct answer"},
