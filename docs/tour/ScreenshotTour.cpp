@@ -1,7 +1,8 @@
 // Takes the README's screenshots from the real windows: the Active Menu, a question with an
 // exhibit, the score card, a timed exam's countdown, and the review and history windows after
-// three attempts, on a sample module. Run by scripts/screenshots.sh.
+// three attempts, and the module editor, on a sample module. Run by scripts/screenshots.sh.
 #include "core/ExamState.h"
+#include "editor/frmModuleEditor.h"
 #include "exam/frmQuestions.h"
 #include "exam/frmStartTest.h"
 #include "history/frmHistory.h"
@@ -50,6 +51,20 @@ bool Save(QWidget* window, const QString& path)
     QCoreApplication::processEvents();
     const bool saved = window && window->grab().save(path);
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+// The module editor on the sample's second question, as the review's Edit this question opens it.
+bool ShootModuleEditor(Application& program, const QString& module, const QDir& output)
+{
+    program.EditQuestion(module, 2);
+    auto* editor = program.mainWindow()->findChild<frmModuleEditor*>();
+    if (!editor) {
+        return false;
+    }
+    editor->resize(1000, 720);
+    const bool saved = Save(editor, output.filePath("module-editor.png"));
+    editor->close();
     return saved;
 }
 
@@ -172,5 +187,6 @@ int main(int argc, char* argv[])
     }
     saved = Save(program.historyWindow(), output.filePath("history.png")) && saved;
     program.Exit();
+    saved = ShootModuleEditor(program, module, output) && saved;
     return saved ? 0 : 1;
 }
