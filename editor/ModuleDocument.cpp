@@ -217,7 +217,7 @@ DocumentRead ReadModuleDocument(const std::string& bytes)
             question.answers.push_back({EditedText(row.text, encoding), row.correct == "1"});
         }
         auto source = std::make_shared<QuestionSource>(
-            question, std::string(all.substr(questionStart, end - questionStart)));
+            QuestionSource{question, std::string(all.substr(questionStart, end - questionStart))});
         document.questions.push_back({std::move(question), std::move(source)});
         questionStart = 0;
     };

@@ -833,7 +833,19 @@ bool frmModuleEditor::writeModule(const std::string& bytes)
                                     QStringLiteral(" could not be read: ") + source.errorString());
             return false;
         }
-        if (!write(folder.filePath(picture.key()), source.readAll())) {
+        const QByteArray picked = source.readAll();
+        const QString target = folder.filePath(picture.key());
+        // Another picture of that name beside the module is never replaced behind the user's back.
+        if (QFile existing(target); existing.exists()) {
+            if (existing.open(QIODevice::ReadOnly) && existing.readAll() == picked) {
+                continue;
+            }
+            ShowMessage(state_, QStringLiteral("A different file named ") + picture.key() +
+                                    QStringLiteral(" is already beside the module: choose the "
+                                                   "picture under another name."));
+            return false;
+        }
+        if (!write(target, picked)) {
             return false;
         }
     }

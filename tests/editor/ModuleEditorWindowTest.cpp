@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
@@ -259,6 +260,43 @@ TEST_F(ModuleEditorWindowTest, ASaveThatFailsKeepsTheEditorAndItsChanges)
         EXPECT_EQ(answers.texts().size(), 1);
     }
     EXPECT_TRUE(editor_->isVisible());
+}
+
+// A picture chosen elsewhere is copied beside the module on save, unless a different file of its
+// name is there already.
+TEST_F(ModuleEditorWindowTest, AnExhibitChosenElsewhereIsCopiedBesideTheModule)
+{
+    QTemporaryDir elsewhere;
+    const QString picture = QDir(elsewhere.path()).filePath(QStringLiteral("net.png"));
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x89PNG\r\n\x1A\n picture");
+    file.close();
+    ModuleDocument document = TwoQuestions();
+    document.questions[1].question.answers[0].correct = true;
+    Open(std::move(document));
+    dialog_.choose(picture);
+    ClickOn(editor_->cmdChoosePicture);
+    EXPECT_EQ(editor_->txtExhibit->text(), QStringLiteral("net.png"));
+    EXPECT_EQ(editor_->model().question(0).exhibit, "net.png");
+
+    const QString beside = folder_.filePath(QStringLiteral("net.png"));
+    QFile other(beside);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("another picture");
+    other.close();
+    {
+        MessageAnswerer answers(Qt::Key_Return);
+        EXPECT_FALSE(editor_->save());
+        EXPECT_EQ(answers.texts().value(0),
+                  QStringLiteral("A different file named net.png is already beside the module: "
+                                 "choose the picture under another name."));
+    }
+    EXPECT_FALSE(QFile::exists(editor_->path()));
+    ASSERT_TRUE(QFile::remove(beside));
+    EXPECT_TRUE(editor_->save());
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), QByteArray("\x89PNG\r\n\x1A\n picture"));
 }
 
 } // namespace
