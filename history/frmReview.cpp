@@ -135,6 +135,12 @@ frmReview::frmReview(ExamState& state, LazyAttempt attempt, QWidget* parent)
                                  .horizontalAdvance(SpokenCaption(cmdRetake->caption()));
     cmdRetake->setFixedSize(captionWidth + Twips(360), Twips(285));
     cmdRetake->setVisible(missed > 0);
+    cmdEdit = new LabelButton(LabelButtonKind::DialogButton, QStringLiteral("E&dit this question"),
+                              options, QStringLiteral("cmdEdit"));
+    cmdEdit->setFixedSize(
+        QFontMetrics(VerdanaFont(8.25, true)).horizontalAdvance(SpokenCaption(cmdEdit->caption())) +
+            Twips(360),
+        Twips(285));
 
     auto* optionsLayout = new QHBoxLayout(options);
     optionsLayout->setContentsMargins(Twips(QuestionLeft), Twips(120), Twips(RightMargin),
@@ -142,6 +148,8 @@ frmReview::frmReview(ExamState& state, LazyAttempt attempt, QWidget* parent)
     optionsLayout->addWidget(chkOnlyWrong);
     optionsLayout->addSpacing(Twips(600));
     optionsLayout->addWidget(cmdRetake);
+    optionsLayout->addSpacing(Twips(240));
+    optionsLayout->addWidget(cmdEdit);
     optionsLayout->addStretch();
 
     areaQuestion = new ReadingOrderArea;
@@ -216,7 +224,7 @@ frmReview::frmReview(ExamState& state, LazyAttempt attempt, QWidget* parent)
 
     hover_ = new HoverGroup(this);
     for (LabelButton* button :
-         {cmdBack, cmdNext, cmdExplanation, cmdExhibit, cmdClose, cmdRetake}) {
+         {cmdBack, cmdNext, cmdExplanation, cmdExhibit, cmdClose, cmdRetake, cmdEdit}) {
         hover_->addButton(button);
     }
     for (QWidget* surface : {static_cast<QWidget*>(this), tbBack, options, sheet,
@@ -231,6 +239,13 @@ frmReview::frmReview(ExamState& state, LazyAttempt attempt, QWidget* parent)
     connect(cmdClose, &LabelButton::clicked, this, &QDialog::close);
     connect(chkOnlyWrong, &QCheckBox::toggled, this, &frmReview::onlyWrongToggled);
     connect(cmdRetake, &LabelButton::clicked, this, [this] { emit retakeRequested(attempt_); });
+    connect(cmdEdit, &LabelButton::clicked, this, [this] {
+        if (current_ >= 0) {
+            emit editQuestionRequested(
+                FromFileSystem(attempt_.modulePath),
+                attempt_.questions[static_cast<std::size_t>(current_)].fileQuestion);
+        }
+    });
     const auto addKey = [this](Qt::Key key, auto action) {
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, action);
     };
@@ -243,7 +258,7 @@ frmReview::frmReview(ExamState& state, LazyAttempt attempt, QWidget* parent)
 
     // The toolbar left to right, then the options.
     QWidget* const order[] = {cmdBack,  cmdNext,      cmdExplanation, cmdExhibit,
-                              cmdClose, chkOnlyWrong, cmdRetake};
+                              cmdClose, chkOnlyWrong, cmdRetake,      cmdEdit};
     for (size_t i = 1; i < std::size(order); ++i) {
         QWidget::setTabOrder(order[i - 1], order[i]);
     }
@@ -452,6 +467,7 @@ void frmReview::updateCommands()
     setCommandEnabled(cmdBack, current_ >= 0 && listedBefore(current_) >= 0);
     setCommandEnabled(cmdExplanation, question && !question->explanation.empty());
     setCommandEnabled(cmdExhibit, question && !question->exhibit.empty());
+    setCommandEnabled(cmdEdit, question != nullptr);
 }
 
 void frmReview::setCommandEnabled(LabelButton* button, bool on)

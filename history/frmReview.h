@@ -59,6 +59,7 @@ public:
     LabelButton* cmdClose;
     QCheckBox* chkOnlyWrong;
     LabelButton* cmdRetake;
+    LabelButton* cmdEdit;
     QScrollArea* scrQuestion;
     ReadingOrderArea* areaQuestion;
     QLabel* lblNumber;
@@ -78,6 +79,8 @@ public:
 signals:
     // "Retake the N questions I missed": the application starts that exam.
     void retakeRequested(const AttemptRecord& attempt);
+    // "Edit this question": the module's question `fileQuestion` (from 1) is to be edited.
+    void editQuestionRequested(const QString& modulePath, int fileQuestion);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

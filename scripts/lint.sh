@@ -8,7 +8,7 @@ build=${1:-build}
 
 # The layers, lowest first. A folder includes its own files and those of lower layers, never
 # those of a folder beside it or above it. Tests, benchmarks and the tour stand outside.
-layers=("core" "tools widgets" "exam results" "history" "shell")
+layers=("core" "tools widgets" "exam results editor" "history" "shell")
 declare -A rank
 for i in "${!layers[@]}"; do
     for folder in ${layers[$i]}; do
@@ -42,7 +42,7 @@ fi
 
 # Qt's own pitfalls (detaching copies, wrong connects, slow string use) in the desktop code, at
 # clazy's levels 0 and 1; no check of them is turned off.
-mapfile -t desktop < <(git ls-files 'widgets/*.cpp' 'exam/*.cpp' 'results/*.cpp' 'history/*.cpp' 'shell/*.cpp')
+mapfile -t desktop < <(git ls-files 'widgets/*.cpp' 'exam/*.cpp' 'results/*.cpp' 'editor/*.cpp' 'history/*.cpp' 'shell/*.cpp')
 printf '%s\n' "${desktop[@]}" |
     xargs -P "$(nproc)" -n 4 clazy-standalone -p "$build" -checks=level0,level1 \
         >"$build/clazy.log" 2>&1 || status=$?

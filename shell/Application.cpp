@@ -1,6 +1,8 @@
 #include "shell/Application.h"
 
 #include "core/ExamState.h"
+#include "editor/ModuleDocument.h"
+#include "editor/frmModuleEditor.h"
 #include "exam/frmQuestions.h"
 #include "exam/frmStartTest.h"
 #include "history/ExamHistory.h"
@@ -15,9 +17,11 @@
 #include "widgets/FileDialog.h"
 #include "widgets/MousePointer.h"
 #include "widgets/SettingsStore.h"
+#include "widgets/ShowMessage.h"
 #include "widgets/WebLinks.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -33,6 +37,7 @@ Application::Application(ExamState& state, FileDialog& dialog, QObject* parent)
     connect(&road_, &ExamRoad::changed, this, &Application::updateMenus);
     connect(&road_, &ExamRoad::attemptKept, &flows_, &HistoryFlows::refreshHistoryWindow);
     connect(&flows_, &HistoryFlows::changed, this, &Application::updateMenus);
+    connect(&flows_, &HistoryFlows::editQuestionRequested, this, &Application::EditQuestion);
 }
 
 Application::~Application()
@@ -64,6 +69,8 @@ void Application::Main()
     connect(chooser, &frmChooser::overviewRequested, &road_, &ExamRoad::ShowOverview);
     connect(chooser, &frmChooser::reviewLastRequested, &flows_, &HistoryFlows::ReviewLastExam);
     connect(chooser, &frmChooser::historyRequested, &flows_, &HistoryFlows::ShowHistory);
+    connect(chooser, &frmChooser::newModuleRequested, this, &Application::NewModule);
+    connect(chooser, &frmChooser::editModuleRequested, this, &Application::EditModule);
     connect(chooser, &frmChooser::analysisRequested, this, &Application::Analysis);
     connect(chooser, &frmChooser::exitRequested, this, &Application::Exit);
     connect(chooser, &frmChooser::aboutRequested, this, &Application::About);
@@ -113,6 +120,8 @@ void Application::updateMenus()
         // End exam from StartExam until ResetExam.
         chooser->setExamOpen(road_.session() != nullptr);
         chooser->setReviewAvailable(road_.unkeptAttempt() || history_->hasAttempts());
+        // Not while a module is being read: its status window holds the lock.
+        chooser->setModuleEditingAvailable(!menuLock_.isLocked());
     }
     if (frmMenu* menu = activeMenu()) {
         menu->setControlsEnabled(!menuLock_.isLocked());
@@ -129,6 +138,71 @@ void Application::Analysis()
     }
     RememberFolder(ResultsFolderKey, ChosenFolder(chosen));
     OpenLocalPage(state_, ToFileSystem(chosen.fullPath));
+}
+
+namespace {
+
+QString ModuleFilter()
+{
+    return QStringLiteral("Proctora Gold Modules (*.prx)|*.prx");
+}
+
+} // namespace
+
+void Application::NewModule()
+{
+    const FileDialogResult chosen =
+        dialog_.run(mainWindow(), {ModuleFilter(), QStringLiteral("Save the new module as"),
+                                   ModuleFolderSetting(state_), QString(), true});
+    if (!chosen.accepted) {
+        return;
+    }
+    QString path = chosen.fullPath;
+    if (!path.endsWith(QStringLiteral(".prx"), Qt::CaseInsensitive)) {
+        path += QStringLiteral(".prx");
+    }
+    openModuleEditor(path, ModuleDocument(), -1);
+}
+
+void Application::EditModule()
+{
+    const FileDialogResult chosen =
+        AskToOpen(dialog_, mainWindow(), ModuleFilter(),
+                  QStringLiteral("Choose the exam module to edit"), ModuleFolderSetting(state_));
+    if (chosen.accepted) {
+        EditQuestion(chosen.fullPath, 1);
+    }
+}
+
+void Application::EditQuestion(const QString& path, int fileQuestion)
+{
+    if (frmModuleEditor* open = windows_.moduleEditor();
+        open && QFileInfo(open->path()) == QFileInfo(path)) {
+        open->showQuestion(fileQuestion - 1);
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    DocumentRead read = ReadModuleFile(path);
+    if (!read.error.empty()) {
+        ShowMessage(state_, QStringLiteral("The module cannot be edited: ") +
+                                QString::fromStdString(read.error));
+        return;
+    }
+    openModuleEditor(path, std::move(read.document), fileQuestion - 1);
+}
+
+void Application::openModuleEditor(const QString& path, ModuleDocument document, int index)
+{
+    if (frmModuleEditor* open = windows_.moduleEditor(); open && !open->close()) {
+        return;
+    }
+    auto* editor = new frmModuleEditor(state_, dialog_, path, std::move(document), mainWindow());
+    connect(editor, &frmModuleEditor::tryRequested, this, &Application::OpenHandedOverModule);
+    windows_.setModuleEditor(editor);
+    editor->showQuestion(index);
+    editor->show();
+    editor->activateWindow();
 }
 
 void Application::About()

@@ -11,6 +11,7 @@
 class ExamHistory;
 class FileDialog;
 struct ExamState;
+struct ModuleDocument;
 
 // The program: the windows, the exam's road and the history's flows, composed; the menu commands
 // that span them; the menus' states, derived here from what the program holds. The exam state
@@ -53,6 +54,11 @@ public:
     void EndExam() { road_.EndExam(); }
     void ResetExam() { road_.ResetExam(); }
     void Analysis();
+    // A new module, saved where the user chooses; a module chosen to be edited; the question
+    // `fileQuestion` (from 1) of the module at `path`, as the review asks.
+    void NewModule();
+    void EditModule();
+    void EditQuestion(const QString& path, int fileQuestion);
     void About();
     void Exit();
     // The main window comes to the front, as for a later start of the program.
@@ -72,6 +78,9 @@ private:
     // The menus' states, from what the program holds now.
     void updateMenus();
     void endProgram();
+    // The editor of `document`, saved at `path`, at question `index` (from 0); an editor open on
+    // another module is closed first, if the user lets it go.
+    void openModuleEditor(const QString& path, ModuleDocument document, int index);
 
     ExamState& state_;
     FileDialog& dialog_;

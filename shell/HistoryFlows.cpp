@@ -83,6 +83,7 @@ void HistoryFlows::openReview(LazyAttempt attempt, int question)
             review->close();
         }
     });
+    connect(review, &frmReview::editQuestionRequested, this, &HistoryFlows::editQuestionRequested);
     review->showQuestion(question);
     review->show();
     review->activateWindow();

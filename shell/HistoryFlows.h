@@ -45,6 +45,8 @@ public:
 signals:
     // What the menus show may have changed.
     void changed();
+    // The review's "Edit this question".
+    void editQuestionRequested(const QString& modulePath, int fileQuestion);
 
 private:
     // A new exam of `questions` (file question numbers) of the module at modulePath, read and

@@ -1,5 +1,6 @@
 #include "shell/ProgramWindows.h"
 
+#include "editor/frmModuleEditor.h"
 #include "exam/frmQuestions.h"
 #include "exam/frmStartTest.h"
 #include "history/frmHistory.h"
@@ -63,6 +64,11 @@ frmGraph* ProgramWindows::scoreCard() const
 frmHistory* ProgramWindows::historyWindow() const
 {
     return history_;
+}
+
+frmModuleEditor* ProgramWindows::moduleEditor() const
+{
+    return editor_;
 }
 
 QMdiSubWindow* ProgramWindows::activeMenuFrame() const
@@ -146,6 +152,14 @@ void ProgramWindows::setHistoryWindow(frmHistory* window)
 {
     // Not an exam window: it stays open beside the exams, whichever comes and goes.
     history_ = window;
+}
+
+void ProgramWindows::setModuleEditor(frmModuleEditor* editor)
+{
+    // It stays open beside the exams, a module tried in it included, and closes with the program.
+    editor->setProperty("Tag", QStringLiteral("KeepOpen"));
+    editor_ = editor;
+    track(editor);
 }
 
 void ProgramWindows::track(QWidget* window)

@@ -10,6 +10,7 @@ class frmChooser;
 class frmGraph;
 class frmHistory;
 class frmMenu;
+class frmModuleEditor;
 class frmQuestions;
 class frmSplash;
 class frmStartTest;
@@ -33,6 +34,7 @@ public:
     frmQuestions* questionPage() const;
     frmGraph* scoreCard() const;
     frmHistory* historyWindow() const;
+    frmModuleEditor* moduleEditor() const;
     QMdiSubWindow* activeMenuFrame() const;
     QMdiSubWindow* optionsFrame() const;
     // A loaded window that is also showing.
@@ -48,6 +50,7 @@ public:
     QMdiSubWindow* addQuestionPage(frmQuestions* page);
     void setScoreCard(frmGraph* card);
     void setHistoryWindow(frmHistory* window);
+    void setModuleEditor(frmModuleEditor* editor);
 
     // A child shown maximised, in front, the active one.
     void showChild(QMdiSubWindow* child);
@@ -77,6 +80,7 @@ private:
     QPointer<QMdiSubWindow> questions_;
     QPointer<frmGraph> graph_;
     QPointer<frmHistory> history_;
+    QPointer<frmModuleEditor> editor_;
     // Every loaded window but the main window, in the order loaded.
     std::vector<QPointer<QWidget>> windows_;
     bool keyboardQueued_ = false;

@@ -76,6 +76,11 @@ frmChooser::frmChooser(QWidget* parent) : QMainWindow(parent)
         AddEntry(mnuExams, QStringLiteral("mnuReview"), QStringLiteral("&Review last exam..."));
     mnuReview->setEnabled(false);
     mnuHistory = AddEntry(mnuExams, QStringLiteral("mnuHistory"), QStringLiteral("&History..."));
+    mnuExams->addSeparator();
+    mnuNewModule =
+        AddEntry(mnuExams, QStringLiteral("mnuNewModule"), QStringLiteral("&New module..."));
+    mnuEditModule =
+        AddEntry(mnuExams, QStringLiteral("mnuEditModule"), QStringLiteral("E&dit module..."));
     mnuProctora->addSeparator();
     mnuAnalysis = AddEntry(mnuProctora, QStringLiteral("mnuAnalysis"), QStringLiteral("&Analysis"));
     mnuProctora->addSeparator();
@@ -121,6 +126,8 @@ frmChooser::frmChooser(QWidget* parent) : QMainWindow(parent)
     connect(mnuOverview, &QAction::triggered, this, &frmChooser::overviewRequested);
     connect(mnuReview, &QAction::triggered, this, &frmChooser::reviewLastRequested);
     connect(mnuHistory, &QAction::triggered, this, &frmChooser::historyRequested);
+    connect(mnuNewModule, &QAction::triggered, this, &frmChooser::newModuleRequested);
+    connect(mnuEditModule, &QAction::triggered, this, &frmChooser::editModuleRequested);
     connect(mnuAnalysis, &QAction::triggered, this, &frmChooser::analysisRequested);
     connect(mnuExit, &QAction::triggered, this, &frmChooser::exitRequested);
     connect(mnuAbout, &QAction::triggered, this, &frmChooser::aboutRequested);
@@ -141,6 +148,12 @@ void frmChooser::setExamOpen(bool open)
 void frmChooser::setReviewAvailable(bool available)
 {
     mnuReview->setEnabled(available);
+}
+
+void frmChooser::setModuleEditingAvailable(bool available)
+{
+    mnuNewModule->setEnabled(available);
+    mnuEditModule->setEnabled(available);
 }
 
 frmChooser::~frmChooser()

@@ -28,6 +28,8 @@ public:
     void setExamOpen(bool open);
     // An attempt has been kept: Review last exam is offered.
     void setReviewAvailable(bool available);
+    // New module and Edit module are offered.
+    void setModuleEditingAvailable(bool available);
 
     QWidget* picHost;
     QMdiArea* mdiArea = nullptr;
@@ -40,6 +42,8 @@ public:
     QAction* mnuOverview;
     QAction* mnuReview;
     QAction* mnuHistory;
+    QAction* mnuNewModule;
+    QAction* mnuEditModule;
     QAction* mnuAnalysis;
     QAction* mnuSponsor0; // "&Trellisweb" of the first menu
     QAction* mnuMCT;
@@ -60,6 +64,8 @@ signals:
     void overviewRequested();
     void reviewLastRequested();
     void historyRequested();
+    void newModuleRequested();
+    void editModuleRequested();
     void analysisRequested();
     void exitRequested();
     void aboutRequested();

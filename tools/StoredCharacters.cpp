@@ -3,6 +3,7 @@
 #include "core/CodePage.h"
 #include "core/ModuleLines.h"
 
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -10,6 +11,21 @@ namespace {
 bool IsControlCharacter(char32_t codePoint)
 {
     return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
+}
+
+// Whether a code page byte can be stored, by the encoder's own rule, worked out once for all 256:
+// a module's every character is asked.
+bool IsStorable(unsigned char byte)
+{
+    static const std::array<bool, 256> storable = [] {
+        std::array<bool, 256> table{};
+        for (std::size_t b = 0; b < table.size(); ++b) {
+            const char code = static_cast<char>(b);
+            table[b] = EncodeLine(std::string_view(&code, 1)).has_value();
+        }
+        return table;
+    }();
+    return storable[byte];
 }
 
 std::string CodePointName(char32_t codePoint)
@@ -30,8 +46,7 @@ StoredCharacter StoreCharacter(char32_t codePoint)
     if (!byte) {
         return {StorageFault::NotInCodePage, 0};
     }
-    const char code = static_cast<char>(*byte);
-    if (!EncodeLine(std::string_view(&code, 1))) {
+    if (!IsStorable(*byte)) {
         return {StorageFault::NotStorable, 0};
     }
     return {StorageFault::None, *byte};

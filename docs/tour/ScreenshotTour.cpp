@@ -1,8 +1,9 @@
 // Takes the README's screenshots from the real windows: the Active Menu, a question with an
 // exhibit, the score card and its score details, a timed exam's countdown, the review and
-// history windows after three attempts, a checked practice question and the exam overview, on
-// a sample module. Run by scripts/screenshots.sh.
+// history windows after three attempts, a checked practice question, the exam overview and
+// the module editor, on a sample module. Run by scripts/screenshots.sh.
 #include "core/ExamState.h"
+#include "editor/frmModuleEditor.h"
 #include "exam/frmOverview.h"
 #include "exam/frmQuestions.h"
 #include "exam/frmStartTest.h"
@@ -147,6 +148,20 @@ bool SaveScoreDetails(frmGraph* card, const QString& path)
     return saved;
 }
 
+// The module editor on the sample's second question, as the review's Edit this question opens it.
+bool ShootModuleEditor(Application& program, const QString& module, const QDir& output)
+{
+    program.EditQuestion(module, 2);
+    auto* editor = program.mainWindow()->findChild<frmModuleEditor*>();
+    if (!editor) {
+        return false;
+    }
+    editor->resize(1000, 720);
+    const bool saved = Save(editor, output.filePath("module-editor.png"));
+    editor->close();
+    return saved;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -270,5 +285,6 @@ int main(int argc, char* argv[])
     saved = PracticeShot(program, state, output) && saved;
     saved = OverviewShot(program, state, output) && saved;
     program.Exit();
+    saved = ShootModuleEditor(program, module, output) && saved;
     return saved ? 0 : 1;
 }

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <string>
@@ -424,12 +425,27 @@ TEST_F(ReviewWindowTest, TabReachesEveryControlInTheOrderShown)
     window.cmdBack->setFocus();
     const std::vector<QWidget*> expected{window.cmdBack,    window.cmdNext,  window.cmdExplanation,
                                          window.cmdExhibit, window.cmdClose, window.chkOnlyWrong,
-                                         window.cmdRetake,  window.cmdBack};
+                                         window.cmdRetake,  window.cmdEdit,  window.cmdBack};
     for (QWidget* next : expected) {
         EXPECT_EQ(QApplication::focusWidget(), next)
             << QApplication::focusWidget()->objectName().toStdString();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
+}
+
+// The question on screen is named by its place in the module, not in the exam's order.
+TEST_F(ReviewWindowTest, EditThisQuestionNamesTheModuleAndTheQuestionInIt)
+{
+    AttemptRecord attempt = Attempt({true, false});
+    attempt.modulePath = "/modules/Net\xC3\xA9.prx";
+    attempt.questions[1].fileQuestion = 5;
+    frmReview& window = open(attempt);
+    window.showQuestion(1);
+    QSignalSpy asked(&window, &frmReview::editQuestionRequested);
+    ClickOn(window.cmdEdit);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0][0].toString(), QStringLiteral("/modules/Net\u00E9.prx"));
+    EXPECT_EQ(asked[0][1].toInt(), 5);
 }
 
 // An attempt of a UTF-8 module, kept in the history and read a question at a time, shows its own

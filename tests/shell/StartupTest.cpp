@@ -133,12 +133,16 @@ TEST_F(StartupTest, MenuTreeHasEveryEntryWithItsStoredCaption)
                            {"mnuWeb", "&Web"},
                            {"-", ""},
                            {"mnuExit", "E&xit"}});
-    // Review and History come after the specified entries; Review waits for a kept attempt.
+    // Review, History and the module editor come after the specified entries; Review waits for a
+    // kept attempt.
     ExpectEntries(main->mnuExams, {{"mnuStartExam", "&Open exam..."},
                                    {"mnuCloseExam", "&End exam", false},
                                    {"-", ""},
                                    {"mnuReview", "&Review last exam...", false},
-                                   {"mnuHistory", "&History..."}});
+                                   {"mnuHistory", "&History..."},
+                                   {"-", ""},
+                                   {"mnuNewModule", "&New module..."},
+                                   {"mnuEditModule", "E&dit module..."}});
     ExpectEntries(top[1], {{"mnuDownLoadExam", "Download Proctora &exams"},
                            {"-", ""},
                            {"mnuSponsor1", "&Trellisweb"},
