@@ -15,7 +15,7 @@ QuestionMemory Reviewed(const std::optional<QuestionMemory>& memory, std::int64_
     if (!memory) {
         return {FirstReview(rating), atMs, 1};
     }
-    const std::int64_t days = std::max<std::int64_t>(atMs - memory->lastReviewMs, 0) / DayMs;
+    const std::int64_t days = std::max<std::int64_t>(atMs - memory->lastReviewMs, 0) / MsPerDay;
     return {NextState(memory->state, static_cast<double>(days), rating),
             std::max(atMs, memory->lastReviewMs), memory->reviews + 1};
 }
@@ -24,7 +24,7 @@ std::int64_t DueMs(const QuestionMemory& memory, double desiredRetention)
 {
     const double days = IntervalDays(memory.state.stability, desiredRetention);
     // A stability of years stays far inside the range of milliseconds.
-    return memory.lastReviewMs + static_cast<std::int64_t>(std::llround(days * DayMs));
+    return memory.lastReviewMs + static_cast<std::int64_t>(std::llround(days * MsPerDay));
 }
 
 DueQuestions ChooseDueQuestions(std::span<const std::optional<QuestionMemory>> memories,

@@ -11,7 +11,7 @@
 // What spaced practice keeps of each question: its memory after the reviews so far, each time it
 // was marked. Times are milliseconds since 1970-01-01 UTC, taken from the caller's clock.
 
-inline constexpr std::int64_t DayMs = 86'400'000;
+inline constexpr std::int64_t MsPerDay = 86'400'000;
 
 struct QuestionMemory
 {

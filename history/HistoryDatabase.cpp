@@ -2,6 +2,7 @@
 
 #include "history/AttemptRows.h"
 #include "history/HistorySql.h"
+#include "history/MemoryRows.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -187,11 +188,24 @@ constexpr QLatin1StringView Version5Cleared[] = {
     QLatin1StringView("DROP TABLE attempt_question_v4"),
 };
 
+// Version 6: spaced practice. Each question's memory, by its key, after the reviews so far: the
+// stored attempts are replayed as reviews by ReplayReviews after this statement.
+constexpr QLatin1StringView ToVersion6[] = {
+    QLatin1StringView("CREATE TABLE question_memory ("
+                      " key TEXT PRIMARY KEY,"
+                      " stability REAL NOT NULL,"
+                      " difficulty REAL NOT NULL,"
+                      " last_review_ms INTEGER NOT NULL,"
+                      " reviews INTEGER NOT NULL)"
+                      " WITHOUT ROWID"),
+};
+
 // Step n brings a file from schema version n to n + 1. Steps are only ever added: a file of any
 // older version is brought up to date by the steps after its own.
 constexpr std::span<const QLatin1StringView> SchemaSteps[] = {ToVersion1, ToVersion2, ToVersion3,
-                                                              ToVersion4, ToVersion5};
+                                                              ToVersion4, ToVersion5, ToVersion6};
 constexpr int KeyedVersion = 5;
+constexpr int MemoryVersion = 6;
 
 // Older attempts said nothing of which questions the page showed: one answered right, or with a
 // choice, was.
@@ -551,6 +565,13 @@ bool HistoryDatabase::migrate(int from, QString* reason)
                     *reason = WriteFailure(*this, query.lastError());
                     return false;
                 }
+            }
+        }
+        if (version + 1 == MemoryVersion) {
+            QSqlError failure;
+            if (!ReplayReviews(database, &failure)) {
+                *reason = WriteFailure(*this, failure);
+                return false;
             }
         }
         if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(version + 1)) ||

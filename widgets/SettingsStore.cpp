@@ -80,3 +80,14 @@ void RememberTimeLimit(int minutes)
 {
     Remember(TimeLimitKey, QString::number(minutes));
 }
+
+bool IncludeNewQuestionsSetting()
+{
+    return ReadSetting(SettingsSection, IncludeNewQuestionsKey, QStringLiteral("0")) ==
+           QLatin1StringView("1");
+}
+
+void RememberIncludeNewQuestions(bool include)
+{
+    Remember(IncludeNewQuestionsKey, include ? QStringLiteral("1") : QStringLiteral("0"));
+}

@@ -14,6 +14,8 @@ inline constexpr QLatin1StringView ModuleFolderKey{"Directory"};   // folder of 
 inline constexpr QLatin1StringView ResultsFolderKey{"RDirectory"}; // folder of the last results
 inline constexpr QLatin1StringView SiteUrlKey{"SiteUrl"};
 inline constexpr QLatin1StringView TimeLimitKey{"TimeLimit"}; // minutes of the last exam started
+inline constexpr QLatin1StringView DesiredRetentionKey{"DesiredRetention"};       // 0.70 to 0.97
+inline constexpr QLatin1StringView IncludeNewQuestionsKey{"IncludeNewQuestions"}; // "1" or "0"
 
 // The stored value, or defaultValue when there is none.
 QString ReadSetting(const QString& section, const QString& key, const QString& defaultValue);
@@ -44,3 +46,8 @@ QString TimeLimitSetting();
 
 // Remembers the minutes of the exam started, reported like RememberFolder when it cannot be.
 void RememberTimeLimit(int minutes);
+
+// "IncludeNewQuestions" of section "MRP": due practice fills up with questions never seen. Off
+// unless stored as "1".
+bool IncludeNewQuestionsSetting();
+void RememberIncludeNewQuestions(bool include);

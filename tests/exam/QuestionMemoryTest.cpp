@@ -10,21 +10,21 @@ constexpr std::int64_t Now = 1'800'000'000'000;
 // first stability at 90%).
 std::optional<QuestionMemory> SeenRight(double daysAgo)
 {
-    return Reviewed(std::nullopt, Now - static_cast<std::int64_t>(daysAgo * DayMs), Rating::Good);
+    return Reviewed(std::nullopt, Now - static_cast<std::int64_t>(daysAgo * MsPerDay), Rating::Good);
 }
 
 TEST(QuestionMemory, ReviewsLessThanADayApartFollowTheSameDayRule)
 {
     const QuestionMemory first = Reviewed(std::nullopt, Now, Rating::Again);
     EXPECT_EQ(first.reviews, 1);
-    const QuestionMemory sameDay = Reviewed(first, Now + DayMs - 1, Rating::Good);
+    const QuestionMemory sameDay = Reviewed(first, Now + MsPerDay - 1, Rating::Good);
     EXPECT_DOUBLE_EQ(sameDay.state.stability, NextState(first.state, 0, Rating::Good).stability);
-    const QuestionMemory nextDay = Reviewed(first, Now + DayMs, Rating::Good);
+    const QuestionMemory nextDay = Reviewed(first, Now + MsPerDay, Rating::Good);
     EXPECT_DOUBLE_EQ(nextDay.state.stability, NextState(first.state, 1, Rating::Good).stability);
     EXPECT_EQ(nextDay.reviews, 2);
-    EXPECT_EQ(nextDay.lastReviewMs, Now + DayMs);
+    EXPECT_EQ(nextDay.lastReviewMs, Now + MsPerDay);
     // A clock set back never dates the memory back.
-    EXPECT_EQ(Reviewed(first, Now - DayMs, Rating::Good).lastReviewMs, Now);
+    EXPECT_EQ(Reviewed(first, Now - MsPerDay, Rating::Good).lastReviewMs, Now);
 }
 
 TEST(ChooseDueQuestions, NothingDueTellsWhenTheFirstWillBe)
