@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 namespace {
 
@@ -55,6 +56,39 @@ std::string QuestionKey(const AttemptQuestion& question)
         bytes.addFlag(answer.correct);
     }
     return bytes.hex();
+}
+
+std::string MemoryKey(const AttemptQuestion& question)
+{
+    AttemptQuestion ordered;
+    ordered.text = question.text;
+    ordered.mode = question.mode;
+    ordered.answers = question.answers;
+    std::sort(ordered.answers.begin(), ordered.answers.end(),
+              [](const AttemptAnswer& a, const AttemptAnswer& b) {
+                  return std::tie(a.text, a.correct) < std::tie(b.text, b.correct);
+              });
+    return QuestionKey(ordered);
+}
+
+std::vector<std::string> ModuleMemoryKeys(const ExamState& state, const AnswerIndex& answers)
+{
+    std::vector<std::string> keys;
+    keys.reserve(state.QuestionTable.size());
+    AttemptQuestion question;
+    for (const QuestionRow& row : state.QuestionTable) {
+        question.text = row.text;
+        question.mode = row.mode;
+        const std::span<const std::int32_t> rows = answers.rowsOf(row.number);
+        question.answers.clear();
+        for (size_t slot = 0; slot < std::min(rows.size(), static_cast<size_t>(AnswerSlots));
+             ++slot) {
+            const AnswerRow& answer = state.AnswerTable[static_cast<size_t>(rows[slot])];
+            question.answers.push_back({std::string(answer.text), answer.correct == "1", false});
+        }
+        keys.push_back(MemoryKey(question));
+    }
+    return keys;
 }
 
 AttemptRecord RecordAttempt(const ExamState& state, const AnswerIndex& answers,

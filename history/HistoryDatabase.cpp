@@ -188,9 +188,11 @@ constexpr QLatin1StringView Version5Cleared[] = {
     QLatin1StringView("DROP TABLE attempt_question_v4"),
 };
 
-// Version 6: spaced practice. Each question's memory, by its key, after the reviews so far: the
-// stored attempts are replayed as reviews by ReplayReviews after this statement.
+// Version 6: spaced practice. Each question's memory after the reviews so far, by MemoryKey,
+// which each question row names: filled, and the stored attempts replayed as reviews, by
+// ReplayReviews after these statements.
 constexpr QLatin1StringView ToVersion6[] = {
+    QLatin1StringView("ALTER TABLE question ADD COLUMN memory_key TEXT NOT NULL DEFAULT ''"),
     QLatin1StringView("CREATE TABLE question_memory ("
                       " key TEXT PRIMARY KEY,"
                       " stability REAL NOT NULL,"
@@ -198,6 +200,8 @@ constexpr QLatin1StringView ToVersion6[] = {
                       " last_review_ms INTEGER NOT NULL,"
                       " reviews INTEGER NOT NULL)"
                       " WITHOUT ROWID"),
+    // Finds whether another question row shares a memory that is about to be freed.
+    QLatin1StringView("CREATE INDEX question_of_memory ON question (memory_key)"),
 };
 
 // Step n brings a file from schema version n to n + 1. Steps are only ever added: a file of any

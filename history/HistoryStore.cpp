@@ -558,8 +558,8 @@ DueCounts HistoryStore::dueCounts(const QString& examName, qint64 nowMs, double 
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT m.stability, m.last_review_ms FROM question_tally AS t"
                                  " JOIN question AS k ON k.id = t.question_id"
-                                 " JOIN question_memory AS m ON m.key = k.key"
-                                 " WHERE t.exam_name = ?"));
+                                 " JOIN question_memory AS m ON m.key = k.memory_key"
+                                 " WHERE t.exam_name = ? GROUP BY m.key"));
     query.addBindValue(examName);
     if (!query.exec()) {
         SetError(error, ReadFailure(database_, query.lastError()));

@@ -1,5 +1,7 @@
 #include "history/MemoryRows.h"
 
+#include "history/HistorySql.h"
+
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -50,9 +52,12 @@ bool RecordReviews(const QSqlDatabase& database, const AttemptRecord& attempt, Q
 {
     QSqlQuery read(database);
     QSqlQuery write(database);
+    QSqlQuery name(database);
     if (!read.prepare(
-            QStringLiteral("SELECT %1 FROM question_memory WHERE key = ?").arg(MemoryColumns))) {
-        *failure = read.lastError();
+            QStringLiteral("SELECT %1 FROM question_memory WHERE key = ?").arg(MemoryColumns)) ||
+        !name.prepare(QStringLiteral("UPDATE question SET memory_key = ?"
+                                     " WHERE key = ? AND memory_key = ''"))) {
+        *failure = read.lastError().isValid() ? read.lastError() : name.lastError();
         return false;
     }
     if (!PrepareWrite(write, failure)) {
@@ -62,8 +67,14 @@ bool RecordReviews(const QSqlDatabase& database, const AttemptRecord& attempt, Q
         if (!question.shown) {
             continue;
         }
-        const QString key =
-            QString::fromStdString(question.key.empty() ? QuestionKey(question) : question.key);
+        const QString key = QString::fromStdString(MemoryKey(question));
+        name.bindValue(0, key);
+        name.bindValue(
+            1, QString::fromStdString(question.key.empty() ? QuestionKey(question) : question.key));
+        if (!name.exec()) {
+            *failure = name.lastError();
+            return false;
+        }
         read.bindValue(0, key);
         if (!read.exec()) {
             *failure = read.lastError();
@@ -100,12 +111,68 @@ bool ReadMemory(const QSqlDatabase& database, const std::string& key,
     return true;
 }
 
+namespace {
+
+bool NameMemories(const QSqlDatabase& database, QSqlError* failure)
+{
+    QSqlQuery questions(database);
+    questions.setForwardOnly(true);
+    QSqlQuery answers(database);
+    answers.setForwardOnly(true);
+    if (!questions.exec(QStringLiteral("SELECT id, encoding, text, mode FROM question"
+                                       " ORDER BY id")) ||
+        !answers.exec(QStringLiteral("SELECT question_id, text, correct FROM question_answer"
+                                     " ORDER BY question_id, slot"))) {
+        *failure = questions.lastError().isValid() ? questions.lastError() : answers.lastError();
+        return false;
+    }
+    std::vector<std::pair<qint64, QString>> named;
+    bool answer = answers.next();
+    while (questions.next()) {
+        const qint64 id = questions.value(0).toLongLong();
+        const TextEncoding encoding = EncodingNamed(questions.value(1));
+        AttemptQuestion question;
+        question.text = ModuleTextOf(questions.value(2), encoding);
+        question.mode = ModuleTextOf(questions.value(3), encoding);
+        for (; answer && answers.value(0).toLongLong() <= id; answer = answers.next()) {
+            if (answers.value(0).toLongLong() == id) {
+                question.answers.push_back({ModuleTextOf(answers.value(1), encoding),
+                                            answers.value(2).toInt() != 0, false});
+            }
+        }
+        named.emplace_back(id, QString::fromStdString(MemoryKey(question)));
+    }
+    if (questions.lastError().isValid() || answers.lastError().isValid()) {
+        *failure = questions.lastError().isValid() ? questions.lastError() : answers.lastError();
+        return false;
+    }
+    QSqlQuery name(database);
+    if (!name.prepare(QStringLiteral("UPDATE question SET memory_key = ? WHERE id = ?"))) {
+        *failure = name.lastError();
+        return false;
+    }
+    for (const auto& [id, key] : named) {
+        name.bindValue(0, key);
+        name.bindValue(1, id);
+        if (!name.exec()) {
+            *failure = name.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool ReplayReviews(const QSqlDatabase& database, QSqlError* failure)
 {
+    if (!NameMemories(database, failure)) {
+        return false;
+    }
     QSqlQuery reviews(database);
     reviews.setForwardOnly(true);
     if (!reviews.exec(QStringLiteral(
-            "SELECT k.key, a.ended_ms, q.answered_right FROM attempt_question AS q"
+            "SELECT k.memory_key, a.ended_ms, q.answered_right FROM attempt_question AS q"
             " JOIN attempt AS a ON a.id = q.attempt_id JOIN question AS k ON k.id = q.question_id"
             " WHERE q.shown ORDER BY a.ended_ms, a.id, q.position"))) {
         *failure = reviews.lastError();

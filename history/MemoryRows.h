@@ -11,14 +11,16 @@
 #include <vector>
 
 // Each question's memory as the history file keeps it, in `question_memory` by the question's
-// key: it outlives the attempts that made it, and follows the question into any module.
+// MemoryKey, which its row of `question` names: it follows the question into any module and
+// through any shuffle of its answers.
 
 // Every question the attempt's page showed is a review at the attempt's end. Runs inside the
-// caller's transaction.
+// caller's transaction, after WriteAttemptQuestions.
 bool RecordReviews(const QSqlDatabase& database, const AttemptRecord& attempt, QSqlError* failure);
 
-// Every stored attempt's shown questions, in the order the attempts ended, as reviews: the
-// memories the history already holds. Runs inside the caller's transaction, on an empty table.
+// Each question row's memory key from its texts and answers, then every stored attempt's shown
+// questions, in the order the attempts ended, as reviews: the memories the history already
+// holds. Runs inside the caller's transaction, on an empty table.
 bool ReplayReviews(const QSqlDatabase& database, QSqlError* failure);
 
 // The memory of the question of that key into *memory, left empty for one never reviewed.

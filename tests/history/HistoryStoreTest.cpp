@@ -571,30 +571,38 @@ void ExpectMemory(const std::optional<QuestionMemory>& got, const QuestionMemory
 } // namespace
 
 // Each shown question is reviewed at its attempt's end, by its content: the same question in
-// another exam's module shares its memory; one the exam never reached is not reviewed.
+// another exam's module, or with its answers in another order, shares its memory; one the exam
+// never reached is not reviewed.
 TEST_F(HistoryStoreTest, StoringAnAttemptReviewsTheQuestionsItShowed)
 {
     AttemptQuestion unreached = Question(3, false);
     unreached.shown = false;
+    // Its answers shuffled otherwise by the next load.
+    const AttemptQuestion shuffled = Question(4, true, {{"a", true, false}, {"b"}});
+    const AttemptQuestion reshuffled = Question(4, true, {{"b"}, {"a", true, false}});
     ASSERT_TRUE(store.storeAttempt(
-        Attempt("Net", Noon, {Question(1, false), Question(2, true), unreached}), nullptr));
-    ASSERT_TRUE(
-        store.storeAttempt(Attempt("Net", Noon + 2 * 3'600'000, {Question(1, true)}), nullptr));
+        Attempt("Net", Noon, {Question(1, false), Question(2, true), unreached, shuffled}),
+        nullptr));
+    ASSERT_TRUE(store.storeAttempt(
+        Attempt("Net", Noon + 2 * 3'600'000, {Question(1, true), reshuffled}), nullptr));
     ASSERT_TRUE(
         store.storeAttempt(Attempt("Other", Noon + 10 * Day, {Question(1, true)}), nullptr));
 
     const QuestionMemory once = Reviewed(std::nullopt, Noon, Rating::Again);
     const QuestionMemory sameDay = Reviewed(once, Noon + 2 * 3'600'000, Rating::Good);
     QString error;
-    ExpectMemory(store.memoryOf(QuestionKey(Question(1, true)), &error),
+    ExpectMemory(store.memoryOf(MemoryKey(Question(1, true)), &error),
                  Reviewed(sameDay, Noon + 10 * Day, Rating::Good));
-    ExpectMemory(store.memoryOf(QuestionKey(Question(2, true)), &error),
+    ExpectMemory(store.memoryOf(MemoryKey(Question(2, true)), &error),
                  Reviewed(std::nullopt, Noon, Rating::Good));
-    EXPECT_FALSE(store.memoryOf(QuestionKey(unreached), &error));
+    ExpectMemory(
+        store.memoryOf(MemoryKey(reshuffled), &error),
+        Reviewed(Reviewed(std::nullopt, Noon, Rating::Good), Noon + 2 * 3'600'000, Rating::Good));
+    EXPECT_FALSE(store.memoryOf(MemoryKey(unreached), &error));
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     const auto all = store.memories(&error);
     ASSERT_TRUE(all);
-    EXPECT_EQ(all->size(), 2U);
+    EXPECT_EQ(all->size(), 3U);
 }
 
 // Question 2 (right once) is due 2.3 days on; question 1 (wrong) within the day; question 3
