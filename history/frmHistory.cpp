@@ -2,6 +2,7 @@
 
 #include "exam/QuestionLayout.h"
 #include "history/HistoryStore.h"
+#include "history/SpacedPractice.h"
 #include "widgets/DesignLabel.h"
 #include "widgets/HoverGroup.h"
 #include "widgets/LabelButton.h"
@@ -364,6 +365,7 @@ void frmHistory::makeMissedList()
     lstMissed->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     lstMissed->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     lblMissed->setBuddy(lstMissed);
+    lblDue = DesignLabel(this, QStringLiteral("lblDue"), QString(), VerdanaFont(8.25), NavyText);
     connect(lstMissed, &QTreeWidget::itemActivated, this,
             [this](const QTreeWidgetItem* item) { reviewMissed(item); });
 }
@@ -374,6 +376,7 @@ void frmHistory::layOut()
     missed->setSpacing(Twips(60));
     missed->addWidget(lblMissed);
     missed->addWidget(lstMissed, 1);
+    missed->addWidget(lblDue);
 
     auto* exam = new QHBoxLayout;
     exam->setSpacing(Twips(PageMargin));
@@ -470,6 +473,7 @@ void frmHistory::showExam(const QString& examName)
     shownExam_ = examName;
     showPercentages(examName);
     showMissed(examName);
+    showDue(examName);
 }
 
 void frmHistory::showPercentages(const QString& examName)
@@ -537,6 +541,32 @@ void frmHistory::showMissed(const QString& examName)
         items += item;
     }
     lstMissed->addTopLevelItems(items);
+}
+
+void frmHistory::setClock(std::function<qint64()> nowMs)
+{
+    nowMs_ = std::move(nowMs);
+    if (shownExam_) {
+        showDue(*shownExam_);
+    }
+}
+
+void frmHistory::showDue(const QString& examName)
+{
+    lblDue->clear();
+    if (examName.isEmpty()) {
+        return;
+    }
+    QString error;
+    const qint64 now = nowMs_ ? nowMs_() : QDateTime::currentMSecsSinceEpoch();
+    const DueCounts due = store_.dueCounts(examName, now, DesiredRetentionSetting(), &error);
+    if (!error.isEmpty()) {
+        showError(error);
+        return;
+    }
+    lblDue->setText(QStringLiteral("Due for practice: %1 today, %2 in the next seven days")
+                        .arg(due.today)
+                        .arg(due.nextSevenDays));
 }
 
 void frmHistory::review(const AttemptSummary* attempt)

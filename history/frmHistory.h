@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 class AttemptTableModel;
@@ -32,6 +33,8 @@ public:
     // Reads the attempts again, the chart and the missed questions with them; the selected
     // attempt stays selected while it is there. Any time, as often as attempts are kept.
     void refresh();
+    // The clock the due questions are counted by: the system's unless a test sets another.
+    void setClock(std::function<qint64()> nowMs);
 
     QWidget* tbBack;
     LabelButton* cmdReview;
@@ -42,6 +45,7 @@ public:
     QChartView* chtPercent;
     QLabel* lblMissed;
     QTreeWidget* lstMissed;
+    QLabel* lblDue; // the exam's questions due for practice today and in the next seven days
     QLabel* lblNoAttempts;
 
 signals:
@@ -64,6 +68,7 @@ private:
     void showExam(const QString& examName);
     void showPercentages(const QString& examName);
     void showMissed(const QString& examName);
+    void showDue(const QString& examName);
 
     void review(const AttemptSummary* attempt);
     void reviewMissed(const QTreeWidgetItem* item);
@@ -80,4 +85,5 @@ private:
     QDateTimeAxis* dateAxis_;
     HoverGroup* hover_;
     std::optional<QString> shownExam_;
+    std::function<qint64()> nowMs_;
 };

@@ -134,6 +134,9 @@ frmReview::frmReview(ExamState& state, LazyAttempt attempt, QWidget* parent)
         QStringLiteral("Your choices changed after this question was last marked; those later "
                        "choices were not counted."),
         VerdanaFont(8.25), NavyText);
+    lblNextReview = WrappedDesignLabel(areaQuestion, QStringLiteral("lblNextReview"), QString(),
+                                       VerdanaFont(8.25), NavyText);
+    lblNextReview->hide();
     txtQuestion = makeLabel("txtQuestion", 9.75, NavyText);
     lblExplanation = makeLabel("lblExplanation", 9.75, ThemeBlue);
     lblExplanation->setText(QStringLiteral("Explanation"));
@@ -149,6 +152,7 @@ frmReview::frmReview(ExamState& state, LazyAttempt attempt, QWidget* parent)
     page->addWidget(lblNumber);
     page->addWidget(lblVerdict);
     page->addWidget(lblNotCounted);
+    page->addWidget(lblNextReview);
     page->addSpacing(Twips(180));
     page->addWidget(txtQuestion);
     page->addSpacing(Twips(240));
@@ -336,6 +340,7 @@ void frmReview::fillQuestion()
         areaQuestion->setReadingOrder({lblNumber});
         lblVerdict->hide();
         lblNotCounted->hide();
+        lblNextReview->hide();
         txtQuestion->hide();
         lblExplanation->hide();
         txtExplanation->hide();
@@ -359,6 +364,11 @@ void frmReview::fillQuestion()
     QList<QWidget*> reading{lblNumber, lblVerdict};
     if (question.laterChoicesNotCounted) {
         reading += lblNotCounted;
+    }
+    lblNextReview->setText(nextReviewOf_ ? nextReviewOf_(question) : QString());
+    lblNextReview->setVisible(!lblNextReview->text().isEmpty());
+    if (lblNextReview->isVisibleTo(areaQuestion)) {
+        reading += lblNextReview;
     }
     reading += txtQuestion;
     while (answerRows.size() < question.answers.size()) {

@@ -63,6 +63,11 @@ void Application::Main()
     connect(chooser, &frmChooser::endExamRequested, &road_, &ExamRoad::EndExam);
     connect(chooser, &frmChooser::reviewLastRequested, &flows_, &HistoryFlows::ReviewLastExam);
     connect(chooser, &frmChooser::historyRequested, &flows_, &HistoryFlows::ShowHistory);
+    connect(chooser, &frmChooser::practiseDueRequested, &flows_, &HistoryFlows::PractiseDue);
+    connect(chooser, &frmChooser::includeNewQuestionsToggled, this, [this](bool include) {
+        RememberIncludeNewQuestions(include);
+        updateMenus();
+    });
     connect(chooser, &frmChooser::analysisRequested, this, &Application::Analysis);
     connect(chooser, &frmChooser::exitRequested, this, &Application::Exit);
     connect(chooser, &frmChooser::aboutRequested, this, &Application::About);
@@ -112,6 +117,7 @@ void Application::updateMenus()
         // End exam from StartExam until ResetExam.
         chooser->setExamOpen(road_.session() != nullptr);
         chooser->setReviewAvailable(road_.unkeptAttempt() || history_->hasAttempts());
+        chooser->setIncludeNewQuestions(IncludeNewQuestionsSetting());
     }
     if (frmMenu* menu = activeMenu()) {
         menu->setControlsEnabled(!menuLock_.isLocked());

@@ -128,13 +128,20 @@ void ExamRoad::OpenExam()
     if (!giveUpLoadedExam()) {
         return;
     }
+    if (const std::optional<QString> chosen = chooseModule()) {
+        OpenChosenModule(*chosen);
+    }
+}
+
+std::optional<QString> ExamRoad::chooseModule()
+{
     const FileDialogResult chosen = AskToOpen(
         dialog_, windows_.mainWindow(), QStringLiteral("Proctora Gold Modules (*.prx)|*.prx"),
         QStringLiteral("Choose an Proctora Gold exam module (*.prx)"), ModuleFolderSetting(state_));
     if (!chosen.accepted) {
-        return;
+        return std::nullopt;
     }
-    OpenChosenModule(chosen.fullPath);
+    return chosen.fullPath;
 }
 
 void ExamRoad::OpenHandedOverModule(const QString& path)
@@ -277,6 +284,19 @@ void ExamRoad::beginExam(const std::string& moduleHash)
     session_ = std::make_shared<ExamSession>(ExamSession::Start(state_, clocks_, moduleHash));
     history_.beginJournal(SnapshotExam(state_, moduleHash, session_->startedMs(), 0));
     openQuestionPage();
+}
+
+bool ExamRoad::beginExamOf(const std::vector<std::int32_t>& numbers, const std::string& moduleHash)
+{
+    if (!ChooseQuestions(state_, numbers)) {
+        ReleaseModule(state_);
+        ResetExam();
+        return false;
+    }
+    // A few questions again: a time limit was for another exam.
+    state_.TimeLimit = 0;
+    beginExam(moduleHash);
+    return true;
 }
 
 bool ExamRoad::resumeExam(const ExamSnapshot& snapshot)

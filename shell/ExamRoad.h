@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class ExamHistory;
 class FileDialog;
@@ -40,6 +41,7 @@ public:
     // unless a test or the screenshot tour sets another.
     void setWallClock(ExamSession::Clock nowMs) { clocks_.wall = std::move(nowMs); }
     void setMonotonicClock(ExamSession::Clock nowMs) { clocks_.monotonic = std::move(nowMs); }
+    std::int64_t wallNow() const { return clocks_.wall(); }
 
     // The exam from its start until ResetExam: it may have ended.
     const ExamSession* session() const { return session_.get(); }
@@ -83,6 +85,12 @@ public:
     bool reloadModule(const std::string& path, std::optional<std::uint64_t> seed);
     // The question page opens on the exam chosen in the state, journaled from then on.
     void beginExam(const std::string& moduleHash);
+    // An exam of the loaded module's questions of those file question numbers, in that order, at
+    // the user's pace (no time limit). false, with the module released and the exam forgotten,
+    // when the module lacks one of them.
+    bool beginExamOf(const std::vector<std::int32_t>& numbers, const std::string& moduleHash);
+    // Open's file dialog: the module chosen, or nothing when the user cancelled.
+    std::optional<QString> chooseModule();
     // The journaled exam goes on where it was left; false when it does not fit its module (the
     // user was told).
     bool resumeExam(const ExamSnapshot& snapshot);

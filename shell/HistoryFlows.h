@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QtGlobal>
+#include <optional>
+#include <string>
 
 class ExamHistory;
 class ExamRoad;
@@ -27,6 +29,10 @@ public:
     // A new exam of the attempt's missed questions, its module read again: never when the module
     // is gone or has changed since. false when it did not start.
     bool RetakeMissed(const AttemptRecord& attempt);
+    // A practice of the questions due now, most overdue first, as many as the options screen
+    // says, filled up with new ones when the user asked for them: of the last exam's module, or
+    // of one chosen with the file dialog. When none is due, the user is told when one will be.
+    void PractiseDue();
     // The exam left when the program last ended: a marked one is kept, a running one offered to
     // be resumed.
     void OfferToResume();
@@ -39,6 +45,8 @@ signals:
 
 private:
     void openReview(LazyAttempt attempt, int question);
+    // The module due practice is asked for: the last exam's, or one the file dialog chose.
+    std::optional<std::string> duePracticeModule();
     void resume(const ExamSnapshot& snapshot);
     // The exam that was marked but whose attempt could not be kept when it ended.
     void keepMarkedExam(const ExamSnapshot& snapshot);

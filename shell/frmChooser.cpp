@@ -74,6 +74,12 @@ frmChooser::frmChooser(QWidget* parent) : QMainWindow(parent)
         AddEntry(mnuExams, QStringLiteral("mnuReview"), QStringLiteral("&Review last exam..."));
     mnuReview->setEnabled(false);
     mnuHistory = AddEntry(mnuExams, QStringLiteral("mnuHistory"), QStringLiteral("&History..."));
+    mnuExams->addSeparator();
+    mnuPractiseDue = AddEntry(mnuExams, QStringLiteral("mnuPractiseDue"),
+                              QStringLiteral("Practise &due questions..."));
+    mnuIncludeNew = AddEntry(mnuExams, QStringLiteral("mnuIncludeNew"),
+                             QStringLiteral("Include &new questions"));
+    mnuIncludeNew->setCheckable(true);
     mnuProctora->addSeparator();
     mnuAnalysis = AddEntry(mnuProctora, QStringLiteral("mnuAnalysis"), QStringLiteral("&Analysis"));
     mnuProctora->addSeparator();
@@ -118,6 +124,8 @@ frmChooser::frmChooser(QWidget* parent) : QMainWindow(parent)
     connect(mnuCloseExam, &QAction::triggered, this, &frmChooser::endExamRequested);
     connect(mnuReview, &QAction::triggered, this, &frmChooser::reviewLastRequested);
     connect(mnuHistory, &QAction::triggered, this, &frmChooser::historyRequested);
+    connect(mnuPractiseDue, &QAction::triggered, this, &frmChooser::practiseDueRequested);
+    connect(mnuIncludeNew, &QAction::triggered, this, &frmChooser::includeNewQuestionsToggled);
     connect(mnuAnalysis, &QAction::triggered, this, &frmChooser::analysisRequested);
     connect(mnuExit, &QAction::triggered, this, &frmChooser::exitRequested);
     connect(mnuAbout, &QAction::triggered, this, &frmChooser::aboutRequested);
@@ -131,6 +139,11 @@ void frmChooser::setExamOpen(bool open)
 void frmChooser::setReviewAvailable(bool available)
 {
     mnuReview->setEnabled(available);
+}
+
+void frmChooser::setIncludeNewQuestions(bool include)
+{
+    mnuIncludeNew->setChecked(include);
 }
 
 frmChooser::~frmChooser()

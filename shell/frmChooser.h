@@ -28,6 +28,8 @@ public:
     void setExamOpen(bool open);
     // An attempt has been kept: Review last exam is offered.
     void setReviewAvailable(bool available);
+    // Due practice fills up with questions never seen: its entry is checked.
+    void setIncludeNewQuestions(bool include);
 
     QWidget* picHost;
     QMdiArea* mdiArea = nullptr;
@@ -38,6 +40,8 @@ public:
     QAction* mnuCloseExam;
     QAction* mnuReview;
     QAction* mnuHistory;
+    QAction* mnuPractiseDue;
+    QAction* mnuIncludeNew; // checkable
     QAction* mnuAnalysis;
     QAction* mnuSponsor0; // "&Trellisweb" of the first menu
     QAction* mnuMCT;
@@ -57,6 +61,8 @@ signals:
     void endExamRequested();
     void reviewLastRequested();
     void historyRequested();
+    void practiseDueRequested();
+    void includeNewQuestionsToggled(bool include);
     void analysisRequested();
     void exitRequested();
     void aboutRequested();
