@@ -2,6 +2,7 @@
 
 #include "history/HistorySql.h"
 
+#include <QByteArray>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -208,12 +209,16 @@ bool ReadMemories(const QSqlDatabase& database,
 {
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT key, %1 FROM question_memory").arg(MemoryColumns))) {
+    // The keys as bytes: hexadecimal digits need no decoding from the driver's UTF-16.
+    if (!query.exec(QStringLiteral("SELECT CAST(key AS BLOB), %1 FROM question_memory")
+                        .arg(MemoryColumns))) {
         *failure = query.lastError();
         return false;
     }
     while (query.next()) {
-        memories->emplace(query.value(0).toString().toStdString(), MemoryOf(query, 1));
+        const QByteArray key = query.value(0).toByteArray();
+        memories->emplace(std::string(key.constData(), static_cast<size_t>(key.size())),
+                          MemoryOf(query, 1));
     }
     if (query.lastError().isValid()) {
         *failure = query.lastError();

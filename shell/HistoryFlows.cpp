@@ -20,8 +20,6 @@
 #include "widgets/ShowMessage.h"
 
 #include <QFileInfo>
-#include <algorithm>
-#include <numeric>
 #include <unordered_set>
 
 namespace {
@@ -204,46 +202,28 @@ void HistoryFlows::PractiseDue()
     if (!store) {
         return;
     }
-    QString error;
-    const auto memories = store->memories(&error);
-    if (!memories) {
-        Tell(state_, error);
-        return;
-    }
     // Read once aside, so that nothing due leaves the exam on screen as it was.
     ExamState module;
     std::vector<std::int32_t> numbers;
     if (LoadModuleFile(*path, module).outcome == LoadOutcome::Loaded) {
-        const std::vector<std::string> keys =
-            ModuleMemoryKeys(module, AnswerIndex(module.AnswerTable, module.AnswerLineCount));
-        // In the file's order, which ties keep, not the load's shuffle.
-        std::vector<size_t> inFile(keys.size());
-        std::iota(inFile.begin(), inFile.end(), size_t{0});
-        std::sort(inFile.begin(), inFile.end(), [&module](size_t a, size_t b) {
-            return FileQuestionNumber(module.QuestionTable[a].number) <
-                   FileQuestionNumber(module.QuestionTable[b].number);
-        });
-        std::vector<std::optional<QuestionMemory>> known(keys.size());
-        for (size_t i = 0; i < inFile.size(); ++i) {
-            if (const auto found = memories->find(keys[inFile[i]]); found != memories->end()) {
-                known[i] = found->second;
-            }
-        }
         const frmStartTest* options = windows_.optionsWindow();
-        const DueQuestions due =
-            ChooseDueQuestions(known, road_.wallNow(), DesiredRetentionSetting(),
-                               IncludeNewQuestionsSetting(), options ? options->spinValue() : 0);
-        if (due.questions.empty()) {
-            Tell(state_, due.nextDueMs
+        QString error;
+        const std::optional<DuePractice> due = FindDuePractice(
+            *store, module, road_.wallNow(), DesiredRetentionSetting(),
+            IncludeNewQuestionsSetting(), options ? options->spinValue() : 0, &error);
+        if (!due) {
+            Tell(state_, error);
+            return;
+        }
+        if (due->questions.empty()) {
+            Tell(state_, due->nextDueMs
                              ? QStringLiteral("Nothing is due. The next question is due on %1.")
-                                   .arg(DueDateText(*due.nextDueMs))
+                                   .arg(DueDateText(*due->nextDueMs))
                              : QStringLiteral("Nothing is due: no question of this module has "
                                               "been answered yet."));
             return;
         }
-        for (const size_t question : due.questions) {
-            numbers.push_back(FileQuestionNumber(module.QuestionTable[inFile[question]].number));
-        }
+        numbers = due->questions;
     }
     if (!road_.mayCloseLoadedExam()) {
         return;

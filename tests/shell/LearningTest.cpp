@@ -9,6 +9,7 @@
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/ProgramTest.h"
 #include "widgets/LabelButton.h"
+#include "widgets/SettingsStore.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -373,4 +374,12 @@ TEST_F(LearningTest, DuePracticeAsksTheQuestionsAboutToBeForgotten)
         QStringLiteral("Due for practice: 0 today")))
         << app->historyWindow()->lblDue->text().toStdString();
     app->historyWindow()->close();
+
+    // Filling up with new questions is the user's choice, kept in the settings.
+    QAction* includeNew = app->mainWindow()->mnuIncludeNew;
+    includeNew->trigger();
+    EXPECT_TRUE(includeNew->isChecked());
+    EXPECT_TRUE(IncludeNewQuestionsSetting());
+    includeNew->trigger();
+    EXPECT_FALSE(IncludeNewQuestionsSetting());
 }

@@ -133,12 +133,16 @@ TEST_F(StartupTest, MenuTreeHasEveryEntryWithItsStoredCaption)
                            {"mnuWeb", "&Web"},
                            {"-", ""},
                            {"mnuExit", "E&xit"}});
-    // Review and History come after the specified entries; Review waits for a kept attempt.
+    // Review, History and due practice come after the specified entries; Review waits for a
+    // kept attempt.
     ExpectEntries(main->mnuExams, {{"mnuStartExam", "&Open exam..."},
                                    {"mnuCloseExam", "&End exam", false},
                                    {"-", ""},
                                    {"mnuReview", "&Review last exam...", false},
-                                   {"mnuHistory", "&History..."}});
+                                   {"mnuHistory", "&History..."},
+                                   {"-", ""},
+                                   {"mnuPractiseDue", "Practise &due questions..."},
+                                   {"mnuIncludeNew", "Include &new questions"}});
     ExpectEntries(top[1], {{"mnuDownLoadExam", "Download Proctora &exams"},
                            {"-", ""},
                            {"mnuSponsor1", "&Trellisweb"},
