@@ -10,7 +10,8 @@ constexpr std::int64_t Now = 1'800'000'000'000;
 // first stability at 90%).
 std::optional<QuestionMemory> SeenRight(double daysAgo)
 {
-    return Reviewed(std::nullopt, Now - static_cast<std::int64_t>(daysAgo * MsPerDay), Rating::Good);
+    return Reviewed(std::nullopt, Now - static_cast<std::int64_t>(daysAgo * MsPerDay),
+                    Rating::Good);
 }
 
 TEST(QuestionMemory, ReviewsLessThanADayApartFollowTheSameDayRule)
