@@ -45,12 +45,13 @@ std::optional<DuePractice> FindDuePractice(const HistoryStore& store, const Exam
     if (!memories) {
         return std::nullopt;
     }
+    std::vector<std::int32_t> numbers(keys.size());
+    std::transform(module.QuestionTable.begin(), module.QuestionTable.end(), numbers.begin(),
+                   [](const QuestionRow& row) { return FileQuestionNumber(row.number); });
     std::vector<size_t> inFile(keys.size());
     std::iota(inFile.begin(), inFile.end(), size_t{0});
-    std::sort(inFile.begin(), inFile.end(), [&module](size_t a, size_t b) {
-        return FileQuestionNumber(module.QuestionTable[a].number) <
-               FileQuestionNumber(module.QuestionTable[b].number);
-    });
+    std::sort(inFile.begin(), inFile.end(),
+              [&numbers](size_t a, size_t b) { return numbers[a] < numbers[b]; });
     std::vector<std::optional<QuestionMemory>> known(keys.size());
     for (size_t i = 0; i < inFile.size(); ++i) {
         if (const auto found = memories->find(keys[inFile[i]]); found != memories->end()) {
@@ -62,8 +63,7 @@ std::optional<DuePractice> FindDuePractice(const HistoryStore& store, const Exam
     practice.nextDueMs = due.nextDueMs;
     practice.questions.reserve(due.questions.size());
     for (const size_t question : due.questions) {
-        practice.questions.push_back(
-            FileQuestionNumber(module.QuestionTable[inFile[question]].number));
+        practice.questions.push_back(numbers[inFile[question]]);
     }
     return practice;
 }
