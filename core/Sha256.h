@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 struct evp_md_ctx_st;
 
@@ -24,3 +25,7 @@ private:
     evp_md_ctx_st* context_;
     bool failed_ = false;
 };
+
+// SHA-256 of bytes given whole, lowercase hexadecimal; empty after a failure. On a digest kept
+// for the calling thread: many small digests cost a fraction of a new Sha256 each.
+std::string Sha256Hex(std::string_view bytes);

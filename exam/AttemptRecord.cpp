@@ -5,36 +5,32 @@
 
 #include <algorithm>
 #include <array>
+#include <thread>
+#include <tuple>
 
 namespace {
 
-// Feeds the hash with what one field contributes to a key.
+// The bytes a key is the hash of, gathered first: one call into the digest, not one per field.
 class KeyBytes
 {
 public:
     void addCount(std::uint64_t count)
     {
-        std::array<unsigned char, 8> bytes{};
-        for (unsigned char& byte : bytes) {
-            byte = static_cast<unsigned char>(count & 0xffU);
+        for (int i = 0; i < 8; ++i) {
+            bytes_.push_back(static_cast<char>(count & 0xffU));
             count >>= 8U;
         }
-        digest_.add(bytes.data(), bytes.size());
     }
-    void addText(const std::string& text)
+    void addText(std::string_view text)
     {
         addCount(text.size());
-        digest_.add(text.data(), text.size());
+        bytes_.append(text);
     }
-    void addFlag(bool flag)
-    {
-        const unsigned char byte = flag ? 1 : 0;
-        digest_.add(&byte, 1);
-    }
-    std::string hex() { return digest_.hex(); }
+    void addFlag(bool flag) { bytes_.push_back(flag ? '\1' : '\0'); }
+    std::string hex() const { return Sha256Hex(bytes_); }
 
 private:
-    Sha256 digest_;
+    std::string bytes_;
 };
 
 bool AnySlot(const std::vector<AnswerSlotRow>& rows, size_t q)
@@ -55,6 +51,75 @@ std::string QuestionKey(const AttemptQuestion& question)
         bytes.addFlag(answer.correct);
     }
     return bytes.hex();
+}
+
+namespace {
+
+struct KeyedAnswer
+{
+    std::string_view text;
+    bool correct;
+};
+
+// QuestionKey's bytes, with the answers in MemoryKey's order.
+std::string MemoryKeyOf(std::string_view text, std::string_view mode,
+                        std::vector<KeyedAnswer>& answers)
+{
+    std::sort(answers.begin(), answers.end(), [](const KeyedAnswer& a, const KeyedAnswer& b) {
+        return std::tie(a.text, a.correct) < std::tie(b.text, b.correct);
+    });
+    KeyBytes bytes;
+    bytes.addText(text);
+    bytes.addText(mode);
+    bytes.addCount(answers.size());
+    for (const KeyedAnswer& answer : answers) {
+        bytes.addText(answer.text);
+        bytes.addFlag(answer.correct);
+    }
+    return bytes.hex();
+}
+
+} // namespace
+
+std::string MemoryKey(const AttemptQuestion& question)
+{
+    std::vector<KeyedAnswer> answers;
+    answers.reserve(question.answers.size());
+    for (const AttemptAnswer& answer : question.answers) {
+        answers.push_back({answer.text, answer.correct});
+    }
+    return MemoryKeyOf(question.text, question.mode, answers);
+}
+
+std::vector<std::string> ModuleMemoryKeys(const ExamState& state, const AnswerIndex& answers)
+{
+    std::vector<std::string> keys(state.QuestionTable.size());
+    const auto work = [&](size_t from, size_t to) {
+        std::vector<KeyedAnswer> shown;
+        for (size_t q = from; q < to; ++q) {
+            const QuestionRow& row = state.QuestionTable[q];
+            const std::span<const std::int32_t> rows = answers.rowsOf(row.number);
+            shown.clear();
+            for (size_t slot = 0; slot < std::min(rows.size(), static_cast<size_t>(AnswerSlots));
+                 ++slot) {
+                const AnswerRow& answer = state.AnswerTable[static_cast<size_t>(rows[slot])];
+                shown.push_back({answer.text, answer.correct == "1"});
+            }
+            keys[q] = MemoryKeyOf(row.text, row.mode, shown);
+        }
+    };
+    // A large module's keys are hashed on several cores: each key is its question's alone.
+    constexpr size_t PerWorker = 4096;
+    const size_t workers = std::clamp<size_t>(
+        std::min<size_t>(std::thread::hardware_concurrency(), keys.size() / PerWorker), 1, 8);
+    const size_t share = (keys.size() + workers - 1) / workers;
+    std::vector<std::jthread> helpers;
+    for (size_t w = 1; w < workers; ++w) {
+        helpers.emplace_back(work, w * share, std::min(keys.size(), (w + 1) * share));
+    }
+    work(0, std::min(keys.size(), share));
+    helpers.clear(); // joined before the keys are handed on
+    return keys;
 }
 
 AttemptRecord RecordAttempt(const ExamState& state, const AnswerIndex& answers,

@@ -80,5 +80,14 @@ AttemptRecord RecordAttempt(const ExamState& state, const AnswerIndex& answers,
 // the same bytes.
 std::string QuestionKey(const AttemptQuestion& question);
 
+// The key its memory is kept by: QuestionKey of it with its answers in one fixed order (by their
+// bytes, then wrong before correct), so that the same question has the same key whatever order a
+// load shuffled its answers into.
+std::string MemoryKey(const AttemptQuestion& question);
+
+// MemoryKey of every question of the loaded module's QuestionTable, in its order, with the
+// answers `answers` finds for it (at most AnswerSlots, as RecordAttempt keeps them).
+std::vector<std::string> ModuleMemoryKeys(const ExamState& state, const AnswerIndex& answers);
+
 // The file question numbers of the questions marked wrong, in the order shown.
 std::vector<std::int32_t> MissedQuestions(const AttemptRecord& attempt);

@@ -243,6 +243,12 @@ bool DeleteAttempts(const QSqlDatabase& database, const QString& chosen, const Q
                "  AND q.shown AND a.exam_name = question_tally.exam_name"
                "  ORDER BY a.ended_ms DESC, a.id DESC, q.position LIMIT 1)"
                " WHERE last_missed_attempt IN doomed_attempt")) &&
-           run(QStringLiteral("DELETE FROM question WHERE id IN freed_question AND NOT EXISTS"
-                              " (SELECT 1 FROM attempt_question WHERE question_id = question.id)"));
+           run(QStringLiteral("DELETE FROM freed_question WHERE EXISTS (SELECT 1 FROM"
+                              " attempt_question WHERE question_id = freed_question.id)")) &&
+           // A memory no question held any more is forgotten with the last of them.
+           run(QStringLiteral("DELETE FROM question_memory WHERE key IN (SELECT memory_key FROM"
+                              " question WHERE id IN freed_question) AND NOT EXISTS (SELECT 1"
+                              " FROM question WHERE memory_key = question_memory.key"
+                              " AND id NOT IN freed_question)")) &&
+           run(QStringLiteral("DELETE FROM question WHERE id IN freed_question"));
 }

@@ -27,7 +27,7 @@ bool WriteAttemptQuestions(const QSqlDatabase& database, qint64 attemptId, TextE
                            AttemptColumns columns = AttemptColumns::Current);
 
 // Takes the attempts the statement `chosen` selects (SELECT id FROM attempt ...), with one bound
-// value, out of the counts and deletes them, with every question no other attempt holds. Runs
-// inside the caller's transaction.
+// value, out of the counts and deletes them, with every question no other attempt holds and its
+// memory. Runs inside the caller's transaction.
 bool DeleteAttempts(const QSqlDatabase& database, const QString& chosen, const QVariant& value,
                     QSqlError* failure);

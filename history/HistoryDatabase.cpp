@@ -2,6 +2,7 @@
 
 #include "history/AttemptRows.h"
 #include "history/HistorySql.h"
+#include "history/MemoryRows.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -199,16 +200,34 @@ constexpr QLatin1StringView ToPracticeAndFlags[] = {
     QLatin1StringView("ALTER TABLE attempt_question ADD COLUMN tries INTEGER NOT NULL DEFAULT 0"),
 };
 
-// Step n brings a file from schema version n to n + 1. Steps are only ever added: a file of any
-// older version is brought up to date by the steps after its own.
+// Spaced practice. Each question's memory after the reviews so far, by MemoryKey, which each
+// question row names: filled, and the stored attempts replayed as reviews, by ReplayReviews after
+// these statements.
+constexpr QLatin1StringView ToMemories[] = {
+    QLatin1StringView("ALTER TABLE question ADD COLUMN memory_key TEXT NOT NULL DEFAULT ''"),
+    QLatin1StringView("CREATE TABLE question_memory ("
+                      " key TEXT PRIMARY KEY,"
+                      " stability REAL NOT NULL,"
+                      " difficulty REAL NOT NULL,"
+                      " last_review_ms INTEGER NOT NULL,"
+                      " reviews INTEGER NOT NULL)"
+                      " WITHOUT ROWID"),
+    // Finds whether another question row shares a memory that is about to be freed.
+    QLatin1StringView("CREATE INDEX question_of_memory ON question (memory_key)"),
+};
+
 // The running exam keeps the pass mark chosen for it; an older journal's exam had none.
 constexpr QLatin1StringView JournalPassMark[] = {
     QLatin1StringView("ALTER TABLE journal ADD COLUMN pass_mark INTEGER NOT NULL DEFAULT 0"),
 };
 
+// Step n brings a file from schema version n to n + 1. Steps are only ever added: a file of any
+// older version is brought up to date by the steps after its own.
 constexpr std::span<const QLatin1StringView> SchemaSteps[] = {
-    ToVersion1, ToVersion2, ToVersion3, ToVersion4, ToVersion5, ToPracticeAndFlags, JournalPassMark};
+    ToVersion1, ToVersion2, ToVersion3, ToVersion4, ToVersion5, ToPracticeAndFlags, JournalPassMark,
+    ToMemories};
 constexpr int KeyedVersion = 5;
+constexpr int MemoryVersion = 8;
 
 // Older attempts said nothing of which questions the page showed: one answered right, or with a
 // choice, was.
@@ -569,6 +588,13 @@ bool HistoryDatabase::migrate(int from, QString* reason)
                     *reason = WriteFailure(*this, query.lastError());
                     return false;
                 }
+            }
+        }
+        if (version + 1 == MemoryVersion) {
+            QSqlError failure;
+            if (!ReplayReviews(database, &failure)) {
+                *reason = WriteFailure(*this, failure);
+                return false;
             }
         }
         if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(version + 1)) ||

@@ -4,6 +4,8 @@
 #include "history/ExamJournal.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistorySql.h"
+#include "history/MemoryRows.h"
+#include "history/SpacedPractice.h"
 #include "widgets/CodePageText.h"
 
 #include <QByteArray>
@@ -81,6 +83,9 @@ std::optional<qint64> HistoryStore::storeAttempt(const AttemptRecord& attempt, Q
     const qint64 id = row.lastInsertId().toLongLong();
     QSqlError failure;
     if (!WriteAttemptQuestions(*database, id, encoding, attempt.questions, &failure)) {
+        return failed(failure);
+    }
+    if (!RecordReviews(*database, attempt, &failure)) {
         return failed(failure);
     }
     if (journal == Journal::Ended && !ExamJournal::End(row)) {
@@ -551,4 +556,71 @@ std::vector<TopicAttempt> HistoryStore::topicScores(const QString& examName, QSt
         return {};
     }
     return scores;
+}
+
+std::optional<std::unordered_map<std::string, QuestionMemory>>
+HistoryStore::memories(QString* error) const
+{
+    ClearError(error);
+    const std::optional<QSqlDatabase> database = HistoryConnection(database_, error);
+    if (!database) {
+        return std::nullopt;
+    }
+    std::unordered_map<std::string, QuestionMemory> memories;
+    QSqlError failure;
+    if (!ReadMemories(*database, &memories, &failure)) {
+        SetError(error, ReadFailure(database_, failure));
+        return std::nullopt;
+    }
+    return memories;
+}
+
+std::optional<QuestionMemory> HistoryStore::memoryOf(const std::string& key, QString* error) const
+{
+    ClearError(error);
+    const std::optional<QSqlDatabase> database = HistoryConnection(database_, error);
+    std::optional<QuestionMemory> memory;
+    QSqlError failure;
+    if (database && !ReadMemory(*database, key, &memory, &failure)) {
+        SetError(error, ReadFailure(database_, failure));
+    }
+    return memory;
+}
+
+DueCounts HistoryStore::dueCounts(const QString& examName, qint64 nowMs, double desiredRetention,
+                                  QString* error) const
+{
+    ClearError(error);
+    DueCounts counts;
+    const std::optional<QSqlDatabase> database = HistoryConnection(database_, error);
+    if (!database) {
+        return counts;
+    }
+    QSqlQuery query(*database);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT m.stability, m.last_review_ms FROM question_tally AS t"
+                                 " JOIN question AS k ON k.id = t.question_id"
+                                 " JOIN question_memory AS m ON m.key = k.memory_key"
+                                 " WHERE t.exam_name = ? GROUP BY m.key"));
+    query.addBindValue(examName);
+    if (!query.exec()) {
+        SetError(error, ReadFailure(database_, query.lastError()));
+        return counts;
+    }
+    while (query.next()) {
+        QuestionMemory memory;
+        memory.state.stability = query.value(0).toDouble();
+        memory.lastReviewMs = query.value(1).toLongLong();
+        const int days = DaysUntilDue(memory, nowMs, desiredRetention);
+        if (days <= 0) {
+            ++counts.today;
+        } else if (days <= 7) {
+            ++counts.nextSevenDays;
+        }
+    }
+    if (query.lastError().isValid()) {
+        SetError(error, ReadFailure(database_, query.lastError()));
+        return {};
+    }
+    return counts;
 }

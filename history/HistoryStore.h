@@ -2,6 +2,7 @@
 
 #include "exam/AttemptRecord.h"
 #include "exam/ExamTopics.h"
+#include "exam/QuestionMemory.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -9,6 +10,8 @@
 #include <QVariant>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class HistoryDatabase;
@@ -40,6 +43,13 @@ struct MissedQuestion
     // The newest attempt that missed it, and its place there, for opening its review.
     qint64 lastMissedAttempt = 0;
     int questionIndex = 0;
+};
+
+// How many of an exam's questions are due, by the user's calendar.
+struct DueCounts
+{
+    int today = 0;         // due today or before
+    int nextSevenDays = 0; // due on one of the seven days after today
 };
 
 // The texts and answers of a stored attempt's questions, read one question at a time by a
@@ -81,7 +91,8 @@ public:
         Left,
         Ended, // the attempt's own exam: kept and ended together, or neither
     };
-    // Stores attempt in one transaction; its new id, or nothing.
+    // Stores attempt in one transaction, each question its page showed reviewed at its end; its
+    // new id, or nothing.
     std::optional<qint64> storeAttempt(const AttemptRecord& attempt, QString* error,
                                        Journal journal = Journal::Left);
     // Newest first.
@@ -100,6 +111,13 @@ public:
                                            QString* error) const;
     // Each topic's score in each stored attempt of the exam of that name, topics as UTF-8 text.
     std::vector<TopicAttempt> topicScores(const QString& examName, QString* error) const;
+
+    // Spaced practice: every question's memory by its key, one question's, and how many of the
+    // questions the exam of that name has shown are due.
+    std::optional<std::unordered_map<std::string, QuestionMemory>> memories(QString* error) const;
+    std::optional<QuestionMemory> memoryOf(const std::string& key, QString* error) const;
+    DueCounts dueCounts(const QString& examName, qint64 nowMs, double desiredRetention,
+                        QString* error) const;
 
 private:
     // The attempt's own row into *attempt (id set).

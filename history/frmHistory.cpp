@@ -3,6 +3,7 @@
 #include "exam/QuestionLayout.h"
 #include "history/HistoryStore.h"
 #include "history/TopicTrendPanel.h"
+#include "history/SpacedPractice.h"
 #include "widgets/DesignLabel.h"
 #include "widgets/HoverGroup.h"
 #include "widgets/LabelButton.h"
@@ -383,6 +384,7 @@ void frmHistory::makeMissedList()
     lstMissed->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     lstMissed->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     lblMissed->setBuddy(lstMissed);
+    lblDue = DesignLabel(this, QStringLiteral("lblDue"), QString(), VerdanaFont(8.25), NavyText);
     connect(lstMissed, &QTreeWidget::itemActivated, this,
             [this](const QTreeWidgetItem* item) { reviewMissed(item); });
 }
@@ -393,6 +395,7 @@ void frmHistory::layOut()
     missed->setSpacing(Twips(60));
     missed->addWidget(lblMissed);
     missed->addWidget(lstMissed, 1);
+    missed->addWidget(lblDue);
 
     auto* exam = new QHBoxLayout;
     exam->setSpacing(Twips(PageMargin));
@@ -499,6 +502,7 @@ void frmHistory::showExam(const QString& examName)
     showPercentages(examName);
     showMissed(examName);
     showTopics(examName);
+    showDue(examName);
 }
 
 void frmHistory::showPercentages(const QString& examName)
@@ -585,6 +589,32 @@ void frmHistory::showTopics(const QString& examName)
         showError(error);
     }
     topicTrends->showTrends(TopicTrends(scores));
+}
+
+void frmHistory::setClock(std::function<qint64()> nowMs)
+{
+    nowMs_ = std::move(nowMs);
+    if (shownExam_) {
+        showDue(*shownExam_);
+    }
+}
+
+void frmHistory::showDue(const QString& examName)
+{
+    lblDue->clear();
+    if (examName.isEmpty()) {
+        return;
+    }
+    QString error;
+    const qint64 now = nowMs_ ? nowMs_() : QDateTime::currentMSecsSinceEpoch();
+    const DueCounts due = store_.dueCounts(examName, now, DesiredRetentionSetting(), &error);
+    if (!error.isEmpty()) {
+        showError(error);
+        return;
+    }
+    lblDue->setText(QStringLiteral("Due for practice: %1 today, %2 in the next seven days")
+                        .arg(due.today)
+                        .arg(due.nextSevenDays));
 }
 
 void frmHistory::review(const AttemptSummary* attempt)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 class AttemptTableModel;
@@ -35,6 +36,8 @@ public:
     // Reads the attempts again, the chart and the missed questions with them; the selected
     // attempt stays selected while it is there. Any time, as often as attempts are kept.
     void refresh();
+    // The clock the due questions are counted by: the system's unless a test sets another.
+    void setClock(std::function<qint64()> nowMs);
 
     QWidget* tbBack;
     LabelButton* cmdReview;
@@ -47,6 +50,7 @@ public:
     QCheckBox* chkIncludePractice;
     QLabel* lblMissed;
     QTreeWidget* lstMissed;
+    QLabel* lblDue; // the exam's questions due for practice today and in the next seven days
     QLabel* lblNoAttempts;
     TopicTrendPanel* topicTrends;
 
@@ -74,6 +78,7 @@ private:
     void showPercentages(const QString& examName);
     void showMissed(const QString& examName);
     void showTopics(const QString& examName);
+    void showDue(const QString& examName);
 
     void review(const AttemptSummary* attempt);
     void reviewMissed(const QTreeWidgetItem* item);
@@ -90,4 +95,5 @@ private:
     QDateTimeAxis* dateAxis_;
     HoverGroup* hover_;
     std::optional<QString> shownExam_;
+    std::function<qint64()> nowMs_;
 };

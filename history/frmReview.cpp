@@ -170,6 +170,9 @@ frmReview::frmReview(ExamState& state, LazyAttempt attempt, QWidget* parent)
                                         VerdanaFont(8.25), NavyText);
     lblReviewMarks->setTextFormat(Qt::PlainText);
     lblReviewMarks->hide();
+    lblNextReview = WrappedDesignLabel(areaQuestion, QStringLiteral("lblNextReview"), QString(),
+                                       VerdanaFont(8.25), NavyText);
+    lblNextReview->hide();
     txtQuestion = makeLabel("txtQuestion", 9.75, NavyText);
     lblExplanation = makeLabel("lblExplanation", 9.75, ThemeBlue);
     lblExplanation->setText(QStringLiteral("Explanation"));
@@ -186,6 +189,7 @@ frmReview::frmReview(ExamState& state, LazyAttempt attempt, QWidget* parent)
     page->addWidget(lblVerdict);
     page->addWidget(lblNotCounted);
     page->addWidget(lblReviewMarks);
+    page->addWidget(lblNextReview);
     page->addSpacing(Twips(180));
     page->addWidget(txtQuestion);
     page->addSpacing(Twips(240));
@@ -381,6 +385,7 @@ void frmReview::fillQuestion()
         lblVerdict->hide();
         lblNotCounted->hide();
         lblReviewMarks->hide();
+        lblNextReview->hide();
         txtQuestion->hide();
         lblExplanation->hide();
         txtExplanation->hide();
@@ -409,6 +414,11 @@ void frmReview::fillQuestion()
     lblReviewMarks->setVisible(!lblReviewMarks->text().isEmpty());
     if (!lblReviewMarks->isHidden()) {
         reading += lblReviewMarks;
+    }
+    lblNextReview->setText(nextReviewOf_ ? nextReviewOf_(question) : QString());
+    lblNextReview->setVisible(!lblNextReview->text().isEmpty());
+    if (lblNextReview->isVisibleTo(areaQuestion)) {
+        reading += lblNextReview;
     }
     reading += txtQuestion;
     while (answerRows.size() < question.answers.size()) {

@@ -4,6 +4,7 @@
 #include "history/HistoryStore.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,11 @@ public:
     // Lists only the questions got wrong, or all again; an attempt without a wrong one keeps
     // listing all.
     void setOnlyWrong(bool only);
+    // What lblNextReview says of a question ("Next review: in 4 days"), empty for none.
+    void setNextReviewText(std::function<QString(const AttemptQuestion&)> nextReviewOf)
+    {
+        nextReviewOf_ = std::move(nextReviewOf);
+    }
 
     // One answer of the question on screen: its mark (a tick for a correct answer, a cross for
     // a wrong one chosen), its text, and whose answer it is in words.
@@ -68,6 +74,8 @@ public:
     QLabel* lblNotCounted;
     // Under those: the question's flag for review and, of a practice attempt, its tries.
     QLabel* lblReviewMarks;
+    // When spaced practice asks for the question next; hidden when nothing says.
+    QLabel* lblNextReview;
     QLabel* txtQuestion;
     // The module's own explanation under the answers, hidden when the question has none.
     QLabel* lblExplanation;
@@ -114,6 +122,7 @@ private:
     // costs the same in any attempt.
     std::vector<int> wrong_;
     int current_ = -1;
+    std::function<QString(const AttemptQuestion&)> nextReviewOf_;
     QGridLayout* answerGrid_;
     HoverGroup* hover_;
 };

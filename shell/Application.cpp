@@ -71,6 +71,11 @@ void Application::Main()
     connect(chooser, &frmChooser::historyRequested, &flows_, &HistoryFlows::ShowHistory);
     connect(chooser, &frmChooser::newModuleRequested, this, &Application::NewModule);
     connect(chooser, &frmChooser::editModuleRequested, this, &Application::EditModule);
+    connect(chooser, &frmChooser::practiseDueRequested, &flows_, &HistoryFlows::PractiseDue);
+    connect(chooser, &frmChooser::includeNewQuestionsToggled, this, [this](bool include) {
+        RememberIncludeNewQuestions(include);
+        updateMenus();
+    });
     connect(chooser, &frmChooser::analysisRequested, this, &Application::Analysis);
     connect(chooser, &frmChooser::exitRequested, this, &Application::Exit);
     connect(chooser, &frmChooser::aboutRequested, this, &Application::About);
@@ -122,6 +127,7 @@ void Application::updateMenus()
         chooser->setReviewAvailable(road_.unkeptAttempt() || history_->hasAttempts());
         // Not while a module is being read: its status window holds the lock.
         chooser->setModuleEditingAvailable(!menuLock_.isLocked());
+        chooser->setIncludeNewQuestions(IncludeNewQuestionsSetting());
     }
     if (frmMenu* menu = activeMenu()) {
         menu->setControlsEnabled(!menuLock_.isLocked());

@@ -128,13 +128,20 @@ void ExamRoad::OpenExam()
     if (!giveUpLoadedExam()) {
         return;
     }
+    if (const std::optional<QString> chosen = chooseModule()) {
+        OpenChosenModule(*chosen);
+    }
+}
+
+std::optional<QString> ExamRoad::chooseModule()
+{
     const FileDialogResult chosen = AskToOpen(
         dialog_, windows_.mainWindow(), QStringLiteral("Proctora Gold Modules (*.prx)|*.prx"),
         QStringLiteral("Choose an Proctora Gold exam module (*.prx)"), ModuleFolderSetting(state_));
     if (!chosen.accepted) {
-        return;
+        return std::nullopt;
     }
-    OpenChosenModule(chosen.fullPath);
+    return chosen.fullPath;
 }
 
 void ExamRoad::OpenHandedOverModule(const QString& path)

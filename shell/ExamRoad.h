@@ -41,6 +41,7 @@ public:
     // unless a test or the screenshot tour sets another.
     void setWallClock(ExamSession::Clock nowMs) { clocks_.wall = std::move(nowMs); }
     void setMonotonicClock(ExamSession::Clock nowMs) { clocks_.monotonic = std::move(nowMs); }
+    std::int64_t wallNow() const { return clocks_.wall(); }
 
     // The exam from its start until ResetExam: it may have ended.
     const ExamSession* session() const { return session_.get(); }
@@ -91,6 +92,8 @@ public:
     // false, with nothing begun, when the module lacks one of them.
     bool beginExamOf(const std::vector<std::int32_t>& numbers, const std::string& moduleHash,
                      bool practice);
+    // Open's file dialog: the module chosen, or nothing when the user cancelled.
+    std::optional<QString> chooseModule();
     // The journaled exam goes on where it was left; false when it does not fit its module (the
     // user was told).
     bool resumeExam(const ExamSnapshot& snapshot);

@@ -3,20 +3,26 @@
 #include "core/ExamState.h"
 #include "core/FileBytes.h"
 #include "core/ModuleReader.h"
+#include "core/ModuleHash.h"
+#include "core/ModuleLoader.h"
 #include "exam/AttemptRecord.h"
 #include "exam/ExamSnapshot.h"
 #include "exam/FileQuestion.h"
+#include "exam/frmStartTest.h"
 #include "history/ExamHistory.h"
 #include "history/HistoryStore.h"
+#include "history/SpacedPractice.h"
 #include "history/frmHistory.h"
 #include "history/frmReview.h"
 #include "shell/ExamRoad.h"
 #include "shell/ProgramWindows.h"
 #include "shell/frmChooser.h"
 #include "widgets/CodePageText.h"
+#include "widgets/SettingsStore.h"
 #include "widgets/ShowMessage.h"
 
 #include <QPointer>
+#include <QFileInfo>
 #include <unordered_set>
 
 namespace {
@@ -76,6 +82,14 @@ void HistoryFlows::Review(qint64 attemptId, int question)
 void HistoryFlows::openReview(LazyAttempt attempt, int question)
 {
     auto* review = new frmReview(state_, std::move(attempt), windows_.mainWindow());
+    review->setNextReviewText([this](const AttemptQuestion& question) {
+        HistoryStore* store = history_.store();
+        const std::optional<QuestionMemory> memory =
+            store ? store->memoryOf(MemoryKey(question), nullptr) : std::nullopt;
+        return memory ? FromCodePage(NextReviewText(
+                            DaysUntilDue(*memory, road_.wallNow(), DesiredRetentionSetting())))
+                      : QString();
+    });
     connect(review, &frmReview::retakeRequested, this, [this, review](const AttemptRecord& asked) {
         // The review's record, which goes with the review once the retake has started.
         const AttemptRecord retake = asked;
@@ -102,6 +116,7 @@ void HistoryFlows::ShowHistory()
         return;
     }
     auto* window = new frmHistory(state_, *store, windows_.mainWindow());
+    window->setClock([this] { return road_.wallNow(); });
     connect(window, &frmHistory::reviewRequested, this, &HistoryFlows::Review);
     connect(window, &frmHistory::attemptsChanged, this, &HistoryFlows::changed);
     // The window goes once the exam has started, as the review does for a retake.
@@ -194,6 +209,80 @@ bool HistoryFlows::startExamOf(const std::string& modulePath, const std::string&
         return false;
     }
     return true;
+}
+
+std::optional<std::string> HistoryFlows::duePracticeModule()
+{
+    HistoryStore* store = history_.openStore();
+    QString error;
+    const std::optional<qint64> last = store ? store->lastAttemptId(&error) : std::nullopt;
+    const std::optional<LazyAttempt> attempt =
+        last ? store->loadLazyAttempt(*last, &error) : std::nullopt;
+    if (attempt && QFileInfo(FromFileSystem(attempt->record.modulePath)).isFile()) {
+        const QString question =
+            QStringLiteral("Practise the due questions of %1?\r\nNo chooses another module.")
+                .arg(FromModuleText(attempt->record.examName, attempt->record.encoding));
+        const int answer =
+            ShowMessage(state_, question, MessageButtons::ffYesNo, MessageIcon::ffQuestion);
+        if (answer == MessageYes) {
+            return attempt->record.modulePath;
+        }
+        if (answer != MessageNo) {
+            return std::nullopt;
+        }
+    }
+    if (const std::optional<QString> chosen = road_.chooseModule()) {
+        return ToFileSystem(QFileInfo(*chosen).absoluteFilePath());
+    }
+    return std::nullopt;
+}
+
+void HistoryFlows::PractiseDue()
+{
+    const std::optional<std::string> path = duePracticeModule();
+    HistoryStore* store = path ? history_.openStore() : nullptr;
+    if (!store) {
+        return;
+    }
+    // Read once aside, so that nothing due leaves the exam on screen as it was.
+    ExamState module;
+    std::vector<std::int32_t> numbers;
+    if (LoadModuleFile(*path, module).outcome == LoadOutcome::Loaded) {
+        const frmStartTest* options = windows_.optionsWindow();
+        QString error;
+        const std::optional<DuePractice> due = FindDuePractice(
+            *store, module, road_.wallNow(), DesiredRetentionSetting(),
+            IncludeNewQuestionsSetting(), options ? options->spinValue() : 0, &error);
+        if (!due) {
+            Tell(state_, error);
+            return;
+        }
+        if (due->questions.empty()) {
+            Tell(state_, due->nextDueMs
+                             ? QStringLiteral("Nothing is due. The next question is due on %1.")
+                                   .arg(DueDateText(*due->nextDueMs))
+                             : QStringLiteral("Nothing is due: no question of this module has "
+                                              "been answered yet."));
+            return;
+        }
+        numbers = due->questions;
+    }
+    if (!road_.mayCloseLoadedExam()) {
+        return;
+    }
+    history_.discardJournal();
+    road_.closeExam();
+    ReleaseModule(state_);
+    // A module that failed to read aside fails here too, and the user is told why.
+    if (!road_.reloadModule(*path, std::nullopt)) {
+        ReleaseModule(state_);
+        road_.ResetExam();
+        return;
+    }
+    if (!road_.beginExamOf(numbers, ModuleHash(*path), true)) {
+        ReleaseModule(state_);
+        road_.ResetExam();
+    }
 }
 
 void HistoryFlows::OfferToResume()

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
     // changed since. false when it did not start.
     bool PractiseTopic(const std::string& modulePath, const std::string& moduleHash,
                        const QString& topic);
+    // A practice of the questions due now, most overdue first, as many as the options screen
+    // says, filled up with new ones when the user asked for them: of the last exam's module, or
+    // of one chosen with the file dialog. When none is due, the user is told when one will be.
+    void PractiseDue();
     // The exam left when the program last ended: a marked one is kept, a running one offered to
     // be resumed.
     void OfferToResume();
@@ -57,6 +62,8 @@ private:
                      const std::vector<std::int32_t>& questions, bool practice,
                      const QString& what);
     void openReview(LazyAttempt attempt, int question);
+    // The module due practice is asked for: the last exam's, or one the file dialog chose.
+    std::optional<std::string> duePracticeModule();
     void resume(const ExamSnapshot& snapshot);
     // The exam that was marked but whose attempt could not be kept when it ended.
     void keepMarkedExam(const ExamSnapshot& snapshot);

@@ -81,6 +81,11 @@ frmChooser::frmChooser(QWidget* parent) : QMainWindow(parent)
         AddEntry(mnuExams, QStringLiteral("mnuNewModule"), QStringLiteral("&New module..."));
     mnuEditModule =
         AddEntry(mnuExams, QStringLiteral("mnuEditModule"), QStringLiteral("E&dit module..."));
+    mnuPractiseDue = AddEntry(mnuExams, QStringLiteral("mnuPractiseDue"),
+                              QStringLiteral("Practise d&ue questions..."));
+    mnuIncludeNew = AddEntry(mnuExams, QStringLiteral("mnuIncludeNew"),
+                             QStringLiteral("Include new &questions"));
+    mnuIncludeNew->setCheckable(true);
     mnuProctora->addSeparator();
     mnuAnalysis = AddEntry(mnuProctora, QStringLiteral("mnuAnalysis"), QStringLiteral("&Analysis"));
     mnuProctora->addSeparator();
@@ -128,6 +133,8 @@ frmChooser::frmChooser(QWidget* parent) : QMainWindow(parent)
     connect(mnuHistory, &QAction::triggered, this, &frmChooser::historyRequested);
     connect(mnuNewModule, &QAction::triggered, this, &frmChooser::newModuleRequested);
     connect(mnuEditModule, &QAction::triggered, this, &frmChooser::editModuleRequested);
+    connect(mnuPractiseDue, &QAction::triggered, this, &frmChooser::practiseDueRequested);
+    connect(mnuIncludeNew, &QAction::triggered, this, &frmChooser::includeNewQuestionsToggled);
     connect(mnuAnalysis, &QAction::triggered, this, &frmChooser::analysisRequested);
     connect(mnuExit, &QAction::triggered, this, &frmChooser::exitRequested);
     connect(mnuAbout, &QAction::triggered, this, &frmChooser::aboutRequested);
@@ -154,6 +161,11 @@ void frmChooser::setModuleEditingAvailable(bool available)
 {
     mnuNewModule->setEnabled(available);
     mnuEditModule->setEnabled(available);
+}
+
+void frmChooser::setIncludeNewQuestions(bool include)
+{
+    mnuIncludeNew->setChecked(include);
 }
 
 frmChooser::~frmChooser()

@@ -30,6 +30,8 @@ public:
     void setReviewAvailable(bool available);
     // New module and Edit module are offered.
     void setModuleEditingAvailable(bool available);
+    // Due practice fills up with questions never seen: its entry is checked.
+    void setIncludeNewQuestions(bool include);
 
     QWidget* picHost;
     QMdiArea* mdiArea = nullptr;
@@ -44,6 +46,8 @@ public:
     QAction* mnuHistory;
     QAction* mnuNewModule;
     QAction* mnuEditModule;
+    QAction* mnuPractiseDue;
+    QAction* mnuIncludeNew; // checkable
     QAction* mnuAnalysis;
     QAction* mnuSponsor0; // "&Trellisweb" of the first menu
     QAction* mnuMCT;
@@ -66,6 +70,8 @@ signals:
     void historyRequested();
     void newModuleRequested();
     void editModuleRequested();
+    void practiseDueRequested();
+    void includeNewQuestionsToggled(bool include);
     void analysisRequested();
     void exitRequested();
     void aboutRequested();

@@ -101,3 +101,14 @@ void RememberPassMark(int percent)
 {
     Remember(PassMarkKey, QString::number(percent));
 }
+
+bool IncludeNewQuestionsSetting()
+{
+    return ReadSetting(SettingsSection, IncludeNewQuestionsKey, QStringLiteral("0")) ==
+           QLatin1StringView("1");
+}
+
+void RememberIncludeNewQuestions(bool include)
+{
+    Remember(IncludeNewQuestionsKey, include ? QStringLiteral("1") : QStringLiteral("0"));
+}

@@ -16,6 +16,8 @@ inline constexpr QLatin1StringView SiteUrlKey{"SiteUrl"};
 inline constexpr QLatin1StringView TimeLimitKey{"TimeLimit"}; // minutes of the last exam started
 inline constexpr QLatin1StringView PracticeModeKey{"PracticeMode"}; // "1" when last chosen
 inline constexpr QLatin1StringView PassMarkKey{"PassMark"};   // percent of the last exam started
+inline constexpr QLatin1StringView DesiredRetentionKey{"DesiredRetention"};       // 0.70 to 0.97
+inline constexpr QLatin1StringView IncludeNewQuestionsKey{"IncludeNewQuestions"}; // "1" or "0"
 
 // The stored value, or defaultValue when there is none.
 QString ReadSetting(const QString& section, const QString& key, const QString& defaultValue);
@@ -55,3 +57,7 @@ QString PassMarkSetting();
 
 // Remembers the pass mark of the exam started, reported like RememberFolder when it cannot be.
 void RememberPassMark(int percent);
+// "IncludeNewQuestions" of section "MRP": due practice fills up with questions never seen. Off
+// unless stored as "1".
+bool IncludeNewQuestionsSetting();
+void RememberIncludeNewQuestions(bool include);

@@ -192,3 +192,28 @@ TEST(MissedQuestions, TheWrongOnesInTheOrderShown)
     attempt.questions.clear();
     EXPECT_TRUE(MissedQuestions(attempt).empty());
 }
+
+// The memory key is the content whatever order a load shuffled the answers into: the key the
+// module gives a question before the exam is the one its attempt's record gives it after.
+TEST(MemoryKey, FollowsTheQuestionThroughAnyShuffleOfItsAnswers)
+{
+    ExamState state = MarkedExam();
+    const AnswerIndex index(state.AnswerTable, state.AnswerLineCount);
+    const std::vector<std::string> keys = ModuleMemoryKeys(state, index);
+    const AttemptRecord attempt = RecordAttempt(state, index, {}, "", 0, 0, 0);
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0], MemoryKey(attempt.questions[0]));
+    EXPECT_EQ(keys[1], MemoryKey(attempt.questions[1]));
+
+    std::swap(state.AnswerTable[1], state.AnswerTable[6]); // question 3's first and third
+    const std::vector<std::string> reshuffled =
+        ModuleMemoryKeys(state, AnswerIndex(state.AnswerTable, state.AnswerLineCount));
+    EXPECT_EQ(reshuffled, keys);
+    EXPECT_NE(QuestionKey(RecordAttempt(state, index, {}, "", 0, 0, 0).questions[0]),
+              QuestionKey(attempt.questions[0]));
+
+    AttemptQuestion changed = attempt.questions[0];
+    changed.answers[0].correct = !changed.answers[0].correct;
+    EXPECT_NE(MemoryKey(changed), keys[0]);
+    EXPECT_NE(keys[0], keys[1]);
+}

@@ -525,3 +525,87 @@ TEST_F(HistoryDatabaseTest, AVersion4FileKeepsEachQuestionOnceAndCountsItsMisses
 }
 
 } // namespace
+
+namespace {
+
+AttemptQuestion Asked(const char* text, bool right, bool shown = true,
+                      std::vector<AttemptAnswer> answers = {})
+{
+    AttemptQuestion question;
+    question.text = text;
+    question.mode = "0";
+    question.right = right;
+    question.shown = shown;
+    question.answers = std::move(answers);
+    question.key = QuestionKey(question);
+    return question;
+}
+
+AttemptRecord AttemptEnded(std::int64_t endedMs, std::vector<AttemptQuestion> questions)
+{
+    AttemptRecord attempt;
+    attempt.examName = "Net";
+    attempt.startedMs = endedMs - 60000;
+    attempt.endedMs = endedMs;
+    attempt.questions = std::move(questions);
+    return attempt;
+}
+
+} // namespace
+
+// A file from before spaced practice: its attempts, replayed in the order they ended (not the
+// order they were kept), give each question the memory its reviews would have, whatever order
+// its answers were shown in.
+TEST_F(HistoryDatabaseTest, OpeningAnOlderFileReplaysItsAttemptsAsReviews)
+{
+    const QString path = pathIn(QStringLiteral("history.sqlite"));
+    constexpr std::int64_t Start = 1'750'000'000'000;
+    {
+        HistoryDatabase database(path);
+        ASSERT_TRUE(database.open(nullptr));
+        HistoryStore store(database);
+        const std::vector<AttemptAnswer> xy = {{"x", true, false}, {"y", false, true}};
+        const std::vector<AttemptAnswer> yx = {xy[1], xy[0]};
+        // Kept in another order than they ended: the last one first, two on the same day.
+        for (const AttemptRecord& attempt :
+             {AttemptEnded(Start + 30 * MsPerDay, {Asked("A", true, true, xy)}),
+              AttemptEnded(
+                  Start, {Asked("A", false, true, yx), Asked("B", true), Asked("C", false, false)}),
+              AttemptEnded(Start + 3 * MsPerDay, {Asked("A", true, true, xy), Asked("B", false)}),
+              AttemptEnded(Start + 3 * MsPerDay + 3'600'000, {Asked("B", true)})}) {
+            ASSERT_TRUE(store.storeAttempt(attempt, nullptr));
+        }
+        for (const char* undo : {"DROP TABLE question_memory", "DROP INDEX question_of_memory",
+                                 "ALTER TABLE question DROP COLUMN memory_key"}) {
+            Exec(database, QString::fromLatin1(undo));
+        }
+        Exec(database,
+             QStringLiteral("PRAGMA user_version = %1").arg(HistoryDatabase::SchemaVersion() - 1));
+    }
+    HistoryDatabase database(path);
+    QString error;
+    ASSERT_TRUE(database.open(&error)) << error.toStdString();
+    EXPECT_EQ(Pragma(database, QStringLiteral("user_version")).toInt(),
+              HistoryDatabase::SchemaVersion());
+
+    QuestionMemory a = Reviewed(std::nullopt, Start, Rating::Again);
+    a = Reviewed(a, Start + 3 * MsPerDay, Rating::Good);
+    a = Reviewed(a, Start + 30 * MsPerDay, Rating::Good);
+    QuestionMemory b = Reviewed(std::nullopt, Start, Rating::Good);
+    b = Reviewed(b, Start + 3 * MsPerDay, Rating::Again);
+    b = Reviewed(b, Start + 3 * MsPerDay + 3'600'000, Rating::Good);
+    const std::optional<std::unordered_map<std::string, QuestionMemory>> memories =
+        HistoryStore(database).memories(&error);
+    ASSERT_TRUE(memories) << error.toStdString();
+    ASSERT_EQ(memories->size(), 2U); // C was never shown
+    const std::pair<AttemptQuestion, QuestionMemory> expected[] = {
+        {Asked("A", true, true, {{"x", true, false}, {"y"}}), a}, {Asked("B", true), b}};
+    for (const auto& [question, want] : expected) {
+        SCOPED_TRACE(question.text);
+        const QuestionMemory& got = memories->at(MemoryKey(question));
+        EXPECT_DOUBLE_EQ(got.state.stability, want.state.stability);
+        EXPECT_DOUBLE_EQ(got.state.difficulty, want.state.difficulty);
+        EXPECT_EQ(got.lastReviewMs, want.lastReviewMs);
+        EXPECT_EQ(got.reviews, 3);
+    }
+}

@@ -5,6 +5,7 @@
 #include "tests/history/HistoryFiles.h"
 #include "tests/support/GuiTest.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -160,8 +161,8 @@ protected:
 
     void expectNothingStored()
     {
-        for (const char* table :
-             {"attempt", "attempt_question", "question", "question_answer", "question_tally"}) {
+        for (const char* table : {"attempt", "attempt_question", "question", "question_answer",
+                                  "question_tally", "question_memory"}) {
             EXPECT_EQ(Rows(database, table), 0) << table;
         }
     }
@@ -551,3 +552,90 @@ TEST_F(HistoryStoreTest, AHistoryThatCannotBeOpenedSaysWhyOnEveryCall)
 }
 
 } // namespace
+
+namespace {
+
+constexpr std::int64_t Day = MsPerDay;
+// Local noon, so that the calendar's days are the same in any time zone.
+const std::int64_t Noon = QDateTime(QDate(2026, 6, 19), QTime(12, 0)).toMSecsSinceEpoch();
+
+void ExpectMemory(const std::optional<QuestionMemory>& got, const QuestionMemory& want)
+{
+    ASSERT_TRUE(got);
+    EXPECT_DOUBLE_EQ(got->state.stability, want.state.stability);
+    EXPECT_DOUBLE_EQ(got->state.difficulty, want.state.difficulty);
+    EXPECT_EQ(got->lastReviewMs, want.lastReviewMs);
+    EXPECT_EQ(got->reviews, want.reviews);
+}
+
+} // namespace
+
+// Each shown question is reviewed at its attempt's end, by its content: the same question in
+// another exam's module, or with its answers in another order, shares its memory; one the exam
+// never reached is not reviewed.
+TEST_F(HistoryStoreTest, StoringAnAttemptReviewsTheQuestionsItShowed)
+{
+    AttemptQuestion unreached = Question(3, false);
+    unreached.shown = false;
+    // Its answers shuffled otherwise by the next load.
+    const AttemptQuestion shuffled = Question(4, true, {{"a", true, false}, {"b"}});
+    const AttemptQuestion reshuffled = Question(4, true, {{"b"}, {"a", true, false}});
+    ASSERT_TRUE(store.storeAttempt(
+        Attempt("Net", Noon, {Question(1, false), Question(2, true), unreached, shuffled}),
+        nullptr));
+    ASSERT_TRUE(store.storeAttempt(
+        Attempt("Net", Noon + 2 * 3'600'000, {Question(1, true), reshuffled}), nullptr));
+    ASSERT_TRUE(
+        store.storeAttempt(Attempt("Other", Noon + 10 * Day, {Question(1, true)}), nullptr));
+
+    const QuestionMemory once = Reviewed(std::nullopt, Noon, Rating::Again);
+    const QuestionMemory sameDay = Reviewed(once, Noon + 2 * 3'600'000, Rating::Good);
+    QString error;
+    ExpectMemory(store.memoryOf(MemoryKey(Question(1, true)), &error),
+                 Reviewed(sameDay, Noon + 10 * Day, Rating::Good));
+    ExpectMemory(store.memoryOf(MemoryKey(Question(2, true)), &error),
+                 Reviewed(std::nullopt, Noon, Rating::Good));
+    ExpectMemory(
+        store.memoryOf(MemoryKey(reshuffled), &error),
+        Reviewed(Reviewed(std::nullopt, Noon, Rating::Good), Noon + 2 * 3'600'000, Rating::Good));
+    EXPECT_FALSE(store.memoryOf(MemoryKey(unreached), &error));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    const auto all = store.memories(&error);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->size(), 3U);
+}
+
+// Question 2 (right once) is due 2.3 days on; question 1 (wrong) within the day; question 3
+// (right, then right again a week on) weeks later.
+TEST_F(HistoryStoreTest, DueCountsFollowTheCalendar)
+{
+    ASSERT_TRUE(store.storeAttempt(Attempt("Net", Noon - 7 * Day, {Question(3, true)}), nullptr));
+    ASSERT_TRUE(store.storeAttempt(
+        Attempt("Net", Noon, {Question(1, false), Question(2, true), Question(3, true)}), nullptr));
+    const struct
+    {
+        std::int64_t nowMs;
+        int today;
+        int nextSevenDays;
+    } cases[] = {{Noon, 1, 1}, {Noon + 3 * Day, 2, 0}, {Noon + 60 * Day, 3, 0}};
+    for (const auto& c : cases) {
+        QString error;
+        const DueCounts counts = store.dueCounts(QStringLiteral("Net"), c.nowMs, 0.9, &error);
+        EXPECT_EQ(counts.today, c.today) << c.nowMs;
+        EXPECT_EQ(counts.nextSevenDays, c.nextSevenDays) << c.nowMs;
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    }
+    EXPECT_EQ(store.dueCounts(QStringLiteral("Other"), Noon, 0.9, nullptr).today, 0);
+}
+
+TEST_F(HistoryStoreTest, AQuestionsMemoryGoesWithItsLastAttempt)
+{
+    const auto first = store.storeAttempt(Attempt("Net", Noon, {Question(1, true)}), nullptr);
+    const auto second = store.storeAttempt(
+        Attempt("Net", Noon + Day, {Question(1, false), Question(2, true)}), nullptr);
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(store.deleteAttempt(*first, nullptr));
+    EXPECT_TRUE(store.memoryOf(QuestionKey(Question(1, true)), nullptr));
+    ASSERT_TRUE(store.deleteAttempt(*second, nullptr));
+    EXPECT_EQ(Rows(database, "question_memory"), 0);
+}

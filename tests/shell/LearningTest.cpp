@@ -1,3 +1,4 @@
+#include "exam/QuestionMemory.h"
 #include "exam/frmQuestions.h"
 #include "exam/frmStartTest.h"
 #include "history/frmHistory.h"
@@ -8,10 +9,12 @@
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/ProgramTest.h"
 #include "widgets/LabelButton.h"
+#include "widgets/SettingsStore.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,8 +47,13 @@ protected:
     {
         frmQuestions* page = app->questionPage();
         EXPECT_NE(page, nullptr);
+        // In practice, Next first checks the question and a second Next moves on.
+        const bool practice = page->session().practice();
         for (size_t q = 0; q < rightOnes.size(); ++q) {
             answer(*page, rightOnes[q]);
+            if (practice) {
+                ClickOn(page->Clicker[frmQuestions::Next]);
+            }
             if (q + 1 < rightOnes.size()) {
                 ClickOn(page->Clicker[frmQuestions::Next]);
             }
@@ -302,3 +310,82 @@ TEST_F(LearningTest, AnOpenHistoryWindowListsTheAttemptJustKept)
 }
 
 } // namespace
+
+// Spaced practice: before its questions are due the program says when the first will be; the
+// review and the history say when each is; ten days on, a practice asks all of them, the missed
+// ones first, each group in the module's order.
+TEST_F(LearningTest, DuePracticeAsksTheQuestionsAboutToBeForgotten)
+{
+    startAndSettle();
+    std::int64_t now = QDateTime(QDate(2026, 12, 1), QTime(9, 0)).toMSecsSinceEpoch();
+    app->setWallClock([&now] { return now; });
+    app->setMonotonicClock([this] { return examClock_; });
+    frmStartTest& options = loadExam(4);
+    options.txtNum->selectAll();
+    QTest::keyClicks(options.txtNum, QStringLiteral("4"));
+    ClickOn(options.Clicker[0]);
+    const std::vector<std::string> asked = examQuestions();
+    saveAndClose(takeExam({true, false, true, false}));
+
+    QAction* practise = app->mainWindow()->mnuPractiseDue;
+    EXPECT_EQ(practise->text(), "Practise d&ue questions...");
+    {
+        MessageAnswerer answers;
+        answers.click(QStringLiteral("cmdYes")).key(Qt::Key_Return);
+        practise->trigger();
+        ASSERT_EQ(answers.texts().size(), 2);
+        EXPECT_EQ(answers.texts()[0],
+                  "Practise the due questions of Test Exam?\nNo chooses another module.");
+        // The missed ones, a few hours on.
+        EXPECT_EQ(answers.texts()[1], "Nothing is due. The next question is due on 2026-12-01.");
+    }
+    EXPECT_EQ(app->questionPage(), nullptr);
+
+    app->mainWindow()->mnuReview->trigger();
+    frmReview* window = review();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->lblNextReview->text(), "Next review: in 2 days"); // right: 2.3 days on
+    ClickOn(window->cmdNext);
+    EXPECT_EQ(window->lblNextReview->text(), "Next review: today");
+    window->close();
+    app->mainWindow()->mnuHistory->trigger();
+    ASSERT_NE(app->historyWindow(), nullptr);
+    EXPECT_EQ(app->historyWindow()->lblDue->text(),
+              "Due for practice: 2 today, 2 in the next seven days");
+    app->historyWindow()->close();
+
+    now += 10 * MsPerDay;
+    {
+        MessageAnswerer answers;
+        answers.click(QStringLiteral("cmdYes"));
+        practise->trigger();
+    }
+    ASSERT_TRUE(WaitFor([this] { return app->questionPage() != nullptr; }));
+    const auto inFileOrder = [](std::vector<std::string> texts) {
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    std::vector<std::string> expected = inFileOrder({asked[1], asked[3]});
+    for (const std::string& right : inFileOrder({asked[0], asked[2]})) {
+        expected.push_back(right);
+    }
+    EXPECT_EQ(examQuestions(), expected);
+    EXPECT_EQ(state.TimeLimit, 0);
+    EXPECT_TRUE(app->questionPage()->session().practice());
+    saveAndClose(takeExam({true, true, true, true}));
+
+    app->mainWindow()->mnuHistory->trigger();
+    ASSERT_NE(app->historyWindow(), nullptr);
+    EXPECT_TRUE(app->historyWindow()->lblDue->text().startsWith(
+        QStringLiteral("Due for practice: 0 today")))
+        << app->historyWindow()->lblDue->text().toStdString();
+    app->historyWindow()->close();
+
+    // Filling up with new questions is the user's choice, kept in the settings.
+    QAction* includeNew = app->mainWindow()->mnuIncludeNew;
+    includeNew->trigger();
+    EXPECT_TRUE(includeNew->isChecked());
+    EXPECT_TRUE(IncludeNewQuestionsSetting());
+    includeNew->trigger();
+    EXPECT_FALSE(IncludeNewQuestionsSetting());
+}

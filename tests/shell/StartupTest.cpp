@@ -133,8 +133,8 @@ TEST_F(StartupTest, MenuTreeHasEveryEntryWithItsStoredCaption)
                            {"mnuWeb", "&Web"},
                            {"-", ""},
                            {"mnuExit", "E&xit"}});
-    // Review, History and the module editor come after the specified entries; Review waits for a
-    // kept attempt.
+    // Review, History, the module editor and due practice come after the specified entries;
+    // Review waits for a kept attempt.
     ExpectEntries(main->mnuExams, {{"mnuStartExam", "&Open exam..."},
                                    {"mnuCloseExam", "&End exam", false},
                                    {"-", ""},
@@ -142,7 +142,9 @@ TEST_F(StartupTest, MenuTreeHasEveryEntryWithItsStoredCaption)
                                    {"mnuHistory", "&History..."},
                                    {"-", ""},
                                    {"mnuNewModule", "&New module..."},
-                                   {"mnuEditModule", "E&dit module..."}});
+                                   {"mnuEditModule", "E&dit module..."},
+                                   {"mnuPractiseDue", "Practise d&ue questions..."},
+                                   {"mnuIncludeNew", "Include new &questions"}});
     ExpectEntries(top[1], {{"mnuDownLoadExam", "Download Proctora &exams"},
                            {"-", ""},
                            {"mnuSponsor1", "&Trellisweb"},
