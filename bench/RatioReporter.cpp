@@ -105,7 +105,7 @@ void RatioReporter::Finalize()
     } ratioLines[] = {
         {"BM_FreshLoad.fresh_over_warm", "Largest module: first open in a new process / fifth open",
          "<= 1.5"},
-        {"BM_LoadOverSplit.ratio", "Largest module: load / split step, timed in turns", "<= 2"},
+        {"BM_LoadOverSplit.ratio", "Largest module: load / split step, timed in turns", "<= 1.8"},
         {"BM_Load/largest.twice_over_once", "Largest module: peak memory, two opens in a row / one",
          "<= 1.05"},
         {"BM_ReportSave.save_over_write", "Largest report: save / one write and a sync", "<= 1.5"},

@@ -233,6 +233,9 @@ FileWindow::~FileWindow()
 
 bool FileWindow::Advance(size_t done)
 {
+    if (!bytes_) {
+        return false;
+    }
     done = std::min(done, held_);
     std::memmove(bytes_.get(), bytes_.get() + done, held_ - done);
     held_ -= done;
@@ -247,9 +250,9 @@ bool FileWindow::Advance(size_t done)
     }
     const size_t count = std::min(capacity_ - held_, size_ - read_);
     const ssize_t got = ReadFully(fd_, bytes_.get() + held_, count);
+    // A failed read ends the bytes where they are; the reader asks for the fault.
     if (got < 0) {
         result_ = {FileFault::CannotRead, std::strerror(errno)};
-        held_ = 0;
     }
     // A file cut short meanwhile ends where it now ends.
     if (got <= 0 || static_cast<size_t>(got) < count) {

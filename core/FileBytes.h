@@ -80,7 +80,7 @@ private:
 class FileWindow
 {
 public:
-    FileWindow(const std::string& path, std::size_t maxBytes, std::size_t step = 256 * 1024);
+    FileWindow(const std::string& path, std::size_t maxBytes, std::size_t step = 64 * 1024);
     FileWindow(const FileWindow&) = delete;
     FileWindow& operator=(const FileWindow&) = delete;
     ~FileWindow();

@@ -69,8 +69,17 @@ public:
     }
 
 private:
-    bool IsUsed(std::int32_t key) const { return (used_[key / 64] >> (key % 64) & 1) != 0; }
-    void Mark(std::int32_t key) { used_[key / 64] |= std::uint64_t{1} << (key % 64); }
+    // Keys are never negative: unsigned, the word and bit take a shift and a mask.
+    bool IsUsed(std::int32_t key) const
+    {
+        const auto k = static_cast<std::uint32_t>(key);
+        return (used_[k / 64] >> (k % 64) & 1) != 0;
+    }
+    void Mark(std::int32_t key)
+    {
+        const auto k = static_cast<std::uint32_t>(key);
+        used_[k / 64] |= std::uint64_t{1} << (k % 64);
+    }
 
     CandidateKeys& candidates_;
     // One bit per key: small enough to stay in the fastest cache.
