@@ -134,6 +134,43 @@ void BM_StoreAttemptAgain(benchmark::State& st)
 
 BENCHMARK(BM_StoreAttemptAgain)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The history file after ten attempts of the largest exam, as a user who takes it ten times keeps
+// it: `ten_MiB` is the file's size once its WAL has been checkpointed into it, and
+// `added_per_attempt_MiB` what each attempt after the first added. Target: at most 2 MiB each.
+void BM_TenLargestAttempts(benchmark::State& st)
+{
+    const AttemptRecord& attempt = LargestAttempt();
+    for (auto _ : st) {
+        BenchHistory history;
+        if (!history.open(st)) {
+            return;
+        }
+        HistoryStore store(history.database);
+        const auto fileSize = [&history] {
+            QSqlQuery(QSqlDatabase::database(history.database.connectionName(), false))
+                .exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            return static_cast<double>(QFileInfo(history.database.path()).size()) / MiB;
+        };
+        double first = 0;
+        for (int turn = 0; turn < 10; ++turn) {
+            QString error;
+            if (!store.storeAttempt(attempt, &error)) {
+                st.SkipWithError(error.toStdString().c_str());
+                return;
+            }
+            if (turn == 0) {
+                first = fileSize();
+            }
+        }
+        const double ten = fileSize();
+        st.counters["first_MiB"] = first;
+        st.counters["ten_MiB"] = ten;
+        st.counters["added_per_attempt_MiB"] = (ten - first) / 9;
+    }
+}
+
+BENCHMARK(BM_TenLargestAttempts)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The history window's "Questions missed most often" over 10,000 attempts of one exam, each of
 // 20 questions drawn from a bank of 500. Target: median under 20 ms.
 void BM_MostMissed(benchmark::State& st)

@@ -21,8 +21,9 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
         // adds time.
         const bool aggregate = run.run_type == Run::RT_Aggregate;
         if (!aggregate || run.aggregate_name == "median") {
-            for (const char* name : {"ratio", "fresh_over_warm", "twice_over_once",
-                                     "save_over_write", "save_extra_per_page"}) {
+            for (const char* name :
+                 {"ratio", "fresh_over_warm", "twice_over_once", "save_over_write",
+                  "save_extra_per_page", "ten_MiB", "added_per_attempt_MiB"}) {
                 const auto ratio = run.counters.find(name);
                 if (ratio != run.counters.end()) {
                     const std::string& args = run.run_name.args;
@@ -104,12 +105,15 @@ void RatioReporter::Finalize()
     } ratioLines[] = {
         {"BM_FreshLoad.fresh_over_warm", "Largest module: first open in a new process / fifth open",
          "<= 1.5"},
-        {"BM_LoadOverSplit.ratio", "Largest module: load / split step, timed in turns", "<= 2"},
+        {"BM_LoadOverSplit.ratio", "Largest module: load / split step, timed in turns", "<= 1.8"},
         {"BM_Load/largest.twice_over_once", "Largest module: peak memory, two opens in a row / one",
          "<= 1.05"},
         {"BM_ReportSave.save_over_write", "Largest report: save / one write and a sync", "<= 1.5"},
         {"BM_ReportSave.save_extra_per_page", "Largest report: memory the save adds / page size",
          "<= 1"},
+        {"BM_TenLargestAttempts.ten_MiB", "History file after ten largest attempts, MiB", "none"},
+        {"BM_TenLargestAttempts.added_per_attempt_MiB",
+         "History: MiB added per largest attempt after the first", "<= 2"},
     };
     for (const auto& line : ratioLines) {
         if (const auto found = ratios_.find(line.ratio); found != ratios_.end()) {

@@ -78,8 +78,18 @@ FileBytes ReadFileBytes(const std::string& path, size_t maxBytes)
     return {{}, file.TakeBytes()};
 }
 
-FileReader::FileReader(const std::string& path, size_t maxBytes, size_t firstStep)
-    : step_(std::max<size_t>(firstStep, 1))
+namespace {
+
+// A regular file opened for reading, its size then, or why it is not: the file descriptor is -1
+// unless the result is ok.
+struct OpenedFile
+{
+    FileResult result;
+    int fd = -1;
+    size_t size = 0;
+};
+
+OpenedFile OpenRegularFile(const std::string& path, size_t maxBytes)
 {
     // The kind and size are known before the file is opened: opening a FIFO waits for a writer,
     // and opening a device may already do something.
@@ -87,30 +97,44 @@ FileReader::FileReader(const std::string& path, size_t maxBytes, size_t firstSte
     {
     };
     if (::stat(path.c_str(), &info) != 0) {
-        result_ = {FileFault::CannotOpen, std::strerror(errno)};
-        return;
+        return {{FileFault::CannotOpen, std::strerror(errno)}};
     }
     if (std::optional<FileResult> refused = Refusal(info, maxBytes)) {
-        result_ = std::move(*refused);
-        return;
+        return {std::move(*refused)};
     }
     // Should the path have been swapped meanwhile, opening never waits, and the file opened is
     // checked again.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd_ < 0) {
-        result_ = {FileFault::CannotOpen, std::strerror(errno)};
-        return;
+    OpenedFile file;
+    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (file.fd < 0) {
+        return {{FileFault::CannotOpen, std::strerror(errno)}};
     }
-    if (::fstat(fd_, &info) != 0) {
-        result_ = {FileFault::CannotRead, std::strerror(errno)};
+    if (::fstat(file.fd, &info) != 0) {
+        file.result = {FileFault::CannotRead, std::strerror(errno)};
     } else if (std::optional<FileResult> refused = Refusal(info, maxBytes)) {
-        result_ = std::move(*refused);
+        file.result = std::move(*refused);
     }
+    if (!file.result.ok()) {
+        ::close(file.fd);
+        file.fd = -1;
+        return file;
+    }
+    file.size = static_cast<size_t>(info.st_size);
+    return file;
+}
+
+} // namespace
+
+FileReader::FileReader(const std::string& path, size_t maxBytes, size_t firstStep)
+    : step_(std::max<size_t>(firstStep, 1))
+{
+    OpenedFile file = OpenRegularFile(path, maxBytes);
+    result_ = std::move(file.result);
+    fd_ = file.fd;
     if (!result_.ok()) {
-        Close();
         return;
     }
-    size_ = static_cast<size_t>(info.st_size);
+    size_ = file.size;
     // Room for the whole file at once, so that the bytes never move; only what is read is
     // touched. Never inside the string itself, so that moving the reader moves no byte either.
     bytes_.reserve(std::max<size_t>(size_, sizeof(std::string)));
@@ -185,6 +209,62 @@ bool FileReader::Read(size_t count)
         Close();
     }
     return got > 0;
+}
+
+FileWindow::FileWindow(const std::string& path, size_t maxBytes, size_t step)
+    : capacity_(std::max<size_t>(step, 1))
+{
+    OpenedFile file = OpenRegularFile(path, maxBytes);
+    result_ = std::move(file.result);
+    fd_ = file.fd;
+    size_ = file.size;
+    if (result_.ok()) {
+        // Not value-initialised: every byte is read before it is looked at.
+        bytes_.reset(new char[capacity_]);
+    }
+}
+
+FileWindow::~FileWindow()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+bool FileWindow::Advance(size_t done)
+{
+    if (!bytes_) {
+        return false;
+    }
+    done = std::min(done, held_);
+    std::memmove(bytes_.get(), bytes_.get() + done, held_ - done);
+    held_ -= done;
+    if (fd_ < 0 || read_ == size_) {
+        return false;
+    }
+    if (held_ == capacity_) {
+        capacity_ *= 2;
+        std::unique_ptr<char[]> larger(new char[capacity_]);
+        std::memcpy(larger.get(), bytes_.get(), held_);
+        bytes_ = std::move(larger);
+    }
+    const size_t count = std::min(capacity_ - held_, size_ - read_);
+    const ssize_t got = ReadFully(fd_, bytes_.get() + held_, count);
+    // A failed read ends the bytes where they are; the reader asks for the fault.
+    if (got < 0) {
+        result_ = {FileFault::CannotRead, std::strerror(errno)};
+    }
+    // A file cut short meanwhile ends where it now ends.
+    if (got <= 0 || static_cast<size_t>(got) < count) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (got <= 0) {
+        return false;
+    }
+    held_ += static_cast<size_t>(got);
+    read_ += static_cast<size_t>(got);
+    return true;
 }
 
 FileBytes ReadStreamBytes(std::istream& in, size_t maxBytes)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -70,6 +71,38 @@ private:
     std::size_t size_ = 0;
     std::size_t step_;
     std::string bytes_;
+};
+
+// A regular file read as a stream, through one buffer that is reused: only the window the reader
+// still needs is kept, so that reading a large file touches no more fresh memory than the window
+// (a fresh page costs more than copying it from the page cache). Refuses what FileReader refuses,
+// and reads up to the size the file had when opened.
+class FileWindow
+{
+public:
+    FileWindow(const std::string& path, std::size_t maxBytes, std::size_t step = 64 * 1024);
+    FileWindow(const FileWindow&) = delete;
+    FileWindow& operator=(const FileWindow&) = delete;
+    ~FileWindow();
+
+    const FileResult& result() const { return result_; }
+    std::size_t size() const { return size_; }
+
+    // The bytes in the window; they move only when Advance is called.
+    std::span<char> Bytes() { return {bytes_.get(), held_}; }
+    // Drops the window's first `done` bytes, moves the rest to its start and reads more after
+    // them, the window growing where the rest fills it; false once the file has ended or a read
+    // failed.
+    bool Advance(std::size_t done);
+
+private:
+    FileResult result_;
+    int fd_ = -1;
+    std::size_t size_ = 0;
+    std::size_t read_ = 0; // bytes of the file read so far
+    std::size_t capacity_;
+    std::size_t held_ = 0;
+    std::unique_ptr<char[]> bytes_;
 };
 
 // Bytes all at hand, read as a FileReader's are: whatever reads a module as it arrives reads

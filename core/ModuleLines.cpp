@@ -38,6 +38,13 @@ Chunk Broadcast(unsigned char c)
 // The first lane that holds, or ChunkSize when none does.
 size_t FirstLane(Mask mask)
 {
+#if defined(__SSE2__)
+    // One instruction gathers a bit per lane, where comparing two halves took two branches.
+    using Bytes = char __attribute__((vector_size(16)));
+    const auto lanes =
+        static_cast<unsigned>(__builtin_ia32_pmovmskb128(std::bit_cast<Bytes>(mask)));
+    return static_cast<size_t>(std::countr_zero(lanes | (1U << ChunkSize)));
+#else
     const auto halves = std::bit_cast<std::array<std::uint64_t, 2>>(mask);
     static_assert(std::endian::native == std::endian::little,
                   "lanes are counted from the low byte");
@@ -45,6 +52,7 @@ size_t FirstLane(Mask mask)
         return static_cast<size_t>(std::countr_zero(halves[0])) / 8;
     }
     return halves[1] != 0 ? 8 + static_cast<size_t>(std::countr_zero(halves[1])) / 8 : ChunkSize;
+#endif
 }
 
 // 1-based position of the first `tag` in `line`, 0 when absent.

@@ -11,37 +11,77 @@
 #include <cstdint>
 #include <memory>
 #include <numeric>
+#include <span>
 
 namespace {
 
-// Unique keys from 1 to MaxKey, each r x MaxKey rounded half to even; 0 is never given.
+// The keys the generator's numbers stand for, each r x MaxKey rounded half to even, in the order
+// it gives them, worked out a block at a time. A large module draws over a million of them, most
+// already taken: a loop over a block keeps several in flight, where one number at a time waited
+// for the generator's position to go through memory.
+class CandidateKeys
+{
+public:
+    explicit CandidateKeys(std::uint64_t seed) : generator_(seed) {}
+
+    // The candidates not used yet; a new block when none is left.
+    std::span<const std::int32_t> Rest()
+    {
+        if (next_ == keys_.size()) {
+            for (std::int32_t& key : keys_) {
+                // 53 random bits give a double uniform in [0, 1). For 0 <= x < 2^52, x + 2^52 has
+                // no fraction bits left: the addition rounds x half to even, exactly as
+                // RoundHalfEven does.
+                const double r = static_cast<double>(generator_() >> 11) * 0x1.0p-53;
+                key = static_cast<std::int32_t>((r * MaxKey + 0x1.0p52) - 0x1.0p52);
+            }
+            next_ = 0;
+        }
+        return std::span<const std::int32_t>(keys_).subspan(next_);
+    }
+    void Use(std::size_t count) { next_ += count; }
+
+private:
+    MersenneTwister64 generator_;
+    std::array<std::int32_t, 256> keys_{};
+    std::size_t next_ = keys_.size();
+};
+
+// Unique keys from 1 to MaxKey, the first candidates not taken before; 0 is never given.
 class KeyDrawer
 {
 public:
-    explicit KeyDrawer(MersenneTwister64& generator) : generator_(generator) { Mark(0); }
+    explicit KeyDrawer(CandidateKeys& candidates) : candidates_(candidates) { Mark(0); }
 
     std::int32_t Draw()
     {
-        // A large module draws about twelve times as many numbers as it has records, so this
-        // loop is kept free of calls.
         for (;;) {
-            // 53 random bits give a double uniform in [0, 1).
-            const double r = static_cast<double>(generator_() >> 11) * 0x1.0p-53;
-            // For 0 <= x < 2^52, x + 2^52 has no fraction bits left: the addition rounds x half
-            // to even, exactly as RoundHalfEven does.
-            const auto key = static_cast<std::int32_t>((r * MaxKey + 0x1.0p52) - 0x1.0p52);
-            if (!IsUsed(key)) {
-                Mark(key);
-                return key;
+            const std::span<const std::int32_t> rest = candidates_.Rest();
+            for (std::size_t i = 0; i < rest.size(); ++i) {
+                if (!IsUsed(rest[i])) {
+                    candidates_.Use(i + 1);
+                    Mark(rest[i]);
+                    return rest[i];
+                }
             }
+            candidates_.Use(rest.size());
         }
     }
 
 private:
-    bool IsUsed(std::int32_t key) const { return (used_[key / 64] >> (key % 64) & 1) != 0; }
-    void Mark(std::int32_t key) { used_[key / 64] |= std::uint64_t{1} << (key % 64); }
+    // Keys are never negative: unsigned, the word and bit take a shift and a mask.
+    bool IsUsed(std::int32_t key) const
+    {
+        const auto k = static_cast<std::uint32_t>(key);
+        return (used_[k / 64] >> (k % 64) & 1) != 0;
+    }
+    void Mark(std::int32_t key)
+    {
+        const auto k = static_cast<std::uint32_t>(key);
+        used_[k / 64] |= std::uint64_t{1} << (k % 64);
+    }
 
-    MersenneTwister64& generator_;
+    CandidateKeys& candidates_;
     // One bit per key: small enough to stay in the fastest cache.
     std::array<std::uint64_t, MaxKey / 64 + 1> used_{};
 };
@@ -103,9 +143,9 @@ std::vector<Row> RowsInKeyOrder(const std::vector<View>& views,
 // question q followed by its answersOf[q] answers.
 ModuleKeys DrawKeys(const std::vector<std::uint32_t>& answersOf, std::uint64_t seed)
 {
-    MersenneTwister64 generator(seed);
-    KeyDrawer questionKeys(generator);
-    KeyDrawer answerKeys(generator);
+    CandidateKeys candidates(seed);
+    KeyDrawer questionKeys(candidates);
+    KeyDrawer answerKeys(candidates);
     ModuleKeys keys;
     ReserveLarge(keys.questions, answersOf.size() - 1);
     ReserveLarge(keys.answers, std::accumulate(answersOf.begin(), answersOf.end(), std::size_t{0}));

@@ -1,6 +1,7 @@
 #include "core/ModuleReader.h"
 
 #include "core/LargePages.h"
+#include "core/TextRules.h"
 
 #include <algorithm>
 #include <charconv>
@@ -117,109 +118,325 @@ template <typename Source> void ReadLine(Source& source, size_t start)
     }
 }
 
-// Every rule of a load, on bytes that may arrive as they are needed: `Source` gives those
-// arrived so far, which never move, and reads more on request.
-template <typename Source> ModuleViews ReadViews(Source& source)
+// A line after the header decoded in place, its "~BR" not replaced yet.
+struct DecodedModuleLine
 {
-    // Line ends are found in the bytes not decoded yet: a decoded character may read as CR.
-    ReadLine(source, 0);
-    LoadResult start = CheckModuleStart(Raw(source.Arrived()));
-    if (start.outcome != LoadOutcome::Loaded) {
-        return Failed(std::move(start));
-    }
-    const LineSpan header = LineFrom(Raw(source.Arrived()), 0);
-    // The start check has found every header character decodable; "~BR" stays on the header.
-    DecodeInPlace(source.Arrived().first(header.end));
+    std::span<char> bytes;
+    bool holdsTilde = false;
+};
 
-    const std::string_view headerLine = Raw(source.Arrived().first(header.end));
-    HeaderFieldsRead fields = ReadHeaderFields(headerLine);
-    if (!fields.error.empty()) {
-        return Failed(Failure(LoadFailure::BadHeaderField, 1, "the header's " + fields.error));
+enum class LineFound
+{
+    Line,
+    End, // the bytes have ended
+    Undecodable
+};
+
+// The lines of bytes that arrive as they are needed and never move, so that every view into
+// them stays valid: `Source` gives those arrived so far and reads more on request.
+template <typename Source> class ArrivingLines
+{
+public:
+    explicit ArrivingLines(Source& source) : source_(source) {}
+
+    std::size_t size() const { return source_.size(); }
+
+    // The bytes up to the first line's end and the byte after it, still raw.
+    std::string_view Start()
+    {
+        ReadLine(source_, 0);
+        return Raw(source_.Arrived());
     }
-    ModuleViews views{std::move(start), HeaderExamName(headerLine), fields.fields, {}, {}};
-    // Room for the records of a module of lines of usual length, no more than the limits allow:
-    // growing the lists step by step would copy them and touch fresh memory again and again.
-    ReserveLarge(views.questions, std::min<size_t>(MaxQuestions, source.size() / 256));
-    ReserveLarge(views.answers, std::min<size_t>(MaxAnswerLines, source.size() / 64));
-    std::uint32_t question = 0;
-    size_t questionLine = 0;
-    int answersOfQuestion = 0;
-    size_t lineNumber = 1;
-    size_t next = header.next;
-    while (next < source.Arrived().size() || source.ReadMore()) {
-        ++lineNumber;
+
+    // The first line, decoded in place; the start check has found every character decodable.
+    std::string_view Header()
+    {
+        const LineSpan header = LineFrom(Raw(source_.Arrived()), 0);
+        DecodeInPlace(source_.Arrived().first(header.end));
+        next_ = header.next;
+        return Raw(source_.Arrived().first(header.end));
+    }
+
+    LineFound Next(DecodedModuleLine& line)
+    {
+        if (next_ == source_.Arrived().size() && !source_.ReadMore()) {
+            return LineFound::End;
+        }
         // The line is decoded as its bytes arrive: the decoded part is never looked at again.
-        size_t end = next;
+        size_t end = next_;
         bool holdsTilde = false;
         bool ended = false;
         for (;;) {
-            const std::span<char> rest = source.Arrived().subspan(end);
+            const std::span<char> rest = source_.Arrived().subspan(end);
             const std::optional<DecodedLine> decoded = DecodeLineInPlace(rest);
             if (!decoded) {
-                return Failed(Failure(LoadFailure::UndecodableCharacter, lineNumber,
-                                      "the line holds a character that cannot be decoded"));
+                return LineFound::Undecodable;
             }
             holdsTilde = holdsTilde || decoded->holdsTilde;
             end += decoded->end;
             ended = decoded->end < rest.size();
-            if (ended || !source.ReadMore()) {
+            if (ended || !source_.ReadMore()) {
                 break;
             }
         }
-        const std::span<char> rawLine = source.Arrived().subspan(next, end - next);
+        line = {source_.Arrived().subspan(next_, end - next_), holdsTilde};
         // The line end is still raw: a CR, and a LF right after it that belongs to it.
-        next = end + (ended ? 1 : 0);
-        if (ended && next == source.Arrived().size()) {
-            source.ReadMore();
+        next_ = end + (ended ? 1 : 0);
+        if (ended && next_ == source_.Arrived().size()) {
+            source_.ReadMore();
         }
-        if (ended && next < source.Arrived().size() && source.Arrived()[next] == '\n') {
-            ++next;
+        if (ended && next_ < source_.Arrived().size() && source_.Arrived()[next_] == '\n') {
+            ++next_;
         }
-        const std::string_view line = holdsTilde ? ReplaceLineBreakTags(rawLine) : Raw(rawLine);
+        return LineFound::Line;
+    }
+
+    // The lines left, read to the end of the bytes.
+    size_t CountRest()
+    {
+        while (source_.ReadMore()) {
+        }
+        return CountLines(Raw(source_.Arrived()), next_);
+    }
+
+private:
+    Source& source_;
+    size_t next_ = 0;
+};
+
+// The same through a FileWindow: a line stays valid until the next one is asked for, the header
+// until the end.
+class WindowLines
+{
+public:
+    explicit WindowLines(FileWindow& file) : file_(file) {}
+
+    std::size_t size() const { return file_.size(); }
+
+    std::string_view Start()
+    {
+        for (size_t scanned = 0;;) {
+            const std::string_view raw = Raw(file_.Bytes());
+            const size_t end = raw.find('\r', scanned);
+            if ((end != std::string_view::npos && end + 1 < raw.size()) || !file_.Advance(0)) {
+                return Raw(file_.Bytes());
+            }
+            scanned = std::min(end, raw.size());
+        }
+    }
+
+    std::string_view Header()
+    {
+        const LineSpan header = LineFrom(Raw(file_.Bytes()), 0);
+        header_.assign(file_.Bytes().data(), header.end);
+        DecodeInPlace(header_);
+        next_ = header.next;
+        return header_;
+    }
+
+    LineFound Next(DecodedModuleLine& line)
+    {
+        if (next_ == file_.Bytes().size()) {
+            const bool more = file_.Advance(next_);
+            next_ = 0;
+            if (!more) {
+                return LineFound::End;
+            }
+        }
+        size_t decodedTo = next_;
+        bool holdsTilde = false;
+        bool ended = false;
+        for (;;) {
+            const std::span<char> rest = file_.Bytes().subspan(decodedTo);
+            const std::optional<DecodedLine> decoded = DecodeLineInPlace(rest);
+            if (!decoded) {
+                return LineFound::Undecodable;
+            }
+            holdsTilde = holdsTilde || decoded->holdsTilde;
+            decodedTo += decoded->end;
+            ended = decoded->end < rest.size();
+            // With its line end, the byte after it: the LF that may belong to it.
+            if (ended && decodedTo + 1 < file_.Bytes().size()) {
+                break;
+            }
+            const size_t kept = next_;
+            const bool more = file_.Advance(kept);
+            next_ = 0;
+            decodedTo -= kept;
+            if (ended || !more) {
+                break;
+            }
+        }
+        line = {file_.Bytes().subspan(next_, decodedTo - next_), holdsTilde};
+        next_ = decodedTo + (ended ? 1 : 0);
+        if (ended && next_ < file_.Bytes().size() && file_.Bytes()[next_] == '\n') {
+            ++next_;
+        }
+        return LineFound::Line;
+    }
+
+    size_t CountRest()
+    {
+        // A CR LF may fall across two windows: the LF still belongs to the CR before it.
+        size_t lines = 0;
+        bool inLine = false;
+        bool afterCr = false;
+        for (;;) {
+            for (const char c : file_.Bytes().subspan(next_)) {
+                if (afterCr && c == '\n') {
+                    afterCr = false;
+                    continue;
+                }
+                afterCr = c == '\r';
+                lines += afterCr ? 1 : 0;
+                inLine = !afterCr;
+            }
+            next_ = file_.Bytes().size();
+            if (!file_.Advance(next_)) {
+                break;
+            }
+            next_ = 0;
+        }
+        return lines + (inLine ? 1 : 0);
+    }
+
+private:
+    FileWindow& file_;
+    std::string header_;
+    size_t next_ = 0;
+};
+
+// Every rule of a load, line by line, on the lines `Lines` gives; each record goes to `Records`
+// (Question, Answer) with views valid as long as the lines' are. The exam name views the header.
+template <typename Lines, typename Records>
+LoadResult ReadRecords(Lines& lines, Records& records, std::string_view& examName,
+                       HeaderFields& headerFields)
+{
+    // Line ends are found in the bytes not decoded yet: a decoded character may read as CR.
+    LoadResult start = CheckModuleStart(lines.Start());
+    if (start.outcome != LoadOutcome::Loaded) {
+        return start;
+    }
+    // "~BR" stays on the header.
+    const std::string_view headerLine = lines.Header();
+    HeaderFieldsRead fields = ReadHeaderFields(headerLine);
+    if (!fields.error.empty()) {
+        return Failure(LoadFailure::BadHeaderField, 1, "the header's " + fields.error);
+    }
+    examName = HeaderExamName(headerLine);
+    headerFields = fields.fields;
+    size_t questions = 0;
+    size_t answers = 0;
+    std::uint32_t question = 0;
+    size_t questionLine = 0;
+    int answersOfQuestion = 0;
+    size_t lineNumber = 1;
+    DecodedModuleLine decoded;
+    for (LineFound found; (found = lines.Next(decoded)) != LineFound::End;) {
+        ++lineNumber;
+        if (found == LineFound::Undecodable) {
+            return Failure(LoadFailure::UndecodableCharacter, lineNumber,
+                           "the line holds a character that cannot be decoded");
+        }
+        const std::string_view line =
+            decoded.holdsTilde ? ReplaceLineBreakTags(decoded.bytes) : Raw(decoded.bytes);
         const LineKind kind = ClassifyLine(line);
         if (kind == LineKind::End) {
             break;
         }
         if (kind == LineKind::Question) {
-            QuestionRead read = ReadQuestionLine(line, lineNumber, views.questions.size() + 1);
+            QuestionRead read = ReadQuestionLine(line, lineNumber, questions + 1);
             if (read.result.outcome != LoadOutcome::Loaded) {
-                return Failed(std::move(read.result));
+                return std::move(read.result);
             }
-            views.questions.push_back(read.fields);
-            question = static_cast<std::uint32_t>(views.questions.size());
+            records.Question(read.fields);
+            question = static_cast<std::uint32_t>(++questions);
             questionLine = lineNumber;
             answersOfQuestion = 0;
             continue;
         }
-        if (views.answers.size() >= MaxAnswerLines) {
-            return Failed(Failure(LoadFailure::TooManyAnswerLines, lineNumber,
-                                  "a module holds at most " + std::to_string(MaxAnswerLines) +
-                                      " answer lines"));
+        if (answers >= MaxAnswerLines) {
+            return Failure(LoadFailure::TooManyAnswerLines, lineNumber,
+                           "a module holds at most " + std::to_string(MaxAnswerLines) +
+                               " answer lines");
         }
         if (questionLine != 0 && ++answersOfQuestion > AnswerSlots) {
-            return Failed(Failure(LoadFailure::TooManyAnswers, lineNumber,
-                                  "question " + std::to_string(question) + " (line " +
-                                      std::to_string(questionLine) + ") has more than " +
-                                      std::to_string(AnswerSlots) + " answers"));
+            return Failure(LoadFailure::TooManyAnswers, lineNumber,
+                           "question " + std::to_string(question) + " (line " +
+                               std::to_string(questionLine) + ") has more than " +
+                               std::to_string(AnswerSlots) + " answers");
         }
         const AnswerLine answer = ReadAnswerLine(line);
-        views.answers.push_back({answer.text, question, answer.correct});
+        records.Answer({answer.text, question, answer.correct});
+        ++answers;
     }
 
-    if (views.questions.empty() || views.answers.empty()) {
+    if (questions == 0 || answers == 0) {
         // These name the file's last line, after the end line too.
-        while (source.ReadMore()) {
+        const size_t lastLine = lineNumber + lines.CountRest();
+        if (questions == 0) {
+            return Failure(LoadFailure::NoQuestionLine, lastLine,
+                           "the module has no question line (a line beginning with \"!!\")");
         }
-        const size_t lastLine = lineNumber + CountLines(Raw(source.Arrived()), next);
-        if (views.questions.empty()) {
-            return Failed(
-                Failure(LoadFailure::NoQuestionLine, lastLine,
-                        "the module has no question line (a line beginning with \"!!\")"));
-        }
-        return Failed(
-            Failure(LoadFailure::NoAnswerLine, lastLine, "the module has no answer line"));
+        return Failure(LoadFailure::NoAnswerLine, lastLine, "the module has no answer line");
+    }
+    return start;
+}
+
+// Records kept as views, in file order.
+struct ViewRecords
+{
+    ModuleViews& views;
+
+    void Question(const QuestionFields& fields) { views.questions.push_back(fields); }
+    void Answer(const AnswerView& answer) { views.answers.push_back(answer); }
+};
+
+template <typename Source> ModuleViews ReadViews(Source& source)
+{
+    ModuleViews views;
+    // Room for the records of a module of lines of usual length, no more than the limits allow:
+    // growing the lists step by step would copy them and touch fresh memory again and again.
+    ReserveLarge(views.questions, std::min<size_t>(MaxQuestions, source.size() / 256));
+    ReserveLarge(views.answers, std::min<size_t>(MaxAnswerLines, source.size() / 64));
+    ArrivingLines<Source> lines(source);
+    ViewRecords records{views};
+    views.result = ReadRecords(lines, records, views.examName, views.header);
+    if (views.result.outcome != LoadOutcome::Loaded) {
+        return Failed(std::move(views.result));
     }
     return views;
+}
+
+// Records counted as `prxtool check` tells them.
+struct SummaryRecords
+{
+    ModuleSummary& summary;
+
+    void Question(const QuestionFields& fields)
+    {
+        ++summary.questions;
+        summary.multipleAnswer += IsMultipleAnswer(fields.mode) ? 1 : 0;
+        if (!fields.topic.empty() && !summary.topics.contains(fields.topic)) {
+            summary.topics.emplace(fields.topic);
+        }
+    }
+    void Answer(const AnswerView&) { ++summary.answers; }
+};
+
+template <typename Lines> ModuleSummary Summarize(Lines& lines)
+{
+    ModuleSummary summary;
+    SummaryRecords records{summary};
+    std::string_view examName;
+    summary.result = ReadRecords(lines, records, examName, summary.header);
+    if (summary.result.outcome != LoadOutcome::Loaded) {
+        ModuleSummary failed;
+        failed.result = std::move(summary.result);
+        return failed;
+    }
+    summary.examName = examName;
+    return summary;
 }
 
 } // namespace
@@ -265,6 +482,19 @@ ModuleViews ReadModuleViews(FileReader& file)
 void ReadFirstLine(FileReader& file)
 {
     ReadLine(file, 0);
+}
+
+ModuleSummary SummarizeModule(FileWindow& file)
+{
+    WindowLines lines(file);
+    return Summarize(lines);
+}
+
+ModuleSummary SummarizeModule(std::span<char> bytes)
+{
+    WholeBytes whole{bytes};
+    ArrivingLines<WholeBytes> lines(whole);
+    return Summarize(lines);
 }
 
 std::vector<std::string_view> WriteQuestionNumbers(std::string& numbers, std::size_t questions)

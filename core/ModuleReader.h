@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,6 +57,25 @@ ModuleViews ReadModuleViews(std::span<char> bytes);
 // found, so a refused file is read no further than its refusal, and nothing after the end line
 // is read. A failed read ends the bytes early: the caller asks the reader for its fault.
 ModuleViews ReadModuleViews(FileReader& file);
+
+// What a module's records come to, read by every rule of a load without keeping them; the counts
+// are 0 unless Loaded.
+struct ModuleSummary
+{
+    LoadResult result;
+    std::string examName;
+    HeaderFields header;
+    std::size_t questions = 0;
+    std::size_t answers = 0;
+    std::size_t multipleAnswer = 0;            // questions whose mode is multiple-answer
+    std::set<std::string, std::less<>> topics; // the distinct non-empty ~K
+};
+
+// Summarizes a module read through a window that only ever holds a line or so: the faults are
+// those of ReadModuleViews, a read failure ending the bytes early (the file tells it).
+ModuleSummary SummarizeModule(FileWindow& file);
+// The same on bytes all at hand, decoded in place.
+ModuleSummary SummarizeModule(std::span<char> bytes);
 
 // Reads on until the file's first line has arrived whole: the faults of its start are decided
 // there.

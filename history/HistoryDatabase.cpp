@@ -224,8 +224,8 @@ constexpr QLatin1StringView JournalPassMark[] = {
 // Step n brings a file from schema version n to n + 1. Steps are only ever added: a file of any
 // older version is brought up to date by the steps after its own.
 constexpr std::span<const QLatin1StringView> SchemaSteps[] = {
-    ToVersion1, ToVersion2, ToVersion3, ToVersion4, ToVersion5, ToPracticeAndFlags, JournalPassMark,
-    ToMemories};
+    ToVersion1, ToVersion2,         ToVersion3,      ToVersion4,
+    ToVersion5, ToPracticeAndFlags, JournalPassMark, ToMemories};
 constexpr int KeyedVersion = 5;
 constexpr int MemoryVersion = 8;
 

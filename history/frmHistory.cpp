@@ -2,8 +2,8 @@
 
 #include "exam/QuestionLayout.h"
 #include "history/HistoryStore.h"
-#include "history/TopicTrendPanel.h"
 #include "history/SpacedPractice.h"
+#include "history/TopicTrendPanel.h"
 #include "widgets/DesignLabel.h"
 #include "widgets/HoverGroup.h"
 #include "widgets/LabelButton.h"

@@ -2,9 +2,9 @@
 
 #include "core/ExamState.h"
 #include "core/FileBytes.h"
-#include "core/ModuleReader.h"
 #include "core/ModuleHash.h"
 #include "core/ModuleLoader.h"
+#include "core/ModuleReader.h"
 #include "exam/AttemptRecord.h"
 #include "exam/ExamSnapshot.h"
 #include "exam/FileQuestion.h"
@@ -21,8 +21,8 @@
 #include "widgets/SettingsStore.h"
 #include "widgets/ShowMessage.h"
 
-#include <QPointer>
 #include <QFileInfo>
+#include <QPointer>
 #include <unordered_set>
 
 namespace {

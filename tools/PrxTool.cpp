@@ -244,57 +244,53 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
 
 // "exam ..., questions ..." for a module that loads. Reading applies every rule of a load;
 // drawing keys and ordering cannot fail, so the counts need no tables.
-Step Check(const std::string& path, const ModuleViews& views)
+Step Check(const std::string& path, const ModuleSummary& summary)
 {
-    const std::string refusal = RefusalOf(views.result, path);
+    const std::string refusal = RefusalOf(summary.result, path);
     if (!refusal.empty()) {
         return {refusal, {}};
     }
-    const auto multiple =
-        std::count_if(views.questions.begin(), views.questions.end(),
-                      [](const QuestionFields& q) { return IsMultipleAnswer(q.mode); });
-    std::set<std::string_view> topics;
-    for (const QuestionFields& q : views.questions) {
-        if (!q.topic.empty()) {
-            topics.insert(q.topic);
-        }
-    }
     std::string counts = "exam \"" +
-                         ShownText(ModuleTextToUtf8(views.examName, views.header.encoding)) +
-                         "\", questions " + std::to_string(views.questions.size()) +
-                         ", answer lines " + std::to_string(views.answers.size()) +
-                         ", multiple-answer questions " + std::to_string(multiple);
-    if (!topics.empty()) {
-        counts += ", topics " + std::to_string(topics.size());
+                         ShownText(ModuleTextToUtf8(summary.examName, summary.header.encoding)) +
+                         "\", questions " + std::to_string(summary.questions) + ", answer lines " +
+                         std::to_string(summary.answers) + ", multiple-answer questions " +
+                         std::to_string(summary.multipleAnswer);
+    if (!summary.topics.empty()) {
+        counts += ", topics " + std::to_string(summary.topics.size());
     }
-    if (views.header.passMark != 0) {
-        counts += ", pass mark " + std::to_string(views.header.passMark) + "%";
+    if (summary.header.passMark != 0) {
+        counts += ", pass mark " + std::to_string(summary.header.passMark) + "%";
     }
     return {{}, counts + "\n"};
 }
 
 // Why a module file is read no further: its fault, or a start that can begin no module, found in
 // its first bytes rather than after a first line that may never end. Empty when it may go on.
-std::string StartRefusal(FileReader& file, const std::string& path)
+std::string StartRefusal(const FileResult& read, std::span<const char> first,
+                         const std::string& path)
 {
-    if (file.result().ok()) {
-        file.ReadMore();
+    if (!read.ok()) {
+        return path + ": " + read.reason;
     }
-    if (!file.result().ok()) {
-        return path + ": " + file.result().reason;
-    }
-    const std::span<const char> first = file.Arrived();
     return RefusalOf(CheckModuleStart({first.data(), first.size()}), path);
 }
 
-// Check on a file read only as far as the load needs, as the program reads it.
-Step CheckFile(FileReader& file, const std::string& path)
+// Check on a file read only as far as the load needs, as the program reads it, through a window
+// rather than into one buffer of the file's size: the tool keeps no record.
+Step CheckFile(const std::string& path)
 {
-    const ModuleViews views = ReadModuleViews(file);
+    FileWindow file(path, MaxModuleBytes);
+    if (file.result().ok()) {
+        file.Advance(0);
+    }
+    if (std::string refusal = StartRefusal(file.result(), file.Bytes(), path); !refusal.empty()) {
+        return {std::move(refusal), {}};
+    }
+    const ModuleSummary summary = SummarizeModule(file);
     if (!file.result().ok()) {
         return {path + ": " + file.result().reason, {}};
     }
-    return Check(path, views);
+    return Check(path, summary);
 }
 
 // The records as JSON: in file order, or in the order a load with `seed` gives them.
@@ -323,16 +319,19 @@ Step Dump(const std::string& path, std::string_view bytes, std::optional<std::ui
 Step RunOnModuleFile(const CommandLine& line)
 {
     const std::string& path = line.files[0];
+    if (line.command == "check") {
+        return CheckFile(path);
+    }
     FileReader file(path, MaxModuleBytes);
     if (line.command == "decode") {
         Step plain = ModuleToPlain(file);
         return file.result().ok() ? plain : Step{path + ": " + file.result().reason, {}};
     }
-    if (std::string refusal = StartRefusal(file, path); !refusal.empty()) {
-        return {std::move(refusal), {}};
+    if (file.result().ok()) {
+        file.ReadMore();
     }
-    if (line.command == "check") {
-        return CheckFile(file, path);
+    if (std::string refusal = StartRefusal(file.result(), file.Arrived(), path); !refusal.empty()) {
+        return {std::move(refusal), {}};
     }
     file.ReadRest();
     if (!file.result().ok()) {
@@ -353,7 +352,7 @@ Step RunOnModuleInput(const CommandLine& line, std::istream& in)
         return ModuleToPlain(whole);
     }
     if (line.command == "check") {
-        return Check("-", ReadModuleViews(input.bytes));
+        return Check("-", SummarizeModule(input.bytes));
     }
     return Dump("-", input.bytes, line.seed);
 }

@@ -15,7 +15,7 @@ inline constexpr QLatin1StringView ResultsFolderKey{"RDirectory"}; // folder of 
 inline constexpr QLatin1StringView SiteUrlKey{"SiteUrl"};
 inline constexpr QLatin1StringView TimeLimitKey{"TimeLimit"}; // minutes of the last exam started
 inline constexpr QLatin1StringView PracticeModeKey{"PracticeMode"}; // "1" when last chosen
-inline constexpr QLatin1StringView PassMarkKey{"PassMark"};   // percent of the last exam started
+inline constexpr QLatin1StringView PassMarkKey{"PassMark"}; // percent of the last exam started
 inline constexpr QLatin1StringView DesiredRetentionKey{"DesiredRetention"};       // 0.70 to 0.97
 inline constexpr QLatin1StringView IncludeNewQuestionsKey{"IncludeNewQuestions"}; // "1" or "0"
 

@@ -1,9 +1,13 @@
 #include "core/ModuleReader.h"
 
 #include "core/ModuleLines.h"
+#include "core/TextRules.h"
 #include "tests/core/ModuleFixture.h"
+#include "tests/support/TempFolder.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -218,5 +222,69 @@ TEST(CheckModuleStart, DecidesWhatTheHeaderAloneDecides)
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.failure, c.failure);
         EXPECT_EQ(result.outcome == LoadOutcome::Loaded, result.description.empty());
+    }
+}
+
+// The summary reads through a window that the lines cross at every place: it must tell what a
+// read of the whole bytes tells, passes and failures alike, whatever the window's first size.
+TEST(SummarizeModule, AWindowOfAnySizeTellsWhatAWholeReadTells)
+{
+    const std::string question = "!!~QQ~M0~E~W~A~C";
+    std::string seventeen = Scramble({"**~NMany", "!!~QFirst~M1~E~W~A~C"});
+    for (int i = 0; i < 17; ++i) {
+        seventeen += *EncodeLine("answer") + "\r\n";
+    }
+    // Lines after the end line, counted for the failure's line number across many windows.
+    std::string endedEarly = Scramble({"**~NX", question, question, "/**", "", "after"});
+    for (int i = 0; i <= 40; ++i) {
+        endedEarly += *EncodeLine(std::string(i % 3, 'x')) + (i % 2 == 0 ? "\r\n" : "\r");
+    }
+    const char undecodable[] = {static_cast<char>(ModuleScrambleOffset - 1), 0};
+    const std::string cases[] = {
+        NetworkingEssentials(),
+        endedEarly,
+        Scramble({"~P70~NTopics", "!!~K Nets~QA~BRB~M1~E~W~A~C", "+x", "!!~K Nets~QC~M0~E~W~A~C",
+                  "y", "!!~K Other~QD~M2~E~W~A~C", "z", "/**", "after", "the end"}),
+        // Lone CRs end lines, a lone LF stays inside one, the last line has no end.
+        *EncodeLine("**~NLone") + "\r" + *EncodeLine(question) + "\r" + *EncodeLine("a") + "\n" +
+            *EncodeLine("b") + "\r\r" + *EncodeLine("c"),
+        Scramble({"**~NX", question}) + *EncodeLine("ok") + undecodable + "\r\n",
+        seventeen,
+        Scramble({"**~NX", "A", "B"}) + "\r\r\n\r" + *EncodeLine("last"),
+        Scramble({"**~NX", question, question, "/**", "", "after"}) + "\r",
+        Scramble({"**~NX", "!!~QQ~E~M0~W~A~C", "A"}),
+        *EncodeLine("**~N") + undecodable,
+        "no header",
+        "",
+    };
+    TempFolder folder;
+    const std::string path = folder.PathOf("module.prx");
+    for (const std::string& bytes : cases) {
+        std::string whole = bytes;
+        const ModuleViews views = ReadModuleViews(whole);
+        std::set<std::string_view> topics;
+        std::size_t multiple = 0;
+        for (const QuestionFields& q : views.questions) {
+            topics.insert(q.topic);
+            multiple += IsMultipleAnswer(q.mode) ? 1 : 0;
+        }
+        topics.erase("");
+        std::ofstream(path, std::ios::binary) << bytes;
+        for (std::size_t window = 1; window <= 80; ++window) {
+            SCOPED_TRACE(views.result.description + ", window " + std::to_string(window));
+            FileWindow file(path, MaxModuleBytes, window);
+            ASSERT_TRUE(file.result().ok());
+            file.Advance(0);
+            const ModuleSummary summary = SummarizeModule(file);
+            EXPECT_EQ(summary.result.outcome, views.result.outcome);
+            EXPECT_EQ(summary.result.failure, views.result.failure);
+            EXPECT_EQ(summary.result.description, views.result.description);
+            EXPECT_EQ(summary.examName, views.examName);
+            EXPECT_EQ(summary.header.passMark, views.header.passMark);
+            EXPECT_EQ(summary.questions, views.questions.size());
+            EXPECT_EQ(summary.answers, views.answers.size());
+            EXPECT_EQ(summary.multipleAnswer, multiple);
+            EXPECT_EQ(summary.topics.size(), topics.size());
+        }
     }
 }

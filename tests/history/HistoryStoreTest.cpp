@@ -465,6 +465,34 @@ TEST_F(HistoryStoreTest, AQuestionIsKeptOnceHoweverOftenItIsAsked)
     EXPECT_EQ(store.mostMissed(QStringLiteral("Large"), 1, nullptr).at(0).timesAsked, 2);
 }
 
+// Many rows to a statement: an attempt of several statements' worth of every table, beside one
+// kept before, with a question edited since, a new one, and one that stands twice (its later
+// texts kept).
+TEST_F(HistoryStoreTest, ALargeAttemptComesBackWholeWithItsNewestTexts)
+{
+    const AttemptRecord first = LargeAttempt(500);
+    const auto firstId = store.storeAttempt(first, nullptr);
+    ASSERT_TRUE(firstId);
+    AttemptRecord second = first;
+    second.questions[250].explanation = "Edited since.";
+    second.questions.push_back(Question(501, false, {{"new", true, true}}));
+    second.questions.push_back(second.questions[3]);
+    second.questions.back().topic = "Asked twice";
+    QString error;
+    const auto id = store.storeAttempt(second, &error);
+    ASSERT_TRUE(id) << error.toStdString();
+    second.id = *id;
+    second.questions[3].topic = "Asked twice";
+
+    const std::optional<AttemptRecord> loaded = store.loadAttempt(*id, &error);
+    ASSERT_TRUE(loaded) << error.toStdString();
+    ExpectSameAttempt(*loaded, second);
+    EXPECT_EQ(Rows(database, "question"), 501);
+    EXPECT_EQ(Rows(database, "question_answer"), 500 * 3 + 1);
+    EXPECT_EQ(Rows(database, "attempt_question"), 500 + 502);
+    EXPECT_EQ(store.loadAttempt(*firstId, nullptr)->questions[250].explanation, "Edited since.");
+}
+
 // Deleting gives the file's pages back, with no vacuum of the whole file.
 TEST_F(HistoryStoreTest, DeletedAttemptsGiveTheirSpaceBack)
 {
