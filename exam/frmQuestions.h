@@ -17,6 +17,7 @@ class QLabel;
 class QRadioButton;
 class QScrollBar;
 class QTimer;
+class SpokenStatus;
 struct ExamState;
 struct QuestionRow;
 
@@ -78,6 +79,7 @@ public:
     std::vector<QLabel*> txtAnswer;
     // The time left of a timed exam, at the toolbar's right; hidden without a time limit.
     QLabel* lblTimeLeft;
+    SpokenStatus* timeWarning_;
 
 signals:
     // What question `question` holds changed (a choice, or its verdict as the page moved on), or
@@ -113,6 +115,10 @@ private:
     void announceQuestion();
     // The focused answer's text carries the focus mark its small box has no room for.
     void markFocusedAnswer();
+    // Scrolls the answer area so that this part of it (in its own coordinates) is on screen.
+    void keepInView(const QRect& areaRect);
+    // Whether the page itself holds the keyboard (a question without answers) or its answers do.
+    void takeFocusAsPage(bool page);
     // The page keeps the keyboard when control, which has it, is removed or hidden.
     void takeKeyboardFrom(QWidget* control);
 

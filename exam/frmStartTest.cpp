@@ -309,8 +309,14 @@ void frmStartTest::closeEvent(QCloseEvent* event)
 bool frmStartTest::eventFilter(QObject* watched, QEvent* event)
 {
     // After the focus came with a click, the click has placed the cursor; select afterwards.
+    // A box left meanwhile stays as it is: its late selection would be read aloud.
     if ((watched == txtNum || watched == txtTimeLimit) && event->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
+        auto* box = static_cast<QLineEdit*>(watched);
+        QTimer::singleShot(0, box, [box] {
+            if (box->hasFocus()) {
+                box->selectAll();
+            }
+        });
     }
     return QWidget::eventFilter(watched, event);
 }

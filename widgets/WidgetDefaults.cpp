@@ -1,7 +1,9 @@
 #include "widgets/WidgetDefaults.h"
 
 #include "widgets/AccessibleLabelButton.h"
+#include "widgets/ReadOnlyItem.h"
 #include "widgets/ReadingOrderArea.h"
+#include "widgets/SpokenStatus.h"
 #include "widgets/Theme.h"
 
 #include <QAccessible>
@@ -12,5 +14,7 @@ void InstallWidgetDefaults()
     QApplication::setStyle(QStringLiteral("Fusion"));
     InstallFonts();
     QAccessible::installFactory(&AccessibleLabelButton::create);
+    QAccessible::installFactory(&AccessibleReadOnlyItem::create);
     QAccessible::installFactory(&AccessibleReadingOrderArea::create);
+    QAccessible::installFactory(&AccessibleSpokenStatus::create);
 }

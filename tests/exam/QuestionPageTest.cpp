@@ -483,9 +483,10 @@ TEST_F(QuestionPageTest, EachQuestionsFirstAnswerTakesTheKeyboard)
     page.ClickerClick(frmQuestions::Back);
     EXPECT_EQ(QApplication::focusWidget(), page.optAnswers[0]);
 
-    // A click on the page's background still brings the keys there, but Tab never stops on it.
+    // A click on the page's background leaves the keys with the answer, whose keys the page
+    // sees first; Tab never stops on the page.
     ClickOn(&page);
-    EXPECT_EQ(QApplication::focusWidget(), &page);
+    EXPECT_EQ(QApplication::focusWidget(), page.optAnswers[0]);
     for (int i = 0; i < 12; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_NE(QApplication::focusWidget(), &page) << i;
@@ -584,8 +585,9 @@ TEST_F(QuestionPageTest, ScreenReadersMeetTheQuestionThenEachAnswerOnceAsItsBox)
     const QList<AccessibleNode> tree = AccessibleTree(&page);
     const QList<AccessibleNode> area = NodesNamed(tree, QStringLiteral("Picture1"));
     ASSERT_EQ(area.size(), 1);
-    EXPECT_EQ(area[0].role, QAccessible::Grouping);
-    EXPECT_EQ(area[0].name, QStringLiteral("Question 2 of 2"));
+    // A plain pane: the number and the question are read once, with the first answer.
+    EXPECT_EQ(area[0].role, QAccessible::Pane);
+    EXPECT_TRUE(area[0].name.isEmpty());
     for (const AccessibleNode& node : UnnamedControls(&page)) {
         ADD_FAILURE() << "unnamed: " << node.objectName.toStdString() << " role " << node.role;
     }
