@@ -561,8 +561,8 @@ void frmHistory::deleteAttempt()
     const qint64 id = attempt->id;
     const QString question = QStringLiteral("Delete the attempt of %1 of %2?")
                                  .arg(attempt->examName, DateText(attempt->startedMs));
-    if (ShowMessage(state_, question, MessageButtons::ffYesNo, MessageIcon::ffQuestion) !=
-        MessageYes) {
+    if (ShowMessage(state_, question, MessageButtons::ffYesNoKeepByDefault,
+                    MessageIcon::ffQuestion) != MessageYes) {
         return;
     }
     QString error;
@@ -584,8 +584,8 @@ void frmHistory::deleteExam()
         count == 1
             ? QStringLiteral("Delete the one attempt of %1?").arg(examName)
             : QStringLiteral("Delete all %1 attempts of %2?").arg(QString::number(count), examName);
-    if (ShowMessage(state_, question, MessageButtons::ffYesNo, MessageIcon::ffQuestion) !=
-        MessageYes) {
+    if (ShowMessage(state_, question, MessageButtons::ffYesNoKeepByDefault,
+                    MessageIcon::ffQuestion) != MessageYes) {
         return;
     }
     QString error;

@@ -25,6 +25,12 @@ void SpokenStatus::announce(const QString& message)
     }
 }
 
+void SpokenStatus::Announce(QWidget* window, const QString& message)
+{
+    auto* status = window->findChild<SpokenStatus*>(QString(), Qt::FindDirectChildrenOnly);
+    (status ? status : new SpokenStatus(window))->announce(message);
+}
+
 AccessibleSpokenStatus::AccessibleSpokenStatus(SpokenStatus* status)
     : QAccessibleWidget(status, QAccessible::Notification)
 {

@@ -16,6 +16,10 @@ public:
     void announce(const QString& message);
     QString message() const { return message_; }
 
+    // Spoken by the window's own status, made the first time: for what a window says after
+    // another (a card, a dialog) has closed.
+    static void Announce(QWidget* window, const QString& message);
+
 private:
     QString message_;
 };

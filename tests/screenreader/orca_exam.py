@@ -32,21 +32,29 @@ ORCA_SETTINGS = """{
 }
 """
 
-# The exam, as a learner without a mouse takes it: each step is the keys pressed, then what
-# Orca says is awaited until it falls quiet.
+# The exam, as a learner without a mouse takes it: each step is the keys pressed (or "type:"
+# and the text typed), then what Orca says is awaited until it falls quiet. A step may also wait
+# for Orca to say a text it says unasked (the countdown), at most a given number of seconds.
 STEPS = [
-    ("open the module", []),
-    ("three questions", ["ctrl+a", "3"]),
+    ("the options: three questions", ["ctrl+a", "3"]),
     ("a time limit of two minutes", ["Tab", "ctrl+a", "2"]),
     ("start", ["Return"]),
-    ("answer the first question", ["space"]),
-    ("next question", ["alt+n"]),
-    ("second answer of the second question", ["Tab", "space"]),
+    ("choose the first answer", ["space"]),
+    ("on to the second question", ["alt+n"]),
+    ("choose its second answer", ["Tab", "space"]),
     ("back to the first question", ["alt+b"]),
     ("on to the third question", ["alt+n", "alt+n"]),
+    ("hear the last minute begin", [], ("1 minute left", 90)),
     ("end the exam", ["alt+e"]),
     ("confirm the end", ["alt+y"]),
     ("save the report", ["alt+s"]),
+    ("name the report", ["type:exam-report", "Return"]),
+    ("review the exam", ["alt+p", "e", "r"]),
+    ("the next questions", ["Right", "Right"]),
+    ("only the wrong ones", ["alt+o"]),
+    ("close the review", ["Escape"]),
+    ("open the history", ["alt+p", "e", "h"]),
+    ("close the history", ["Escape"]),
 ]
 
 
@@ -108,8 +116,20 @@ class Session:
 
     def keys(self, keys):
         for key in keys:
-            subprocess.run(["xdotool", "key", "--clearmodifiers", key], env=self.env, check=True)
+            if key.startswith("type:"):
+                command = ["xdotool", "type", "--delay", "50", key[len("type:"):]]
+            else:
+                command = ["xdotool", "key", "--clearmodifiers", key]
+            subprocess.run(command, env=self.env, check=True)
             self.orca_settled()
+
+    def await_speech(self, text, longest):
+        start = time.time()
+        while time.time() - start < longest:
+            if text in self.transcript():
+                self.orca_settled()
+                return
+            time.sleep(0.5)
 
     def run(self, steps):
         self.start_display()
@@ -125,8 +145,10 @@ class Session:
         self.start([self.program, self.module], "program", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_ACCESSIBILITY="1", PROCTORA_DRAW_SEED="35")
         self.orca_settled(quiet=3)
-        for number, (_, keys) in enumerate(steps):
+        for number, (_, keys, *awaited) in enumerate(steps):
             self.keys(keys)
+            if awaited:
+                self.await_speech(*awaited[0])
             if self.shots:
                 subprocess.run(["import", "-window", "root",
                                 os.path.join(self.folder, f"step{number:02}.png")], env=self.env)
