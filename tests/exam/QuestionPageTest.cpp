@@ -348,6 +348,49 @@ TEST_P(ScrollKeysTest, ArrowsAndPageKeysMoveByTheStepsAndStopAtTheEnds)
 INSTANTIATE_TEST_SUITE_P(Steps, ScrollKeysTest,
                          ::testing::Values(ScrollCase{160, 11, 41}, ScrollCase{10, 1, 3}));
 
+TEST_F(QuestionPageTest, TheFocusedAnswerStaysOnScreenAndPageKeysScrollFromTheToolbar)
+{
+    add(Long());
+    frmQuestions& page = start();
+    chooser_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(chooser_.get()));
+    const int top = page.tbBack->geometry().bottom() + 1;
+    const auto focusedOnScreen = [&] {
+        const QWidget* focused = QApplication::focusWidget();
+        const auto k = std::find(page.chkAnswers.begin(), page.chkAnswers.end(), focused);
+        if (k == page.chkAnswers.end()) {
+            return false;
+        }
+        const QLabel* text = page.txtAnswer[static_cast<size_t>(k - page.chkAnswers.begin())];
+        const QRect shown(text->mapTo(&page, QPoint(0, 0)), text->size());
+        return shown.top() >= top && shown.bottom() < page.height();
+    };
+    // Down scrolls and moves to the next answer; Tab moves on; Page Down only scrolls.
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Tab, Qt::Key_PageDown}) {
+        page.VScroll1->setValue(0);
+        page.chkAnswers[0]->setFocus();
+        for (int i = 0; i < 15; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            EXPECT_TRUE(key == Qt::Key_PageDown || focusedOnScreen()) << key << " press " << i;
+        }
+    }
+    // Back to an answer above the page: it comes into view again.
+    page.chkAnswers[15]->setFocus();
+    page.VScroll1->setValue(page.VScroll1->maximum());
+    page.chkAnswers[0]->setFocus();
+    EXPECT_TRUE(focusedOnScreen());
+
+    // A toolbar entry with the keyboard passes the page keys to the page, and only those.
+    page.Clicker[frmQuestions::Next]->setFocus();
+    page.VScroll1->setValue(0);
+    QTest::keyClick(page.Clicker[frmQuestions::Next], Qt::Key_PageDown);
+    EXPECT_EQ(page.VScroll1->value(), page.VScroll1->pageStep());
+    QTest::keyClick(page.Clicker[frmQuestions::Next], Qt::Key_PageUp);
+    EXPECT_EQ(page.VScroll1->value(), 0);
+    QTest::keyClick(page.Clicker[frmQuestions::Next], Qt::Key_Down);
+    EXPECT_EQ(page.VScroll1->value(), 0);
+}
+
 TEST_F(QuestionPageTest, ScrollRangeIsTheOverhangAndAResizeKeepsThePlaceInIt)
 {
     add(Long());
