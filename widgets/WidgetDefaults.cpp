@@ -1,5 +1,6 @@
 #include "widgets/WidgetDefaults.h"
 
+#include "widgets/AccessibleChildWindows.h"
 #include "widgets/AccessibleLabelButton.h"
 #include "widgets/ReadOnlyItem.h"
 #include "widgets/ReadingOrderArea.h"
@@ -14,6 +15,7 @@ void InstallWidgetDefaults()
     QApplication::setStyle(QStringLiteral("Fusion"));
     InstallFonts();
     QAccessible::installFactory(&AccessibleLabelButton::create);
+    QAccessible::installFactory(&CreateAccessibleChildWindows);
     QAccessible::installFactory(&AccessibleReadOnlyItem::create);
     QAccessible::installFactory(&AccessibleReadingOrderArea::create);
     QAccessible::installFactory(&AccessibleSpokenStatus::create);

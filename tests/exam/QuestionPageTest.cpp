@@ -546,18 +546,29 @@ TEST_F(QuestionPageTest, TabGoesThroughTheAnswersAsShownThenTheToolbar)
     page.ClickerClick(frmQuestions::Next);
     page.ClickerClick(frmQuestions::Back);
     // Made in another order than shown: the second question's option buttons came first.
-    const std::vector<QWidget*> expected{page.chkAnswers[0],
-                                         page.chkAnswers[1],
-                                         page.chkAnswers[2],
-                                         page.Clicker[frmQuestions::Next],
-                                         page.Clicker[frmQuestions::Explanation],
-                                         page.Clicker[frmQuestions::Credits],
-                                         page.Clicker[frmQuestions::End]};
+    const std::vector<QWidget*> expected{
+        page.chkAnswers[0], page.chkAnswers[1], page.chkAnswers[2],
+        page.Clicker[frmQuestions::Next], page.Clicker[frmQuestions::Explanation],
+        page.Clicker[frmQuestions::Credits], page.Clicker[frmQuestions::End],
+        // the wrap: never the page's frame
+        page.chkAnswers[0]};
     for (QWidget* next : expected) {
         EXPECT_EQ(QApplication::focusWidget(), next)
             << QApplication::focusWidget()->objectName().toStdString();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), page.Clicker[frmQuestions::End]);
+
+    // To a screen reader the frame is a nameless pane, never a stop, and the page's title is
+    // the main window's.
+    const QList<AccessibleNode> tree = AccessibleTree(chooser_.get());
+    for (const AccessibleNode& node : tree.mid(1)) {
+        EXPECT_NE(node.name, page.windowTitle()) << node.objectName.toStdString();
+        EXPECT_NE(node.role, QAccessible::Window) << node.objectName.toStdString();
+    }
+    EXPECT_EQ(NodesNamed(tree, page.chkAnswers[0]->objectName()).size(), 1);
 }
 
 TEST_F(QuestionPageTest, TheFocusedAnswersTextIsFramedForItsSmallBox)

@@ -17,7 +17,8 @@ import tempfile
 import time
 
 DISPLAYS = range(81, 86)
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?\{")
+# An utterance of several lines goes on, indented, on the log's next lines.
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)?\{", re.DOTALL)
 
 # Orca's own settings: no speech synthesiser, no braille display, no echo of the keys pressed.
 ORCA_SETTINGS = """{
@@ -49,11 +50,11 @@ STEPS = [
     ("confirm the end", ["alt+y"]),
     ("save the report", ["alt+s"]),
     ("name the report", ["type:exam-report", "Return"]),
-    ("review the exam", ["alt+p", "e", "r"]),
+    ("review the exam", ["alt+p", "e", "Down", "Return"]),
     ("the next questions", ["Right", "Right"]),
     ("only the wrong ones", ["alt+o"]),
     ("close the review", ["Escape"]),
-    ("open the history", ["alt+p", "e", "h"]),
+    ("open the history", ["alt+p", "e", "Down", "Down", "Return"]),
     ("close the history", ["Escape"]),
 ]
 
@@ -164,7 +165,7 @@ class Session:
 
     def transcript(self):
         with open(self.orca_log, errors="replace") as log:
-            return [m.group(1) for m in map(SPEECH.search, log) if m]
+            return [re.sub(r"\s*\n\s*", " ", m.group(1)) for m in SPEECH.finditer(log.read())]
 
 
 def main():
