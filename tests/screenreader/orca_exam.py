@@ -49,7 +49,7 @@ STEPS = [
     ("end the exam", ["alt+e"]),
     ("confirm the end", ["alt+y"]),
     ("save the report", ["alt+s"]),
-    ("name the report", ["type:exam-report", "Return"]),
+    ("name the report in the session's folder", ["type:{folder}/exam-report.htm", "Return"]),
     ("review the exam", ["alt+p", "e", "Down", "Return"]),
     ("the next questions", ["Right", "Right"]),
     ("only the wrong ones", ["alt+o"]),
@@ -104,7 +104,7 @@ class Session:
                 return
         sys.exit("no display could be started")
 
-    def orca_settled(self, quiet=1.5, longest=20.0):
+    def orca_settled(self, quiet=2.0, longest=20.0):
         """Waits until Orca's log has not grown for quiet seconds."""
         last, since, start = -1, time.time(), time.time()
         while time.time() - start < longest:
@@ -117,8 +117,11 @@ class Session:
 
     def keys(self, keys):
         for key in keys:
+            # Qt waits for Orca to pass each key on: a key sent while Orca is busy can be lost.
+            time.sleep(0.5)
             if key.startswith("type:"):
-                command = ["xdotool", "type", "--delay", "50", key[len("type:"):]]
+                text = key[len("type:"):].format(folder=self.folder)
+                command = ["xdotool", "type", "--delay", "50", text]
             else:
                 command = ["xdotool", "key", "--clearmodifiers", key]
             subprocess.run(command, env=self.env, check=True)
@@ -141,6 +144,9 @@ class Session:
         os.makedirs(prefs)
         with open(os.path.join(prefs, "user-settings.conf"), "w") as settings:
             settings.write(ORCA_SETTINGS)
+        # Only what Orca says and why: the finest debug levels slow it down enough to lose keys.
+        with open(os.path.join(prefs, "orca-customizations.py"), "w") as customizations:
+            customizations.write("import orca.debug\norca.debug.debugLevel = orca.debug.LEVEL_INFO\n")
         self.start(["orca", "--replace", "-u", prefs, f"--debug-file={self.orca_log}"], "orca")
         self.orca_settled()
         self.start([self.program, self.module], "program", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
