@@ -4,6 +4,7 @@
 #include "core/ModuleReader.h"
 #include "core/TextRules.h"
 #include "exam/ExamCountdown.h"
+#include "widgets/AccessibleReversedSpin.h"
 #include "widgets/DesignLabel.h"
 #include "widgets/HoverGroup.h"
 #include "widgets/LabelButton.h"
@@ -173,6 +174,9 @@ frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent),
     VScroll1->setSingleStep(1);
     VScroll1->setPageStep(1);
     VScroll1->setValue(-20);
+    // Heard as what it is: a spin of the number of questions, with the number as its value.
+    VScroll1->setAccessibleName(Label3->text());
+    AccessibleReversedSpin::Install(VScroll1);
 
     // Plain controls keep mouse moves to themselves: only the window's own surface resets the
     // toolbar's highlight.
