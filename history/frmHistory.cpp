@@ -11,6 +11,7 @@
 #include "widgets/WidgetColours.h"
 
 #include <QAbstractTableModel>
+#include <QAccessibleWidget>
 #include <QBoxLayout>
 #include <QChartView>
 #include <QDateTime>
@@ -336,6 +337,9 @@ void frmHistory::makeChart()
 
     chtPercent = new QChartView(chart, this);
     chtPercent->setObjectName(QStringLiteral("chtPercent"));
+    // A picture to a screen reader, its points in its description; a plain view is a filler.
+    QAccessible::registerAccessibleInterface(
+        new QAccessibleWidget(chtPercent, QAccessible::Graphic));
     chtPercent->setRenderHint(QPainter::Antialiasing);
     chtPercent->setBackgroundBrush(WindowWhite);
     chtPercent->setFrameShape(QFrame::NoFrame);
