@@ -62,6 +62,9 @@ QLineEdit* MakeNumberBox(frmStartTest* window, const QString& name, const QStrin
     QPalette colours = box->palette();
     colours.setColor(QPalette::Base, WindowWhite);
     colours.setColor(QPalette::Text, QColor(0, 0, 64));
+    // The style's own selection is too pale for its white text.
+    colours.setColor(QPalette::Highlight, ThemeBlue);
+    colours.setColor(QPalette::HighlightedText, WhiteText);
     box->setPalette(colours);
     box->installEventFilter(window);
     return box;

@@ -377,11 +377,15 @@ void frmReview::fillQuestion()
     lblNotCounted->setVisible(question.laterChoicesNotCounted);
     txtQuestion->setText(FromModuleText(question.text, attempt_.encoding));
 
-    QList<QWidget*> reading{lblNumber, lblVerdict};
-    if (question.laterChoicesNotCounted) {
-        reading += lblNotCounted;
+    // With answers, the number, verdict and question are read once, with the first of them.
+    QList<QWidget*> reading;
+    if (question.answers.empty()) {
+        reading += {lblNumber, lblVerdict};
+        if (question.laterChoicesNotCounted) {
+            reading += lblNotCounted;
+        }
+        reading += txtQuestion;
     }
-    reading += txtQuestion;
     while (answerRows.size() < question.answers.size()) {
         answerRows.push_back(makeAnswerRow());
     }
@@ -423,8 +427,11 @@ void frmReview::fillQuestion()
     lblExplanation->setVisible(explained);
     txtExplanation->setVisible(explained);
     txtExplanation->setText(FromModuleText(question.explanationText, attempt_.encoding));
+    // Read under its heading, as one.
+    txtExplanation->setAccessibleName(lblExplanation->text() + QStringLiteral(": ") +
+                                      txtExplanation->text());
     if (explained) {
-        reading += {lblExplanation, txtExplanation};
+        reading += txtExplanation;
     }
     areaQuestion->setReadingOrder(reading);
     scrQuestion->verticalScrollBar()->setValue(0);

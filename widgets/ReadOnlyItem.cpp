@@ -42,7 +42,7 @@ void ReadOnlyItem::focusOutEvent(QFocusEvent* event)
 }
 
 AccessibleReadOnlyItem::AccessibleReadOnlyItem(ReadOnlyItem* item)
-    : QAccessibleWidget(item, QAccessible::StaticText)
+    : QAccessibleWidget(item, QAccessible::ListItem)
 {
 }
 

@@ -19,8 +19,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 };
 
-// What assistive technology is told of a read-only item: a read-only text named by its
-// accessible name (its words and what they are), else by its text. Installed by main.
+// What assistive technology is told of a read-only item: a read-only list item named by its
+// accessible name (its words and what they are), else by its text, and read with its
+// description (screen readers leave out the description of a label). Installed by main.
 class AccessibleReadOnlyItem : public QAccessibleWidget
 {
 public:

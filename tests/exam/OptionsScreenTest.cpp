@@ -190,6 +190,13 @@ TEST_F(OptionsScreenTest, TheNumberBoxHasTheKeysAndIsNamedByItsQuestion)
     for (const AccessibleNode& node : UnnamedControls(&options)) {
         ADD_FAILURE() << "unnamed: " << node.objectName.toStdString() << " role " << node.role;
     }
+    // Selected text stands out from its selection in both boxes.
+    for (const QLineEdit* edit : {options.txtNum, options.txtTimeLimit}) {
+        EXPECT_GE(ContrastRatio(edit->palette().color(QPalette::Highlight),
+                                edit->palette().color(QPalette::HighlightedText)),
+                  4.5)
+            << edit->objectName().toStdString();
+    }
     // The spin beside it is heard as a spin of the number itself, which it holds reversed.
     QAccessibleInterface* spin = QAccessible::queryAccessibleInterface(options.VScroll1);
     EXPECT_EQ(spin->role(), QAccessible::SpinBox);

@@ -616,16 +616,19 @@ TEST_F(ReviewWindowTest, ScreenReadersHearEveryControlByNameAndTheQuestionInOrde
     EXPECT_EQ(QAccessible::queryAccessibleInterface(window.cmdNext)->text(QAccessible::Description),
               "Alt+N, Right, PgDown");
 
-    // The number, the verdict, the question, then each answer once, told whose it is.
+    // Each answer once, told whose it is; the number, the verdict and the question are read
+    // with the first.
     QAccessibleInterface* area = QAccessible::queryAccessibleInterface(window.areaQuestion);
-    const QStringList expected{"Question 2 of 2", "You answered this question incorrectly.",
-                               "Question text 1", "Yes, Correct answer", "No, Your answer"};
+    const QStringList expected{"Yes, Correct answer", "No, Your answer"};
     ASSERT_EQ(area->childCount(), expected.size());
     for (int i = 0; i < area->childCount(); ++i) {
         EXPECT_EQ(area->child(i)->text(QAccessible::Name), expected[i]) << i;
     }
-    EXPECT_TRUE(area->child(3)->state().focusable);
-    EXPECT_TRUE(area->child(3)->state().readOnly);
+    EXPECT_EQ(area->child(0)->text(QAccessible::Description),
+              "Question 2 of 2 You answered this question incorrectly. Question text 1");
+    EXPECT_EQ(area->child(0)->role(), QAccessible::ListItem);
+    EXPECT_TRUE(area->child(0)->state().focusable);
+    EXPECT_TRUE(area->child(0)->state().readOnly);
 }
 
 } // namespace
