@@ -2,6 +2,7 @@
 
 #include "exam/QuestionLayout.h"
 #include "history/HistoryStore.h"
+#include "widgets/CurrentCellFocus.h"
 #include "widgets/DesignLabel.h"
 #include "widgets/HoverGroup.h"
 #include "widgets/LabelButton.h"
@@ -214,6 +215,7 @@ frmHistory::frmHistory(ExamState& state, HistoryStore& store, QWidget* parent)
     lstAttempts = new QTreeView(this);
     lstAttempts->setObjectName(QStringLiteral("lstAttempts"));
     lstAttempts->setAccessibleName(QStringLiteral("Attempts"));
+    TellCurrentCellOnFocus(lstAttempts);
     lstAttempts->setModel(attempts_);
     lstAttempts->setRootIsDecorated(false);
     lstAttempts->setItemsExpandable(false);
@@ -358,6 +360,7 @@ void frmHistory::makeMissedList()
     lstMissed = new QTreeWidget(this);
     lstMissed->setObjectName(QStringLiteral("lstMissed"));
     lstMissed->setAccessibleName(lblMissed->text());
+    TellCurrentCellOnFocus(lstMissed);
     lstMissed->setColumnCount(2);
     lstMissed->setHeaderHidden(true);
     lstMissed->setRootIsDecorated(false);

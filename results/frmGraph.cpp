@@ -215,7 +215,8 @@ void frmGraph::analyze()
     SetDefaultPointer();
     OpenLocalPage(state_, ToFileSystem(path));
     if (program) {
-        SpokenStatus::Announce(program, QStringLiteral("Your analysis opens in your browser."));
+        SpokenStatus::AnnounceAfterFocus(program,
+                                         QStringLiteral("Your analysis opens in your browser."));
     }
     QCoreApplication::processEvents();
     if (status) {
@@ -251,6 +252,6 @@ void frmGraph::saveAndClose()
     SetDefaultPointer();
     // The card is gone: the program's window says what became of the results.
     if (program) {
-        SpokenStatus::Announce(program, QStringLiteral("Your results are saved."));
+        SpokenStatus::AnnounceAfterFocus(program, QStringLiteral("Your results are saved."));
     }
 }

@@ -1,6 +1,14 @@
 #include "widgets/SpokenStatus.h"
 
 #include <QAccessible>
+#include <QTimer>
+
+namespace {
+
+// Time for a screen reader to read the control the focus came back to.
+constexpr int AfterFocusMs = 500;
+
+} // namespace
 
 SpokenStatus::SpokenStatus(QWidget* parent) : QWidget(parent)
 {
@@ -25,10 +33,13 @@ void SpokenStatus::announce(const QString& message)
     }
 }
 
-void SpokenStatus::Announce(QWidget* window, const QString& message)
+void SpokenStatus::AnnounceAfterFocus(QWidget* window, const QString& message)
 {
     auto* status = window->findChild<SpokenStatus*>(QString(), Qt::FindDirectChildrenOnly);
-    (status ? status : new SpokenStatus(window))->announce(message);
+    if (!status) {
+        status = new SpokenStatus(window);
+    }
+    QTimer::singleShot(AfterFocusMs, status, [status, message] { status->announce(message); });
 }
 
 AccessibleSpokenStatus::AccessibleSpokenStatus(SpokenStatus* status)

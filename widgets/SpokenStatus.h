@@ -17,8 +17,9 @@ public:
     QString message() const { return message_; }
 
     // Spoken by the window's own status, made the first time: for what a window says after
-    // another (a card, a dialog) has closed.
-    static void Announce(QWidget* window, const QString& message);
+    // another (a card, a dialog) has closed. Said once what the focus came back to has been
+    // read, so that the one does not cut the other short.
+    static void AnnounceAfterFocus(QWidget* window, const QString& message);
 
 private:
     QString message_;

@@ -3,6 +3,7 @@
 #include "tests/support/AccessibleTree.h"
 #include "tests/support/GuiTest.h"
 
+#include <QTest>
 #include <QWidget>
 
 // Whether a screen reader speaks it is for the screen-reader check: here, what it is told.
@@ -35,9 +36,12 @@ TEST_F(SpokenStatusTest, IsANotificationNamedByTheLastMessageOnceItHasSpoken)
 
 TEST_F(SpokenStatusTest, AWindowSpeaksThroughOneStatusOfItsOwn)
 {
-    SpokenStatus::Announce(&window, QStringLiteral("Your results are saved."));
-    SpokenStatus::Announce(&window, QStringLiteral("Your analysis opens in your browser."));
+    SpokenStatus::AnnounceAfterFocus(&window, QStringLiteral("Your results are saved."));
+    SpokenStatus::AnnounceAfterFocus(&window,
+                                     QStringLiteral("Your analysis opens in your browser."));
     const QList<SpokenStatus*> statuses = window.findChildren<SpokenStatus*>();
     ASSERT_EQ(statuses.size(), 1);
-    EXPECT_EQ(statuses.front()->message(), "Your analysis opens in your browser.");
+    EXPECT_TRUE(statuses.front()->message().isEmpty()); // not yet: the focus is read first
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return statuses.front()->message() == "Your analysis opens in your browser."; }));
 }
