@@ -59,6 +59,20 @@ STEPS = [
 ]
 
 
+# What changes from run to run however steady the program: the history's date of the attempt
+# and the time it took.
+UNSTEADY = [
+    (re.compile(r"\b\d{4}-\d{2}-\d{2} \d{2}:\d{2}\b"), "<date>"),
+    (re.compile(r"\b\d+ min \d+ s\b"), "<time taken>"),
+]
+
+
+def steady(line):
+    for pattern, placeholder in UNSTEADY:
+        line = pattern.sub(placeholder, line)
+    return line
+
+
 def free_display():
     for number in DISPLAYS:
         if not os.path.exists(f"/tmp/.X{number}-lock") and not os.path.exists(
@@ -121,11 +135,24 @@ class Session:
             time.sleep(0.5)
             if key.startswith("type:"):
                 text = key[len("type:"):].format(folder=self.folder)
-                command = ["xdotool", "type", "--delay", "50", text]
+                self.xdotool("type", "--delay", "50", text)
+            elif "+" in key:
+                # A chord pressed as a hand does, each key on its own: an Alt handed over
+                # after the letter would open the menu bar instead.
+                *modifiers, last = key.split("+")
+                for modifier in modifiers:
+                    self.xdotool("keydown", modifier)
+                    time.sleep(0.3)
+                self.xdotool("key", last)
+                for modifier in reversed(modifiers):
+                    time.sleep(0.3)
+                    self.xdotool("keyup", modifier)
             else:
-                command = ["xdotool", "key", "--clearmodifiers", key]
-            subprocess.run(command, env=self.env, check=True)
+                self.xdotool("key", key)
             self.orca_settled()
+
+    def xdotool(self, *arguments):
+        subprocess.run(["xdotool", *arguments], env=self.env, check=True)
 
     def await_speech(self, text, longest):
         start = time.time()
@@ -171,7 +198,8 @@ class Session:
 
     def transcript(self):
         with open(self.orca_log, errors="replace") as log:
-            return [re.sub(r"\s*\n\s*", " ", m.group(1)) for m in SPEECH.finditer(log.read())]
+            said = [re.sub(r"\s*\n\s*", " ", m.group(1)) for m in SPEECH.finditer(log.read())]
+        return [steady(line) for line in said]
 
 
 def main():
