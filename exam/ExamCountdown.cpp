@@ -57,3 +57,8 @@ std::string SpokenTimeLeft(int minutesLeft)
 {
     return std::to_string(minutesLeft) + (minutesLeft == 1 ? " minute left" : " minutes left");
 }
+
+bool AnnouncesMinutesLeft(int minutesLeft)
+{
+    return minutesLeft == 10 || minutesLeft == 5 || minutesLeft == 1;
+}

@@ -28,3 +28,6 @@ bool InLastMinute(std::int64_t leftMs);
 // last time at one minute left, so the reader is never interrupted every second.
 int MinutesLeft(std::int64_t leftMs);
 std::string SpokenTimeLeft(int minutesLeft);
+
+// Whether the time left is spoken unasked as it reaches minutesLeft: at 10, 5 and 1.
+bool AnnouncesMinutesLeft(int minutesLeft);

@@ -4,6 +4,7 @@
 #include "widgets/DialogKeys.h"
 #include "widgets/HoverGroup.h"
 #include "widgets/LabelButton.h"
+#include "widgets/ReadingOrderArea.h"
 #include "widgets/Theme.h"
 #include "widgets/ThinFrame.h"
 #include "widgets/Twips.h"
@@ -40,7 +41,8 @@ frmCredit::frmCredit(const QString& siteUrl, QWidget* parent)
     imgSmall = LogoPicture(this, QStringLiteral("imgSmall"));
     imgSmall->setGeometry(TwipsRect(893, 0, 3945, 1050));
 
-    Picture1 = new QWidget(this);
+    auto* panel = new ReadingOrderArea(this);
+    Picture1 = panel;
     Picture1->setObjectName("Picture1");
     Picture1->setGeometry(TwipsRect(0, 1065, 5730, 2910));
     SetBackColour(Picture1, WindowWhite);
@@ -61,6 +63,10 @@ frmCredit::frmCredit(const QString& siteUrl, QWidget* parent)
     connect(Command1, &LabelButton::clicked, this, &QDialog::accept);
     Command1->acceptLetterAlone();
     Command1->setFocus();
+    // The author is read with the words that lead to it: a name alone, of one or two words, is
+    // passed over by screen readers as a stray label.
+    panel->setReadingOrder({Label1, lblComments, Command1});
+    setAuthor(lblAuthor->text());
 
     hover_ = new HoverGroup(this);
     hover_->addButton(Command1);
@@ -80,6 +86,7 @@ frmCredit::frmCredit(const QString& siteUrl, QWidget* parent)
 void frmCredit::setAuthor(const QString& author)
 {
     lblAuthor->setText(author);
+    Label1->setAccessibleName(Label1->text() + QLatin1Char(' ') + author);
 }
 
 void frmCredit::setComments(const QString& comments)

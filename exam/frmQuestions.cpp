@@ -8,12 +8,14 @@
 #include "exam/frmCredit.h"
 #include "exam/frmExhibit.h"
 #include "exam/frmOverview.h"
+#include "widgets/AccessibleRenewal.h"
 #include "widgets/CodePageText.h"
 #include "widgets/DesignLabel.h"
 #include "widgets/FocusMark.h"
 #include "widgets/HoverGroup.h"
 #include "widgets/LabelButton.h"
 #include "widgets/ShowMessage.h"
+#include "widgets/SpokenStatus.h"
 #include "widgets/Theme.h"
 #include "widgets/Twips.h"
 #include "widgets/WebLinks.h"
@@ -73,6 +75,8 @@ constexpr int TickMs = 200;
 
 // Twips between the time left and the page's right edge, clear of the scroll bar.
 constexpr int TimeLeftMargin = 240;
+// Room kept above and below an answer scrolled into view, in pixels.
+constexpr int FocusMargin = 4;
 
 } // namespace
 
@@ -81,8 +85,9 @@ frmQuestions::frmQuestions(ExamState& state, std::shared_ptr<ExamSession> sessio
 {
     setObjectName("frmQuestions");
     SetBackColour(this, WindowWhite);
-    // A click on the page's background brings the keyboard here, where the key map works; Tab
-    // goes from answer to answer and on to the toolbar, never to the page itself.
+    // Until a question's answers hold it, a click on the page's background brings the keyboard
+    // here, where the key map works; Tab goes from answer to answer and on to the toolbar, never
+    // to the page itself.
     setFocusPolicy(Qt::ClickFocus);
 
     Picture1 = new ReadingOrderArea(this);
@@ -111,6 +116,7 @@ frmQuestions::frmQuestions(ExamState& state, std::shared_ptr<ExamSession> sessio
                                                QPoint(Twips(ToolbarEntryLefts[index]), Twips(45)));
         button->addAccessKey(QKeySequence(Qt::ALT | entry.key));
         connect(button, &LabelButton::clicked, this, [this, command] { ClickerClick(command); });
+        button->installEventFilter(this);
         Clicker.push_back(button);
     }
 
@@ -175,6 +181,7 @@ frmQuestions::frmQuestions(ExamState& state, std::shared_ptr<ExamSession> sessio
     overview->setContext(Qt::WidgetWithChildrenShortcut);
     connect(overview, &QShortcut::activated, this, &frmQuestions::ShowOverview);
 
+    timeWarning_ = new SpokenStatus(this);
     ticker_ = new QTimer(this);
     ticker_->setInterval(TickMs);
     connect(ticker_, &QTimer::timeout, this, &frmQuestions::tick);
@@ -267,8 +274,6 @@ void frmQuestions::showCaption()
         caption += QStringLiteral(" (again)");
     }
     setWindowTitle(caption);
-    // The page inside its frame is no window: assistive technology reads the title as its name.
-    setAccessibleName(windowTitle());
 }
 
 void frmQuestions::FillFields()
@@ -433,6 +438,31 @@ void frmQuestions::markFocusedAnswer()
         }
     }
     focusMark_->surround(text);
+    if (!text.isEmpty()) {
+        keepInView(text);
+    }
+}
+
+void frmQuestions::keepInView(const QRect& areaRect)
+{
+    // As a scroll area does for its focused child: the least scroll that shows it whole, or its
+    // top when it is taller than the page.
+    if (!scrollBarShown()) {
+        return;
+    }
+    const QRect shown =
+        areaRect.translated(Picture1->pos()).adjusted(0, -FocusMargin, 0, FocusMargin);
+    const int top = Pixels(ToolbarHeight + AreaGap);
+    int move = 0;
+    if (shown.top() < top) {
+        move = shown.top() - top;
+    } else if (shown.bottom() >= height()) {
+        move = std::min(shown.bottom() + 1 - height(), shown.top() - top);
+    }
+    if (move != 0) {
+        VScroll1->setValue(std::clamp(VScroll1->value() + PixelsToTwips(move), VScroll1->minimum(),
+                                      VScroll1->maximum()));
+    }
 }
 
 void frmQuestions::setKeyboardOrder(const std::vector<QWidget*>& boxes)
@@ -459,30 +489,43 @@ void frmQuestions::announceQuestion()
 {
     const QuestionRow* question = questionOnScreen();
     if (!question) {
-        setFocus();
+        takeFocusAsPage(true);
         return;
     }
-    const QString number = windowTitle();
-    Picture1->setAccessibleName(number);
-    Picture1->setAccessibleDescription(txtQuestion->text());
-    // The reading order is the direction, the question, then the answers.
-    const QList<QWidget*> answers = Picture1->readingOrder().mid(2);
+    // The reading order is the direction and the question (either may be hidden), then the
+    // answers.
+    QList<QWidget*> answers = Picture1->readingOrder();
+    answers.removeOne(lblDirection);
+    answers.removeOne(txtQuestion);
     QWidget* first = answers.isEmpty() ? nullptr : answers.first();
     for (QWidget* answer : answers) {
         answer->setAccessibleDescription(QString());
+        PresentAsNewObject(answer);
     }
+    takeFocusAsPage(first == nullptr);
     if (!first) {
-        setFocus();
         return;
     }
-    // Read with the first answer, which takes the keyboard: a screen reader hears where the
-    // user is and what is asked before the answer itself.
-    first->setAccessibleDescription(number + QStringLiteral(". ") + txtQuestion->text());
+    // Read once, with the first answer, which takes the keyboard: a screen reader hears where
+    // the user is and what is asked before the answer itself.
+    first->setAccessibleDescription(windowTitle() + QStringLiteral(". ") + txtQuestion->text());
+    const bool hadFocus = first->hasFocus();
     first->setFocus(Qt::OtherFocusReason);
-    if (QAccessible::isActive()) {
-        // The box may have had the focus already, on the question before.
+    if (hadFocus && QAccessible::isActive()) {
         QAccessibleEvent focused(first, QAccessible::Focus);
         QAccessible::updateAccessibility(&focused);
+    }
+}
+
+void frmQuestions::takeFocusAsPage(bool page)
+{
+    // Without an answer to hold it, the page has the keyboard and is read by its title; with
+    // one, it is a nameless pane that a screen reader passes over, and a click on its background
+    // leaves the keyboard on the answer.
+    setFocusPolicy(page ? Qt::ClickFocus : Qt::NoFocus);
+    setAccessibleName(page ? windowTitle() : QString());
+    if (page) {
+        setFocus();
     }
 }
 
@@ -588,9 +631,15 @@ void frmQuestions::txtAnswerClick(int index)
 bool frmQuestions::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::KeyPress:
-        // The page sees the keys of its answer boxes first.
-        return previewKey(*static_cast<QKeyEvent*>(event));
+    case QEvent::KeyPress: {
+        // The page sees the keys of its answer boxes first, and the page keys of its toolbar.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool toolbar = std::find(Clicker.begin(), Clicker.end(), watched) != Clicker.end();
+        if (toolbar && key->key() != Qt::Key_PageUp && key->key() != Qt::Key_PageDown) {
+            break;
+        }
+        return previewKey(*key);
+    }
     case QEvent::FocusIn:
     case QEvent::FocusOut:
         markFocusedAnswer();
@@ -943,8 +992,13 @@ void frmQuestions::showTimeLeft(std::int64_t leftMs)
     const int minutes = MinutesLeft(leftMs);
     if (minutes != minutesSpoken_) {
         // Named before its text changes, so the text alone is never announced.
+        const bool started = minutesSpoken_ >= 0;
         minutesSpoken_ = minutes;
         lblTimeLeft->setAccessibleName(QString::fromStdString(SpokenTimeLeft(minutes)));
+        // Only a label with the focus is read as it changes: the warnings are spoken apart.
+        if (started && AnnouncesMinutesLeft(minutes)) {
+            timeWarning_->announce(lblTimeLeft->accessibleName());
+        }
     }
     lblTimeLeft->setText(QString::fromStdString(TimeLeftText(leftMs)));
     SetForeColour(lblTimeLeft, InLastMinute(leftMs) ? HighlightYellow : WhiteText);

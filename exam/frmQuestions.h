@@ -17,6 +17,7 @@ class QLabel;
 class QRadioButton;
 class QScrollBar;
 class QTimer;
+class SpokenStatus;
 struct ExamState;
 struct QuestionRow;
 
@@ -87,6 +88,8 @@ public:
     // "Exam overview" over the page; a question chosen there comes on screen.
     void ShowOverview();
 
+    SpokenStatus* timeWarning_;
+
 signals:
     // What question `question` holds changed (a choice, or its verdict as the page moved on), or
     // the page moved away from it: enough to put the exam back as it stands.
@@ -121,6 +124,10 @@ private:
     void announceQuestion();
     // The focused answer's text carries the focus mark its small box has no room for.
     void markFocusedAnswer();
+    // Scrolls the answer area so that this part of it (in its own coordinates) is on screen.
+    void keepInView(const QRect& areaRect);
+    // Whether the page itself holds the keyboard (a question without answers) or its answers do.
+    void takeFocusAsPage(bool page);
     // The page keeps the keyboard when control, which has it, is removed or hidden.
     void takeKeyboardFrom(QWidget* control);
 

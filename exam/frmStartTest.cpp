@@ -9,6 +9,7 @@
 #include "exam/ExamTopics.h"
 #include "exam/FileQuestion.h"
 #include "exam/frmTopics.h"
+#include "widgets/AccessibleReversedSpin.h"
 #include "widgets/CodePageText.h"
 #include "widgets/DesignLabel.h"
 #include "widgets/HoverGroup.h"
@@ -68,6 +69,9 @@ QLineEdit* MakeNumberBox(frmStartTest* window, const QString& name, const QStrin
     QPalette colours = box->palette();
     colours.setColor(QPalette::Base, WindowWhite);
     colours.setColor(QPalette::Text, QColor(0, 0, 64));
+    // The style's own selection is too pale for its white text.
+    colours.setColor(QPalette::Highlight, ThemeBlue);
+    colours.setColor(QPalette::HighlightedText, WhiteText);
     box->setPalette(colours);
     box->installEventFilter(window);
     return box;
@@ -219,6 +223,9 @@ frmStartTest::frmStartTest(ExamState& state, QWidget* parent) : QWidget(parent),
     VScroll1->setSingleStep(1);
     VScroll1->setPageStep(1);
     VScroll1->setValue(-20);
+    // Heard as what it is: a spin of the number of questions, with the number as its value.
+    VScroll1->setAccessibleName(Label3->text());
+    AccessibleReversedSpin::Install(VScroll1);
 
     // Plain controls keep mouse moves to themselves: only the window's own surface resets the
     // toolbar's highlight.
@@ -441,9 +448,15 @@ void frmStartTest::closeEvent(QCloseEvent* event)
 bool frmStartTest::eventFilter(QObject* watched, QEvent* event)
 {
     // After the focus came with a click, the click has placed the cursor; select afterwards.
+    // A box left meanwhile stays as it is: its late selection would be read aloud.
     if ((watched == txtNum || watched == txtTimeLimit || watched == txtPassMark) &&
         event->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
+        auto* box = static_cast<QLineEdit*>(watched);
+        QTimer::singleShot(0, box, [box] {
+            if (box->hasFocus()) {
+                box->selectAll();
+            }
+        });
     }
     return QWidget::eventFilter(watched, event);
 }

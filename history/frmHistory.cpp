@@ -4,6 +4,7 @@
 #include "history/HistoryStore.h"
 #include "history/SpacedPractice.h"
 #include "history/TopicTrendPanel.h"
+#include "widgets/CurrentCellFocus.h"
 #include "widgets/DesignLabel.h"
 #include "widgets/HoverGroup.h"
 #include "widgets/LabelButton.h"
@@ -13,6 +14,7 @@
 #include "widgets/WidgetColours.h"
 
 #include <QAbstractTableModel>
+#include <QAccessibleWidget>
 #include <QBoxLayout>
 #include <QChartView>
 #include <QCheckBox>
@@ -220,6 +222,7 @@ frmHistory::frmHistory(ExamState& state, HistoryStore& store, QWidget* parent)
     lstAttempts = new QTreeView(this);
     lstAttempts->setObjectName(QStringLiteral("lstAttempts"));
     lstAttempts->setAccessibleName(QStringLiteral("Attempts"));
+    TellCurrentCellOnFocus(lstAttempts);
     lstAttempts->setModel(attempts_);
     lstAttempts->setRootIsDecorated(false);
     lstAttempts->setItemsExpandable(false);
@@ -348,6 +351,9 @@ void frmHistory::makeChart()
 
     chtPercent = new QChartView(chart, this);
     chtPercent->setObjectName(QStringLiteral("chtPercent"));
+    // A picture to a screen reader, its points in its description; a plain view is a filler.
+    QAccessible::registerAccessibleInterface(
+        new QAccessibleWidget(chtPercent, QAccessible::Graphic));
     chtPercent->setRenderHint(QPainter::Antialiasing);
     chtPercent->setBackgroundBrush(WindowWhite);
     chtPercent->setFrameShape(QFrame::NoFrame);
@@ -374,6 +380,7 @@ void frmHistory::makeMissedList()
     lstMissed = new QTreeWidget(this);
     lstMissed->setObjectName(QStringLiteral("lstMissed"));
     lstMissed->setAccessibleName(lblMissed->text());
+    TellCurrentCellOnFocus(lstMissed);
     lstMissed->setColumnCount(2);
     lstMissed->setHeaderHidden(true);
     lstMissed->setRootIsDecorated(false);
@@ -639,8 +646,8 @@ void frmHistory::deleteAttempt()
     const qint64 id = attempt->id;
     const QString question = QStringLiteral("Delete the attempt of %1 of %2?")
                                  .arg(attempt->examName, DateText(attempt->startedMs));
-    if (ShowMessage(state_, question, MessageButtons::ffYesNo, MessageIcon::ffQuestion) !=
-        MessageYes) {
+    if (ShowMessage(state_, question, MessageButtons::ffYesNoKeepByDefault,
+                    MessageIcon::ffQuestion) != MessageYes) {
         return;
     }
     QString error;
@@ -662,8 +669,8 @@ void frmHistory::deleteExam()
         count == 1
             ? QStringLiteral("Delete the one attempt of %1?").arg(examName)
             : QStringLiteral("Delete all %1 attempts of %2?").arg(QString::number(count), examName);
-    if (ShowMessage(state_, question, MessageButtons::ffYesNo, MessageIcon::ffQuestion) !=
-        MessageYes) {
+    if (ShowMessage(state_, question, MessageButtons::ffYesNoKeepByDefault,
+                    MessageIcon::ffQuestion) != MessageYes) {
         return;
     }
     QString error;

@@ -3,18 +3,22 @@
 #include "core/ExamState.h"
 #include "exam/QuestionLayout.h"
 #include "exam/frmExhibit.h"
+#include "widgets/AccessibleRenewal.h"
 #include "widgets/CodePageText.h"
 #include "widgets/DesignLabel.h"
 #include "widgets/DialogKeys.h"
 #include "widgets/HoverGroup.h"
 #include "widgets/LabelButton.h"
+#include "widgets/ReadOnlyItem.h"
 #include "widgets/ReadingOrderArea.h"
 #include "widgets/ShowMessage.h"
+#include "widgets/SpokenStatus.h"
 #include "widgets/Theme.h"
 #include "widgets/Twips.h"
 #include "widgets/WebLinks.h"
 #include "widgets/WidgetColours.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -152,9 +156,17 @@ frmReview::frmReview(ExamState& state, LazyAttempt attempt, QWidget* parent)
     optionsLayout->addWidget(cmdEdit);
     optionsLayout->addStretch();
 
+    listChange_ = new SpokenStatus(this);
     areaQuestion = new ReadingOrderArea;
     areaQuestion->setObjectName(QStringLiteral("areaQuestion"));
     SetBackColour(areaQuestion, WindowWhite);
+    const auto makeReadOnlyItem = [this](const QString& name) {
+        auto* item = new ReadOnlyItem(areaQuestion);
+        item->setObjectName(name);
+        item->setFont(VerdanaFont(9.75, true));
+        SetForeColour(item, NavyText);
+        return item;
+    };
     const auto makeLabel = [this](const char* name, double pointSize, const QColor& colour) {
         return WrappedDesignLabel(areaQuestion, QString::fromLatin1(name), QString(),
                                   VerdanaFont(pointSize, true), colour);
@@ -176,9 +188,10 @@ frmReview::frmReview(ExamState& state, LazyAttempt attempt, QWidget* parent)
     txtQuestion = makeLabel("txtQuestion", 9.75, NavyText);
     lblExplanation = makeLabel("lblExplanation", 9.75, ThemeBlue);
     lblExplanation->setText(QStringLiteral("Explanation"));
-    txtExplanation = makeLabel("txtExplanation", 9.75, NavyText);
+    txtExplanation = makeReadOnlyItem(QStringLiteral("txtExplanation"));
     answerGrid_ = new QGridLayout;
-    answerGrid_->setColumnStretch(1, 1);
+    // The words stand beside the answers, the room left over after them.
+    answerGrid_->setColumnStretch(2, 1);
     answerGrid_->setHorizontalSpacing(Twips(120));
     answerGrid_->setVerticalSpacing(Twips(150));
 
@@ -277,6 +290,7 @@ frmReview::frmReview(ExamState& state, LazyAttempt attempt, QWidget* parent)
     current_ = attempt_.questions.empty() ? -1 : 0;
     fillQuestion();
     (cmdNext->isEnabled() ? cmdNext : cmdClose)->setFocus();
+    focusFirstAnswer();
 }
 
 int frmReview::questionOnScreen() const
@@ -328,11 +342,18 @@ void frmReview::moveTo(int index)
 {
     if (index >= 0) {
         showQuestion(index);
+        focusFirstAnswer();
     }
 }
 
 void frmReview::onlyWrongToggled(bool on)
 {
+    // The box keeps the keyboard: what it changed is said apart.
+    const int all = static_cast<int>(attempt_.questions.size());
+    listChange_->announce(on ? QStringLiteral("%1 of %2 questions listed, those you got wrong.")
+                                   .arg(wrong_.size())
+                                   .arg(all)
+                             : QStringLiteral("All %1 questions listed.").arg(all));
     if (on && current_ >= 0 && attempt_.questions[static_cast<size_t>(current_)].right) {
         // The next missed one, or the last when none follows.
         const int next = listedAfter(current_);
@@ -348,11 +369,13 @@ frmReview::AnswerRow frmReview::makeAnswerRow()
     AnswerRow row{
         DesignLabel(areaQuestion, QStringLiteral("lblMark") + number, QString(),
                     VerdanaFont(12, true), NavyText),
-        WrappedDesignLabel(areaQuestion, QStringLiteral("txtAnswer") + number, QString(),
-                           VerdanaFont(9.75, true), NavyText),
+        new ReadOnlyItem(areaQuestion),
         DesignLabel(areaQuestion, QStringLiteral("lblWords") + number, QString(), VerdanaFont(8.25),
                     NavyText),
     };
+    row.text->setObjectName(QStringLiteral("txtAnswer") + number);
+    row.text->setFont(VerdanaFont(9.75, true));
+    SetForeColour(row.text, NavyText);
     row.mark->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     row.mark->setFixedWidth(Twips(300));
     row.words->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -380,7 +403,6 @@ void frmReview::fillQuestion()
 {
     if (current_ < 0) {
         lblNumber->setText(QStringLiteral("This attempt has no questions."));
-        areaQuestion->setAccessibleName(lblNumber->text());
         areaQuestion->setReadingOrder({lblNumber});
         lblVerdict->hide();
         lblNotCounted->hide();
@@ -398,29 +420,28 @@ void frmReview::fillQuestion()
         QStringLiteral("Question %1 of %2")
             .arg(QString::number(current_ + 1), QString::number(attempt_.questions.size()));
     lblNumber->setText(number);
-    areaQuestion->setAccessibleName(number);
     lblVerdict->setText(question.right ? QStringLiteral("You answered this question correctly.")
                                        : QStringLiteral("You answered this question incorrectly."));
     SetForeColour(lblVerdict, question.right ? RightGreen : WrongRed);
     // The answers show the choices that were marked: the score's, not the last ones on screen.
     lblNotCounted->setVisible(question.laterChoicesNotCounted);
     txtQuestion->setText(FromModuleText(question.text, attempt_.encoding));
-
-    QList<QWidget*> reading{lblNumber, lblVerdict};
-    if (question.laterChoicesNotCounted) {
-        reading += lblNotCounted;
-    }
     lblReviewMarks->setText(ReviewMarksText(question, attempt_.practice));
     lblReviewMarks->setVisible(!lblReviewMarks->text().isEmpty());
-    if (!lblReviewMarks->isHidden()) {
-        reading += lblReviewMarks;
-    }
     lblNextReview->setText(nextReviewOf_ ? nextReviewOf_(question) : QString());
     lblNextReview->setVisible(!lblNextReview->text().isEmpty());
-    if (lblNextReview->isVisibleTo(areaQuestion)) {
-        reading += lblNextReview;
+
+    // With answers, the number, verdict and question are read once, with the first of them.
+    QList<QWidget*> reading;
+    if (question.answers.empty()) {
+        reading += {lblNumber, lblVerdict};
+        for (QLabel* note : {lblNotCounted, lblReviewMarks, lblNextReview}) {
+            if (!note->isHidden()) {
+                reading += note;
+            }
+        }
+        reading += txtQuestion;
     }
-    reading += txtQuestion;
     while (answerRows.size() < question.answers.size()) {
         answerRows.push_back(makeAnswerRow());
     }
@@ -453,19 +474,69 @@ void frmReview::fillQuestion()
         row.words->setText(words.join(QStringLiteral(" \u00B7 ")));
         row.text->setText(FromModuleText(answer.text, attempt_.encoding));
         // Read as one: a screen reader meets the text and is told whose answer it is.
-        row.text->setAccessibleDescription(words.join(QStringLiteral(", ")));
+        row.text->setAccessibleName(
+            (QStringList{row.text->text()} + words).join(QStringLiteral(", ")));
+        row.text->setAccessibleDescription(QString());
         reading += row.text;
     }
     const bool explained = !question.explanationText.empty();
     lblExplanation->setVisible(explained);
     txtExplanation->setVisible(explained);
     txtExplanation->setText(FromModuleText(question.explanationText, attempt_.encoding));
+    // Read under its heading, as one.
+    txtExplanation->setAccessibleName(lblExplanation->text() + QStringLiteral(": ") +
+                                      txtExplanation->text());
     if (explained) {
-        reading += {lblExplanation, txtExplanation};
+        reading += txtExplanation;
     }
     areaQuestion->setReadingOrder(reading);
     scrQuestion->verticalScrollBar()->setValue(0);
     updateCommands();
+    presentAnswers(question, number);
+}
+
+void frmReview::presentAnswers(const AttemptQuestion& question, const QString& number)
+{
+    if (question.answers.empty()) {
+        return;
+    }
+    // The answers first, the explanation after them, then the toolbar.
+    QList<QWidget*> order;
+    for (size_t k = 0; k < question.answers.size(); ++k) {
+        order += answerRows[k].text;
+        PresentAsNewObject(answerRows[k].text);
+    }
+    if (!txtExplanation->isHidden()) {
+        order += txtExplanation;
+        PresentAsNewObject(txtExplanation);
+    }
+    order += cmdBack;
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
+    // Read once, with the first answer, which takes the keyboard on a move as in the exam.
+    QStringList context{number, lblVerdict->text()};
+    for (const QLabel* note : {lblNotCounted, lblReviewMarks, lblNextReview}) {
+        if (!note->isHidden()) {
+            context += note->text();
+        }
+    }
+    context += txtQuestion->text();
+    answerRows.front().text->setAccessibleDescription(context.join(QStringLiteral(" ")));
+}
+
+void frmReview::focusFirstAnswer()
+{
+    if (current_ < 0 || attempt_.questions[static_cast<size_t>(current_)].answers.empty()) {
+        return;
+    }
+    QWidget* first = answerRows.front().text;
+    const bool hadFocus = first->hasFocus();
+    first->setFocus(Qt::OtherFocusReason);
+    if (hadFocus && QAccessible::isActive()) {
+        QAccessibleEvent focused(first, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
+    }
 }
 
 void frmReview::updateCommands()

@@ -15,6 +15,7 @@ class QGridLayout;
 class QLabel;
 class QScrollArea;
 class ReadingOrderArea;
+class SpokenStatus;
 struct ExamState;
 
 // "Review": one question of a marked attempt at a time, with the user's answers and the right
@@ -22,8 +23,8 @@ struct ExamState;
 // start a retake of the missed questions. Closes with Escape; deleted when closed.
 //
 // Keys, whatever has the focus: Left and Page Up go back, Right and Page Down on, Home and End
-// to the first and last question listed, Up and Down scroll the question. Next has the keyboard
-// when the window opens.
+// to the first and last question listed, Up and Down scroll the question. The first answer has
+// the keyboard when the window opens and after each move (Next, for a question without answers).
 class frmReview : public QDialog
 {
     Q_OBJECT
@@ -105,6 +106,10 @@ private:
     // Reads the texts of the question on screen unless it has them; a failure is told.
     void readTexts();
     void fillQuestion();
+    // Puts the answers (and the explanation) in the keyboard's order and the focus on the
+    // first, which carries the question's number, verdict and text to a screen reader.
+    void presentAnswers(const AttemptQuestion& question, const QString& number);
+    void focusFirstAnswer();
     AnswerRow makeAnswerRow();
     void updateCommands();
     // Turns a command on or off; one that had the keyboard hands it to Next, or to Close.
@@ -124,5 +129,6 @@ private:
     int current_ = -1;
     std::function<QString(const AttemptQuestion&)> nextReviewOf_;
     QGridLayout* answerGrid_;
+    SpokenStatus* listChange_;
     HoverGroup* hover_;
 };

@@ -12,6 +12,7 @@
 #include "widgets/MousePointer.h"
 #include "widgets/SettingsStore.h"
 #include "widgets/ShowMessage.h"
+#include "widgets/SpokenStatus.h"
 #include "widgets/Theme.h"
 #include "widgets/Twips.h"
 #include "widgets/WebLinks.h"
@@ -256,9 +257,14 @@ void frmGraph::analyze()
     if (!writeReport(path, status)) {
         return;
     }
+    const QPointer<QWidget> program = parentWidget();
     close();
     SetDefaultPointer();
     OpenLocalPage(state_, ToFileSystem(path));
+    if (program) {
+        SpokenStatus::AnnounceAfterFocus(program,
+                                         QStringLiteral("Your analysis opens in your browser."));
+    }
     QCoreApplication::processEvents();
     if (status) {
         status->close();
@@ -284,10 +290,15 @@ void frmGraph::saveAndClose()
     }
     // Only a folder that took the file: the next dialog should not open where saving failed.
     RememberFolder(ResultsFolderKey, path.left(path.size() - chosen.fileTitle.size()));
+    const QPointer<QWidget> program = parentWidget();
     close();
     QCoreApplication::processEvents();
     if (status) {
         status->close();
     }
     SetDefaultPointer();
+    // The card is gone: the program's window says what became of the results.
+    if (program) {
+        SpokenStatus::AnnounceAfterFocus(program, QStringLiteral("Your results are saved."));
+    }
 }

@@ -13,6 +13,7 @@ packages=(
     desktop-file-utils appstream shared-mime-info dpkg-dev file
     chromium
     clang locales
+    orca at-spi2-core dbus xvfb openbox xdotool imagemagick
 )
 sudo_cmd=""
 [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"

@@ -33,6 +33,15 @@
 
 namespace {
 
+// A draw of questions and answers that repeats, for a run heard or seen again (the screen-reader
+// check): the seed in PROCTORA_DRAW_SEED, else one drawn from the clock.
+std::optional<std::uint64_t> FixedDrawSeed()
+{
+    bool ok = false;
+    const qulonglong seed = qEnvironmentVariable("PROCTORA_DRAW_SEED").toULongLong(&ok);
+    return ok ? std::optional<std::uint64_t>(seed) : std::nullopt;
+}
+
 ExamSession::Clock SteadyClock()
 {
     QElapsedTimer timer;
@@ -166,7 +175,7 @@ void ExamRoad::OpenChosenModule(const QString& path)
 
 void ExamRoad::LoadExamModule(const std::string& path)
 {
-    const std::optional<QPointer<frmStatus>> status = readModule(path, std::nullopt);
+    const std::optional<QPointer<frmStatus>> status = readModule(path, FixedDrawSeed());
     if (!status) {
         return;
     }

@@ -188,6 +188,8 @@ QMdiSubWindow* frmChooser::addChild(QWidget* window)
     QMdiSubWindow* child = mdiArea->addSubWindow(window, Qt::SubWindow | Qt::CustomizeWindowHint);
     child->setSystemMenu(nullptr);
     child->setAttribute(Qt::WA_DeleteOnClose);
+    // Never a Tab stop itself: the keyboard wraps from the child's last control to its first.
+    child->setFocusPolicy(Qt::NoFocus);
     child->hide();
     connect(window, &QWidget::windowTitleChanged, this, &frmChooser::showChildCaption);
     connect(child, &QMdiSubWindow::windowStateChanged, this, &frmChooser::showChildCaption);

@@ -1,5 +1,6 @@
 #include "shell/frmMenu.h"
 
+#include "widgets/AccessibleLabelButton.h"
 #include "widgets/Assets.h"
 #include "widgets/HoverGroup.h"
 #include "widgets/LabelButton.h"
@@ -17,7 +18,8 @@
 namespace {
 
 // A picture that acts as a button for the mouse. Those beside a caption or link do what it does:
-// Tab passes them by, and a screen reader hears them by the caption's name and role (kind).
+// Tab passes them by, and a screen reader meets the caption alone; the name (and role, kind) is
+// the caption's, for the one picture that stands alone.
 LabelButton* Picture(QWidget* parent, const QString& name, const char* picture, const QRect& place,
                      LabelButtonKind kind, const QString& spokenName)
 {
@@ -51,6 +53,7 @@ frmMenu::frmMenu(ExamState& state, QWidget* parent) : QWidget(parent), state_(st
         imgBullet.push_back(Picture(picLeft, QStringLiteral("imgBullet%1").arg(i), Assets::Bullet,
                                     TwipsRect(45, 217 + top, 180, 180),
                                     LabelButtonKind::SideBarLink, caption));
+        AccessibleLabelButton::StandsBesideItsCaption(imgBullet.back());
         auto* link = new LabelButton(LabelButtonKind::SideBarLink, caption, picLeft,
                                      QStringLiteral("lblLink%1").arg(i));
         link->setGeometry(TwipsRect(315, 180 + top, 1875, 255));
@@ -83,6 +86,7 @@ frmMenu::frmMenu(ExamState& state, QWidget* parent) : QWidget(parent), state_(st
             QString::fromLatin1(tile.caption).replace(QStringLiteral("&&"), QStringLiteral("&"));
         picMenu.push_back(Picture(this, QStringLiteral("picMenu%1").arg(index), tile.picture,
                                   tile.place, LabelButtonKind::TileCaption, shown));
+        AccessibleLabelButton::StandsBesideItsCaption(picMenu.back());
         auto* caption =
             new LabelButton(LabelButtonKind::TileCaption, QString::fromLatin1(tile.caption), this,
                             QStringLiteral("lblManage%1").arg(index));

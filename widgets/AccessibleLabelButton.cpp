@@ -12,6 +12,8 @@ QAccessible::Role RoleOf(LabelButtonKind kind)
                : QAccessible::Button;
 }
 
+const char* const BesideItsCaption = "besideItsCaption";
+
 } // namespace
 
 AccessibleLabelButton::AccessibleLabelButton(LabelButton* button)
@@ -32,6 +34,20 @@ QAccessibleInterface* AccessibleLabelButton::create(const QString& className, QO
 LabelButton* AccessibleLabelButton::button() const
 {
     return static_cast<LabelButton*>(widget());
+}
+
+void AccessibleLabelButton::StandsBesideItsCaption(LabelButton* picture)
+{
+    picture->setProperty(BesideItsCaption, true);
+}
+
+QAccessible::State AccessibleLabelButton::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    if (widget()->property(BesideItsCaption).toBool()) {
+        state.invisible = true;
+    }
+    return state;
 }
 
 QString AccessibleLabelButton::text(QAccessible::Text kind) const

@@ -15,7 +15,12 @@ public:
     // Qt's accessibility factory: the interface of a label button, or nullptr for any other.
     static QAccessibleInterface* create(const QString& className, QObject* object);
 
+    // A picture beside a caption that does what the caption does: the caption alone is met,
+    // so that the control is not heard twice.
+    static void StandsBesideItsCaption(LabelButton* picture);
+
     QString text(QAccessible::Text kind) const override;
+    QAccessible::State state() const override;
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
 

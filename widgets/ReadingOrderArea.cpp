@@ -26,7 +26,7 @@ QList<QWidget*> ReadingOrderArea::readingOrder() const
 }
 
 AccessibleReadingOrderArea::AccessibleReadingOrderArea(ReadingOrderArea* area)
-    : QAccessibleWidget(area, QAccessible::Grouping)
+    : QAccessibleWidget(area, QAccessible::Pane)
 {
 }
 

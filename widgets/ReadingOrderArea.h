@@ -23,7 +23,8 @@ private:
     QList<QPointer<QWidget>> order_;
 };
 
-// What assistive technology is told of a reading-order area. Installed by main, at start-up.
+// What assistive technology is told of a reading-order area: a plain, unnamed pane, which screen
+// readers pass over to its children, so that nothing in it is read twice. Installed by main.
 class AccessibleReadingOrderArea : public QAccessibleWidget
 {
 public:

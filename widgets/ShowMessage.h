@@ -7,7 +7,9 @@ struct ExamState;
 enum class MessageButtons
 {
     ffOKOnly, // OK
-    ffYesNo   // Yes and No
+    ffYesNo,  // Yes and No
+    // Yes and No with No focused, so that Enter keeps: for a Yes that cannot be undone.
+    ffYesNoKeepByDefault
 };
 
 // Accepted from callers and never shown.

@@ -17,3 +17,7 @@ QFont VerdanaFont(double pointSize, bool bold = false);
 // Installs the Verdana -> DejaVu Sans substitution. Call once after the QApplication exists
 // (main and the GUI test main); main also sets the "Fusion" style.
 void InstallFonts();
+
+// The contrast of two colours as the accessibility guidelines count it, from 1 to 21: text
+// wants 4.5 at least, the edges and focus marks of controls 3.
+double ContrastRatio(const QColor& a, const QColor& b);

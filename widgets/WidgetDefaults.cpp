@@ -1,7 +1,10 @@
 #include "widgets/WidgetDefaults.h"
 
+#include "widgets/AccessibleChildWindows.h"
 #include "widgets/AccessibleLabelButton.h"
+#include "widgets/ReadOnlyItem.h"
 #include "widgets/ReadingOrderArea.h"
+#include "widgets/SpokenStatus.h"
 #include "widgets/Theme.h"
 
 #include <QAccessible>
@@ -12,5 +15,8 @@ void InstallWidgetDefaults()
     QApplication::setStyle(QStringLiteral("Fusion"));
     InstallFonts();
     QAccessible::installFactory(&AccessibleLabelButton::create);
+    QAccessible::installFactory(&CreateAccessibleChildWindows);
+    QAccessible::installFactory(&AccessibleReadOnlyItem::create);
     QAccessible::installFactory(&AccessibleReadingOrderArea::create);
+    QAccessible::installFactory(&AccessibleSpokenStatus::create);
 }

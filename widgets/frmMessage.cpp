@@ -75,12 +75,12 @@ frmMessage::frmMessage(const QString& text, MessageButtons buttons, QWidget* par
     hover_->addResetSurface(this);
 
     LayoutMessage();
-    const bool yesNo = buttons == MessageButtons::ffYesNo;
+    const bool yesNo = buttons != MessageButtons::ffOKOnly;
     cmdOK->setVisible(!yesNo);
     cmdYes->setVisible(yesNo);
     cmdNo->setVisible(yesNo);
     // The button Enter answers with has the focus; a focused button's own Enter answers by it.
-    (yesNo ? cmdYes : cmdOK)->setFocus();
+    (!yesNo ? cmdOK : buttons == MessageButtons::ffYesNoKeepByDefault ? cmdNo : cmdYes)->setFocus();
     new ThinFrame(*this); // above the logo, which reaches the window's edges
 }
 
@@ -128,7 +128,10 @@ void frmMessage::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (shown(cmdYes)) {
+        // The focused button answers: No, where the question keeps by default.
+        if (shown(cmdNo) && focusWidget() == cmdNo) {
+            done(MessageNo);
+        } else if (shown(cmdYes)) {
             done(MessageYes);
         } else if (shown(cmdOK)) {
             done(MessageOK);

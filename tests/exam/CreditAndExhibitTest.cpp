@@ -76,6 +76,11 @@ TEST_F(CreditAndExhibitTest, ScreenReadersHearEveryControlByName)
     EXPECT_EQ(
         QAccessible::queryAccessibleInterface(credit.Command1)->text(QAccessible::Description),
         "Alt+C, C");
+    // The author, a short name, is read once, with the words that lead to it.
+    credit.setAuthor(QStringLiteral("Ana Ruiz"));
+    ExpectNodes(&credit,
+                {{"Label1", QAccessible::StaticText, "This question was written by... Ana Ruiz"}});
+    EXPECT_TRUE(NodesNamed(AccessibleTree(&credit), QStringLiteral("lblAuthor")).isEmpty());
 
     const std::unique_ptr<frmExhibit> window = exhibit();
     window->show();

@@ -96,3 +96,11 @@ TEST(SpokenTimeLeft, SaysMinutesInWords)
 }
 
 } // namespace
+
+TEST(AnnouncesMinutesLeft, AtTenFiveAndOneMinutesOnly)
+{
+    for (int minutes = 0; minutes <= 61; ++minutes) {
+        EXPECT_EQ(AnnouncesMinutesLeft(minutes), minutes == 10 || minutes == 5 || minutes == 1)
+            << minutes;
+    }
+}

@@ -190,6 +190,23 @@ TEST_F(OptionsScreenTest, TheNumberBoxHasTheKeysAndIsNamedByItsQuestion)
     for (const AccessibleNode& node : UnnamedControls(&options)) {
         ADD_FAILURE() << "unnamed: " << node.objectName.toStdString() << " role " << node.role;
     }
+    // Selected text stands out from its selection in both boxes.
+    for (const QLineEdit* edit : {options.txtNum, options.txtTimeLimit}) {
+        EXPECT_GE(ContrastRatio(edit->palette().color(QPalette::Highlight),
+                                edit->palette().color(QPalette::HighlightedText)),
+                  4.5)
+            << edit->objectName().toStdString();
+    }
+    // The spin beside it is heard as a spin of the number itself, which it holds reversed.
+    QAccessibleInterface* spin = QAccessible::queryAccessibleInterface(options.VScroll1);
+    EXPECT_EQ(spin->role(), QAccessible::SpinBox);
+    EXPECT_EQ(spin->text(QAccessible::Name), box->text(QAccessible::Name));
+    ASSERT_NE(spin->valueInterface(), nullptr);
+    EXPECT_EQ(spin->valueInterface()->currentValue().toInt(), 35);
+    EXPECT_EQ(spin->valueInterface()->maximumValue().toInt(), 35);
+    EXPECT_EQ(spin->valueInterface()->minimumValue().toInt(), 0);
+    spin->valueInterface()->setCurrentValue(12);
+    EXPECT_EQ(options.txtNum->text(), "12");
     // Tab runs from the box through the time limit and the toolbar, left to right.
     const std::vector<QWidget*> order{options.txtNum,     options.txtTimeLimit, options.Clicker[0],
                                       options.Clicker[1], options.Clicker[2],   options.Clicker[3]};

@@ -348,6 +348,49 @@ TEST_P(ScrollKeysTest, ArrowsAndPageKeysMoveByTheStepsAndStopAtTheEnds)
 INSTANTIATE_TEST_SUITE_P(Steps, ScrollKeysTest,
                          ::testing::Values(ScrollCase{160, 11, 41}, ScrollCase{10, 1, 3}));
 
+TEST_F(QuestionPageTest, TheFocusedAnswerStaysOnScreenAndPageKeysScrollFromTheToolbar)
+{
+    add(Long());
+    frmQuestions& page = start();
+    chooser_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(chooser_.get()));
+    const int top = page.tbBack->geometry().bottom() + 1;
+    const auto focusedOnScreen = [&] {
+        const QWidget* focused = QApplication::focusWidget();
+        const auto k = std::find(page.chkAnswers.begin(), page.chkAnswers.end(), focused);
+        if (k == page.chkAnswers.end()) {
+            return false;
+        }
+        const QLabel* text = page.txtAnswer[static_cast<size_t>(k - page.chkAnswers.begin())];
+        const QRect shown(text->mapTo(&page, QPoint(0, 0)), text->size());
+        return shown.top() >= top && shown.bottom() < page.height();
+    };
+    // Down scrolls and moves to the next answer; Tab moves on; Page Down only scrolls.
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Tab, Qt::Key_PageDown}) {
+        page.VScroll1->setValue(0);
+        page.chkAnswers[0]->setFocus();
+        for (int i = 0; i < 15; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            EXPECT_TRUE(key == Qt::Key_PageDown || focusedOnScreen()) << key << " press " << i;
+        }
+    }
+    // Back to an answer above the page: it comes into view again.
+    page.chkAnswers[15]->setFocus();
+    page.VScroll1->setValue(page.VScroll1->maximum());
+    page.chkAnswers[0]->setFocus();
+    EXPECT_TRUE(focusedOnScreen());
+
+    // A toolbar entry with the keyboard passes the page keys to the page, and only those.
+    page.Clicker[frmQuestions::Next]->setFocus();
+    page.VScroll1->setValue(0);
+    QTest::keyClick(page.Clicker[frmQuestions::Next], Qt::Key_PageDown);
+    EXPECT_EQ(page.VScroll1->value(), page.VScroll1->pageStep());
+    QTest::keyClick(page.Clicker[frmQuestions::Next], Qt::Key_PageUp);
+    EXPECT_EQ(page.VScroll1->value(), 0);
+    QTest::keyClick(page.Clicker[frmQuestions::Next], Qt::Key_Down);
+    EXPECT_EQ(page.VScroll1->value(), 0);
+}
+
 TEST_F(QuestionPageTest, ScrollRangeIsTheOverhangAndAResizeKeepsThePlaceInIt)
 {
     add(Long());
@@ -483,9 +526,10 @@ TEST_F(QuestionPageTest, EachQuestionsFirstAnswerTakesTheKeyboard)
     page.ClickerClick(frmQuestions::Back);
     EXPECT_EQ(QApplication::focusWidget(), page.optAnswers[0]);
 
-    // A click on the page's background still brings the keys there, but Tab never stops on it.
+    // A click on the page's background leaves the keys with the answer, whose keys the page
+    // sees first; Tab never stops on the page.
     ClickOn(&page);
-    EXPECT_EQ(QApplication::focusWidget(), &page);
+    EXPECT_EQ(QApplication::focusWidget(), page.optAnswers[0]);
     for (int i = 0; i < 12; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_NE(QApplication::focusWidget(), &page) << i;
@@ -502,18 +546,31 @@ TEST_F(QuestionPageTest, TabGoesThroughTheAnswersAsShownThenTheToolbar)
     page.ClickerClick(frmQuestions::Next);
     page.ClickerClick(frmQuestions::Back);
     // Made in another order than shown: the second question's option buttons came first.
-    const std::vector<QWidget*> expected{page.chkAnswers[0],
-                                         page.chkAnswers[1],
-                                         page.chkAnswers[2],
-                                         page.Clicker[frmQuestions::Next],
-                                         page.Clicker[frmQuestions::Explanation],
-                                         page.Clicker[frmQuestions::Credits],
-                                         page.Clicker[frmQuestions::End]};
+    const std::vector<QWidget*> expected{
+        page.chkAnswers[0], page.chkAnswers[1], page.chkAnswers[2],
+        page.Clicker[frmQuestions::Next], page.Clicker[frmQuestions::Explanation],
+        page.Clicker[frmQuestions::Credits], page.Clicker[frmQuestions::End], page.chkFlag,
+        // the wrap: never the page's frame
+        page.chkAnswers[0]};
     for (QWidget* next : expected) {
         EXPECT_EQ(QApplication::focusWidget(), next)
             << QApplication::focusWidget()->objectName().toStdString();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), page.chkFlag);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), page.Clicker[frmQuestions::End]);
+
+    // To a screen reader the frame is a nameless pane, never a stop, and the page's title is
+    // the main window's.
+    const QList<AccessibleNode> tree = AccessibleTree(chooser_.get());
+    for (const AccessibleNode& node : tree.mid(1)) {
+        EXPECT_NE(node.name, page.windowTitle()) << node.objectName.toStdString();
+        EXPECT_NE(node.role, QAccessible::Window) << node.objectName.toStdString();
+    }
+    EXPECT_EQ(NodesNamed(tree, page.chkAnswers[0]->objectName()).size(), 1);
 }
 
 TEST_F(QuestionPageTest, TheFocusedAnswersTextIsFramedForItsSmallBox)
@@ -584,8 +641,9 @@ TEST_F(QuestionPageTest, ScreenReadersMeetTheQuestionThenEachAnswerOnceAsItsBox)
     const QList<AccessibleNode> tree = AccessibleTree(&page);
     const QList<AccessibleNode> area = NodesNamed(tree, QStringLiteral("Picture1"));
     ASSERT_EQ(area.size(), 1);
-    EXPECT_EQ(area[0].role, QAccessible::Grouping);
-    EXPECT_EQ(area[0].name, QStringLiteral("Question 2 of 2"));
+    // A plain pane: the number and the question are read once, with the first answer.
+    EXPECT_EQ(area[0].role, QAccessible::Pane);
+    EXPECT_TRUE(area[0].name.isEmpty());
     for (const AccessibleNode& node : UnnamedControls(&page)) {
         ADD_FAILURE() << "unnamed: " << node.objectName.toStdString() << " role " << node.role;
     }

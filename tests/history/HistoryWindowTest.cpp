@@ -504,8 +504,10 @@ TEST_F(HistoryWindowTest, ScreenReadersHearEveryControlByName)
                              {"lstAttempts", QAccessible::Tree, "Attempts"},
                              {"lstMissed", QAccessible::Tree, "Questions missed most often"},
                          });
-    EXPECT_EQ(NodesNamed(AccessibleTree(&window), QStringLiteral("chtPercent")).value(0).name,
-              "Percent over time of Network+");
+    const AccessibleNode chart =
+        NodesNamed(AccessibleTree(&window), QStringLiteral("chtPercent")).value(0);
+    EXPECT_EQ(chart.name, "Percent over time of Network+");
+    EXPECT_EQ(chart.role, QAccessible::Graphic);
     EXPECT_TRUE(UnnamedControls(&window).isEmpty());
     EXPECT_EQ(
         QAccessible::queryAccessibleInterface(window.cmdDelete)->text(QAccessible::Description),

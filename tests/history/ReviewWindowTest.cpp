@@ -121,7 +121,7 @@ TEST_F(ReviewWindowTest, OpensOnTheFirstQuestionInTheProgramsLook)
     EXPECT_EQ(window.txtQuestion->text(), "Question text 0");
     EXPECT_EQ(window.txtQuestion->palette().color(QPalette::WindowText), NavyText);
     EXPECT_FALSE(window.cmdBack->isEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), window.cmdNext);
+    EXPECT_EQ(QApplication::focusWidget(), window.answerRows[0].text);
     ClickOn(window.cmdNext);
     EXPECT_EQ(window.lblVerdict->text(), "You answered this question incorrectly.");
 }
@@ -157,10 +157,17 @@ TEST_F(ReviewWindowTest, EachAnswerIsMarkedBySignAndWordsNotColourAlone)
         EXPECT_EQ(row.words->text(), c.words) << c.what;
         EXPECT_TRUE(row.words->isVisible()) << c.what;
         // What the words say is what a screen reader is told with the answer.
-        EXPECT_EQ(row.text->accessibleDescription(),
-                  QString(c.words).replace(QStringLiteral(" \u00B7 "), QStringLiteral(", ")))
+        const QString words =
+            QString(c.words).replace(QStringLiteral(" \u00B7 "), QStringLiteral(", "));
+        EXPECT_EQ(row.text->accessibleName(),
+                  words.isEmpty() ? QString(c.what) : c.what + QStringLiteral(", ") + words)
             << c.what;
+        EXPECT_TRUE(row.text->focusPolicy() & Qt::TabFocus) << c.what;
     }
+    // The question is read once, with the first answer.
+    EXPECT_EQ(window.answerRows[0].text->accessibleDescription(),
+              "Question 1 of 2 You answered this question incorrectly. Which?");
+    EXPECT_TRUE(window.answerRows[1].text->accessibleDescription().isEmpty());
     EXPECT_NE(window.answerRows[0].mark->palette().color(QPalette::WindowText),
               window.answerRows[1].mark->palette().color(QPalette::WindowText));
 
@@ -220,8 +227,8 @@ TEST_F(ReviewWindowTest, BackAndNextGoThroughEveryQuestionAndStopAtTheEnds)
     EXPECT_EQ(window.lblNumber->text(), "Question 4 of 4");
     EXPECT_FALSE(window.cmdNext->isEnabled());
     EXPECT_TRUE(window.cmdBack->isEnabled());
-    // Next had the keyboard and went off: Close takes it, not the next command along.
-    EXPECT_EQ(QApplication::focusWidget(), window.cmdClose);
+    // Each move puts the keyboard on the question's first answer.
+    EXPECT_EQ(QApplication::focusWidget(), window.answerRows[0].text);
     for (int expected : {2, 1, 0}) {
         ClickOn(window.cmdBack);
         EXPECT_EQ(window.questionOnScreen(), expected);
@@ -339,7 +346,10 @@ TEST_F(ReviewWindowTest, KeysMoveWhateverControlHasTheFocus)
             focused->setFocus();
             PressKey(&window, move.key);
             EXPECT_EQ(window.questionOnScreen(), move.to) << name << " key " << move.key;
-            EXPECT_EQ(QApplication::focusWidget(), focused) << name << " key " << move.key;
+            // A move hands the keyboard to the first answer; a key at an end leaves it.
+            EXPECT_EQ(QApplication::focusWidget(),
+                      move.to != move.from ? window.answerRows[0].text : focused)
+                << name << " key " << move.key;
         }
     }
     EXPECT_FALSE(window.chkOnlyWrong->isChecked());
@@ -398,9 +408,7 @@ TEST_F(ReviewWindowTest, EscapeAndEnterCloseTheWindowUnlessAButtonTakesEnter)
     };
     for (const auto& c : cases) {
         frmReview& window = open(Attempt({false, false}));
-        if (c.onCheckBox) {
-            window.chkOnlyWrong->setFocus();
-        }
+        (c.onCheckBox ? static_cast<QWidget*>(window.chkOnlyWrong) : window.cmdNext)->setFocus();
         PressKey(&window, c.key);
         if (c.closes) {
             EXPECT_TRUE(WaitFor([this] { return window_.isNull(); })) << c.what;
@@ -423,9 +431,17 @@ TEST_F(ReviewWindowTest, TabReachesEveryControlInTheOrderShown)
     frmReview& window = open(attempt);
     window.showQuestion(1);
     window.cmdBack->setFocus();
-    const std::vector<QWidget*> expected{window.cmdBack,    window.cmdNext,  window.cmdExplanation,
-                                         window.cmdExhibit, window.cmdClose, window.chkOnlyWrong,
-                                         window.cmdRetake,  window.cmdEdit,  window.cmdBack};
+    const std::vector<QWidget*> expected{window.cmdBack,
+                                         window.cmdNext,
+                                         window.cmdExplanation,
+                                         window.cmdExhibit,
+                                         window.cmdClose,
+                                         window.chkOnlyWrong,
+                                         window.cmdRetake,
+                                         window.cmdEdit,
+                                         window.answerRows[0].text,
+                                         window.answerRows[1].text,
+                                         window.cmdBack};
     for (QWidget* next : expected) {
         EXPECT_EQ(QApplication::focusWidget(), next)
             << QApplication::focusWidget()->objectName().toStdString();
@@ -607,7 +623,7 @@ TEST_F(ReviewWindowTest, ScreenReadersHearEveryControlByNameAndTheQuestionInOrde
                     {"cmdClose", QAccessible::Button, "Close"},
                     {"chkOnlyWrong", QAccessible::CheckBox, "Only the questions I got wrong"},
                     {"cmdRetake", QAccessible::Button, "Retake the 1 question I missed"},
-                    {"areaQuestion", QAccessible::Grouping, "Question 2 of 2"},
+                    {"areaQuestion", QAccessible::Pane, ""},
                 });
     for (const AccessibleNode& node : UnnamedControls(&window)) {
         ADD_FAILURE() << "unnamed: " << node.objectName.toStdString() << " role " << node.role;
@@ -617,16 +633,19 @@ TEST_F(ReviewWindowTest, ScreenReadersHearEveryControlByNameAndTheQuestionInOrde
     EXPECT_EQ(QAccessible::queryAccessibleInterface(window.cmdNext)->text(QAccessible::Description),
               "Alt+N, Right, PgDown");
 
-    // The number, the verdict, the question, then each answer once, told whose it is.
+    // Each answer once, told whose it is; the number, the verdict and the question are read
+    // with the first.
     QAccessibleInterface* area = QAccessible::queryAccessibleInterface(window.areaQuestion);
-    const QStringList expected{"Question 2 of 2", "You answered this question incorrectly.",
-                               "Question text 1", "Yes", "No"};
+    const QStringList expected{"Yes, Correct answer", "No, Your answer"};
     ASSERT_EQ(area->childCount(), expected.size());
     for (int i = 0; i < area->childCount(); ++i) {
         EXPECT_EQ(area->child(i)->text(QAccessible::Name), expected[i]) << i;
     }
-    EXPECT_EQ(area->child(3)->text(QAccessible::Description), "Correct answer");
-    EXPECT_EQ(area->child(4)->text(QAccessible::Description), "Your answer");
+    EXPECT_EQ(area->child(0)->text(QAccessible::Description),
+              "Question 2 of 2 You answered this question incorrectly. Question text 1");
+    EXPECT_EQ(area->child(0)->role(), QAccessible::ListItem);
+    EXPECT_TRUE(area->child(0)->state().focusable);
+    EXPECT_TRUE(area->child(0)->state().readOnly);
 }
 
 } // namespace

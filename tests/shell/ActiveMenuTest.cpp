@@ -176,7 +176,7 @@ TEST_F(ActiveMenuTest, HoverFollowsTilesAndLinks)
     EXPECT_FALSE(window.lblLink[0]->isHighlighted());
 }
 
-TEST_F(ActiveMenuTest, ScreenReadersHearPicturesByTheCaptionOrLinkTheyStandFor)
+TEST_F(ActiveMenuTest, ScreenReadersMeetEachTileAndLinkOnceByItsCaption)
 {
     frmMenu& window = menu();
     QList<ExpectedNode> expected;
@@ -184,8 +184,6 @@ TEST_F(ActiveMenuTest, ScreenReadersHearPicturesByTheCaptionOrLinkTheyStandFor)
     for (int i = 0; i < 2; ++i) {
         expected.append(
             ExpectedNode{QStringLiteral("lblLink%1").arg(i), QAccessible::Link, links[i]});
-        expected.append(
-            ExpectedNode{QStringLiteral("imgBullet%1").arg(i), QAccessible::Link, links[i]});
     }
     const char* tiles[] = {"Take an Exam",
                            "Trellisweb Free Sign-Up",
@@ -197,13 +195,19 @@ TEST_F(ActiveMenuTest, ScreenReadersHearPicturesByTheCaptionOrLinkTheyStandFor)
     for (int i = 0; i < 7; ++i) {
         expected.append(
             ExpectedNode{QStringLiteral("lblManage%1").arg(i), QAccessible::Button, tiles[i]});
-        expected.append(
-            ExpectedNode{QStringLiteral("picMenu%1").arg(i), QAccessible::Button, tiles[i]});
     }
     expected.append(
         ExpectedNode{QStringLiteral("picMenu7"), QAccessible::Button, "Proctora web site"});
     ExpectNodes(&window, expected);
     EXPECT_TRUE(UnnamedControls(&window).isEmpty());
+    // The pictures beside a caption or link are not met a second time.
+    const QList<AccessibleNode> tree = AccessibleTree(&window);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_TRUE(NodesNamed(tree, QStringLiteral("picMenu%1").arg(i)).isEmpty()) << i;
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(NodesNamed(tree, QStringLiteral("imgBullet%1").arg(i)).isEmpty()) << i;
+    }
 }
 
 TEST_F(ActiveMenuTest, KeysStartOnTakeAnExamTabReadsSideBarThenTilesEnterRunsTheFocusedOne)

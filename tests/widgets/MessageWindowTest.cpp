@@ -189,6 +189,9 @@ TEST_F(MessageWindowTest, KeysAnswerByTheButtonsShown)
         {MessageButtons::ffYesNo, Qt::Key_Escape, MessageNo},
         {MessageButtons::ffYesNo, Qt::Key_Y, MessageYes},
         {MessageButtons::ffYesNo, Qt::Key_N, MessageNo},
+        // A question whose Yes cannot be undone keeps with Enter; Yes takes its own key.
+        {MessageButtons::ffYesNoKeepByDefault, Qt::Key_Return, MessageNo},
+        {MessageButtons::ffYesNoKeepByDefault, Qt::Key_Y, MessageYes},
         {MessageButtons::ffOKOnly, Qt::Key_Return, MessageOK},
         {MessageButtons::ffOKOnly, Qt::Key_Escape, MessageOK},
         {MessageButtons::ffOKOnly, Qt::Key_O, MessageOK},
