@@ -896,7 +896,7 @@ private:
     std::thread thread_;
 };
 
-TEST_F(QuestionPageTest, AnExhibitThatIsNoRegularFileOrTooLargeIsNotFoundAtOnce)
+TEST_F(QuestionPageTest, AnExhibitThatIsNoRegularFileOrTooLargeIsRefusedAtOnceSayingWhy)
 {
     const QString fifo = folder_.filePath("pipe.png");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -910,7 +910,11 @@ TEST_F(QuestionPageTest, AnExhibitThatIsNoRegularFileOrTooLargeIsNotFoundAtOnce)
     add(Q("Pipe", "0", Plain(2), "pipe.png"));
     add(Q("Huge", "0", Plain(2), "huge.png"));
     frmQuestions& page = start();
-    for (const QString& path : {fifo, huge}) {
+    const std::pair<QString, QString> refusals[] = {
+        {fifo, "it is a named pipe (FIFO), not a regular file"},
+        {huge, "it is larger than 67108864 bytes"},
+    };
+    for (const auto& [path, why] : refusals) {
         SCOPED_TRACE(path.toStdString());
         // A window shown all the same is closed, so that the test goes on to fail.
         QTimer shown;
@@ -924,7 +928,8 @@ TEST_F(QuestionPageTest, AnExhibitThatIsNoRegularFileOrTooLargeIsNotFoundAtOnce)
         const FifoWatchdog watchdog(QFile::encodeName(fifo).toStdString());
         MessageAnswerer answers(Qt::Key_Return);
         page.ClickerClick(frmQuestions::Exhibit);
-        EXPECT_EQ(answers.texts(), QStringList{"Picture not found:\n" + path});
+        EXPECT_EQ(answers.texts(),
+                  QStringList{QStringLiteral("The picture %1 cannot be shown: %2.").arg(path, why)});
         if (path == fifo) {
             page.ClickerClick(frmQuestions::Next);
         }
