@@ -17,12 +17,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -956,6 +960,68 @@ TEST_F(QuestionPageTest, ExhibitWindowFitsAroundThePictureAndClosesByKey)
         page.ClickerClick(frmQuestions::Exhibit);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+TEST_F(QuestionPageTest, AnExhibitNamedOutsideTheModulesFolderIsRefusedThoughItIsThere)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(folder_.filePath("net.png")));
+    const QTemporaryDir elsewhere;
+    ASSERT_TRUE(picture.save(elsewhere.filePath("net.png")));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder_.filePath("elsewhere")));
+    // Each names a picture that exists.
+    const QString outside[] = {
+        "../" + QFileInfo(folder_.path()).fileName() + "/net.png",
+        folder_.filePath("net.png"),
+        "elsewhere/net.png",
+    };
+    for (const QString& name : outside) {
+        add(Q("Outside", "0", Plain(2), name.toStdString()));
+    }
+    frmQuestions& page = start();
+    for (const QString& name : outside) {
+        SCOPED_TRACE(name.toStdString());
+        QTimer shown;
+        shown.callOnTimeout([] {
+            if (auto* window = qobject_cast<frmExhibit*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "the exhibit window showed";
+                window->reject();
+            }
+        });
+        shown.start(10);
+        MessageAnswerer answers(Qt::Key_Return);
+        page.ClickerClick(frmQuestions::Exhibit);
+        EXPECT_EQ(answers.texts(),
+                  QStringList{"The exhibit " + name +
+                              " is outside the module's folder, so it is not shown."});
+        if (name != outside[std::size(outside) - 1]) {
+            page.ClickerClick(frmQuestions::Next);
+        }
+    }
+}
+
+TEST_F(QuestionPageTest, AnExhibitLargerThanTheScreenIsScaledToFitIt)
+{
+    QImage picture(2400, 3000, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(folder_.filePath("huge.png")));
+    add(Q("Huge", "0", Plain(2), "huge.png"));
+    frmQuestions& page = start();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    bool checked = false;
+    WhenModal<frmExhibit> check([&](frmExhibit& window) {
+        checked = true;
+        EXPECT_TRUE(screen.contains(window.frameGeometry())) << window.frameGeometry().width()
+                                                             << "x" << window.frameGeometry().height();
+        const QSize shown = window.imgExhibit->size();
+        EXPECT_GT(shown.height(), screen.height() / 2);
+        // Its proportions kept.
+        EXPECT_NEAR(shown.width() * 3000.0 / shown.height(), 2400.0, 2400.0 / 100);
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    page.ClickerClick(frmQuestions::Exhibit);
+    EXPECT_TRUE(checked);
 }
 
 TEST_F(QuestionPageTest, CreditsShowTheAuthorOrTheDesignedCaptions)
