@@ -56,13 +56,10 @@ QString Unusable()
     return {};
 }
 
-// Told once a run, not at every read.
 bool Usable()
 {
     const QString unusable = Unusable();
-    static bool told = false;
-    if (!unusable.isEmpty() && !told) {
-        told = true;
+    if (!unusable.isEmpty()) {
         Complain(unusable + QStringLiteral(": the defaults are used"));
     }
     return unusable.isEmpty();
