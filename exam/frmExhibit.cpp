@@ -9,6 +9,7 @@
 #include "widgets/WidgetColours.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -16,7 +17,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
-#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -102,9 +102,8 @@ QString frmExhibit::WhyNotShown(const QString& path)
     // Larger than the screen, it is shown scaled to fit: the window never leaves the screen.
     if (const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen()) {
         const QSize room = shownOn->availableGeometry().size();
-        const QSize fits(
-            Twips(static_cast<int>((PixelsToTwips(room.width()) * 0.95 - 200) / 1.05)),
-            Twips(static_cast<int>(PixelsToTwips(room.height()) * 0.95 / 1.25)));
+        const QSize fits(Twips(static_cast<int>((PixelsToTwips(room.width()) * 0.95 - 200) / 1.05)),
+                         Twips(static_cast<int>(PixelsToTwips(room.height()) * 0.95 / 1.25)));
         const QSize own = picture.deviceIndependentSize().toSize();
         if (fits.isValid() && (own.width() > fits.width() || own.height() > fits.height())) {
             picture = picture.scaled(fits * picture.devicePixelRatio(), Qt::KeepAspectRatio,
@@ -163,9 +162,10 @@ QString frmExhibit::OutsideItsFolder(const QString& folder, const QString& name)
     }
     // Nor through a link that leads out of it.
     char* const realFolder = ::realpath(ToFileSystem(folder).c_str(), nullptr);
-    char* const realFile = ::realpath(ToFileSystem(folder + QLatin1Char('/') + name).c_str(), nullptr);
-    const bool outside = realFolder && realFile &&
-                         !std::string(realFile).starts_with(std::string(realFolder) + '/');
+    char* const realFile =
+        ::realpath(ToFileSystem(folder + QLatin1Char('/') + name).c_str(), nullptr);
+    const bool outside =
+        realFolder && realFile && !std::string(realFile).starts_with(std::string(realFolder) + '/');
     std::free(realFolder);
     std::free(realFile);
     return outside ? refused : QString();
@@ -189,8 +189,7 @@ void frmExhibit::ShowExhibit(ExamState& state, const QString& folder, const QStr
             ShowMessage(state, QStringLiteral("Picture not found:\r\n") + path,
                         MessageButtons::ffOKOnly, MessageIcon::ffInformation);
         } else {
-            ShowMessage(state,
-                        QStringLiteral("The picture %1 cannot be shown: %2.").arg(path, why),
+            ShowMessage(state, QStringLiteral("The picture %1 cannot be shown: %2.").arg(path, why),
                         MessageButtons::ffOKOnly, MessageIcon::ffExclamation);
         }
         return;

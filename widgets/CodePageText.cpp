@@ -44,10 +44,11 @@ constexpr char16_t EscapedByte = 0xDC00;
 std::size_t Utf8SequenceAt(const std::string& bytes, std::size_t at)
 {
     const auto lead = static_cast<unsigned char>(bytes[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2
-                               : lead >= 0xE0 && lead < 0xF0                ? 3
-                               : lead >= 0xF0 && lead < 0xF5                ? 4
-                                                                            : 0;
+    const std::size_t length = lead < 0x80                   ? 1
+                               : lead >= 0xC2 && lead < 0xE0 ? 2
+                               : lead >= 0xE0 && lead < 0xF0 ? 3
+                               : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                             : 0;
     if (length == 0 || at + length > bytes.size()) {
         return 0;
     }
@@ -74,7 +75,8 @@ QString FromFileSystem(const std::string& path)
     for (std::size_t at = 0; at < path.size();) {
         const std::size_t length = Utf8SequenceAt(path, at);
         if (length == 0) {
-            text += QChar(static_cast<char16_t>(EscapedByte + static_cast<unsigned char>(path[at])));
+            text +=
+                QChar(static_cast<char16_t>(EscapedByte + static_cast<unsigned char>(path[at])));
             ++at;
             continue;
         }

@@ -932,8 +932,9 @@ TEST_F(QuestionPageTest, AnExhibitThatIsNoRegularFileOrTooLargeIsRefusedAtOnceSa
         const FifoWatchdog watchdog(QFile::encodeName(fifo).toStdString());
         MessageAnswerer answers(Qt::Key_Return);
         page.ClickerClick(frmQuestions::Exhibit);
-        EXPECT_EQ(answers.texts(),
-                  QStringList{QStringLiteral("The picture %1 cannot be shown: %2.").arg(path, why)});
+        EXPECT_EQ(
+            answers.texts(),
+            QStringList{QStringLiteral("The picture %1 cannot be shown: %2.").arg(path, why)});
         if (path == fifo) {
             page.ClickerClick(frmQuestions::Next);
         }
@@ -1012,8 +1013,8 @@ TEST_F(QuestionPageTest, AnExhibitLargerThanTheScreenIsScaledToFitIt)
     bool checked = false;
     WhenModal<frmExhibit> check([&](frmExhibit& window) {
         checked = true;
-        EXPECT_TRUE(screen.contains(window.frameGeometry())) << window.frameGeometry().width()
-                                                             << "x" << window.frameGeometry().height();
+        EXPECT_TRUE(screen.contains(window.frameGeometry()))
+            << window.frameGeometry().width() << "x" << window.frameGeometry().height();
         const QSize shown = window.imgExhibit->size();
         EXPECT_GT(shown.height(), screen.height() / 2);
         // Its proportions kept.
