@@ -171,15 +171,22 @@ QString frmExhibit::OutsideItsFolder(const QString& folder, const QString& name)
     return outside ? refused : QString();
 }
 
-void frmExhibit::ShowExhibit(ExamState& state, const QString& folder, const QString& name,
-                             QWidget* parent, const QString& description)
+void frmExhibit::ShowExhibit(ExamState& state, const QString& folder, const QString& text,
+                             const std::string& bytes, QWidget* parent, const QString& description)
 {
+    const QString inFolder =
+        QString(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+    // A module written where names were windows-1252 names its pictures in those bytes.
+    const QString asBytes = FromFileSystem(bytes);
+    const bool byBytes = asBytes != text &&
+                         ::access(ToFileSystem(inFolder + text).c_str(), F_OK) != 0 &&
+                         ::access(ToFileSystem(inFolder + asBytes).c_str(), F_OK) == 0;
+    const QString name = byBytes ? asBytes : text;
     if (const QString refused = OutsideItsFolder(folder, name); !refused.isEmpty()) {
         ShowMessage(state, refused, MessageButtons::ffOKOnly, MessageIcon::ffExclamation);
         return;
     }
-    const QString path =
-        QString(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) + name;
+    const QString path = inFolder + name;
     // On the heap: the parent may go away while the window is up, taking it along.
     QPointer<frmExhibit> window = new frmExhibit(parent);
     const QString why = window->WhyNotShown(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
 
 class QLabel;
 struct ExamState;
@@ -32,11 +33,13 @@ public:
     // absolute name, "..", a link leading out), or empty.
     static QString OutsideItsFolder(const QString& folder, const QString& name);
 
-    // The picture `name` of the module's folder in a window of its own over parent, until
-    // closed. Instead, when it is not there, the message "Picture not found:" with the path;
-    // when it is there but cannot be shown, why; when it leaves the folder, OutsideItsFolder.
-    static void ShowExhibit(ExamState& state, const QString& folder, const QString& name,
-                            QWidget* parent, const QString& description = QString());
+    // The picture of the module's folder named `text`, or by the name's very `bytes` when only
+    // that file is there, in a window of its own over parent, until closed. Instead, when it is
+    // not there, the message "Picture not found:" with the path; when it is there but cannot be
+    // shown, why; when it leaves the folder, OutsideItsFolder.
+    static void ShowExhibit(ExamState& state, const QString& folder, const QString& text,
+                            const std::string& bytes, QWidget* parent,
+                            const QString& description = QString());
 
     // The window's outer size (frame and title bar included) for a picture, both in twips.
     static QSize OuterSizeFor(QSize pictureTwips);

@@ -720,8 +720,8 @@ void frmQuestions::exhibit()
         return;
     }
     frmExhibit::ShowExhibit(state_, FromFileSystem(state_.ModuleFolder),
-                            ModuleText(state_, question->exhibit), this,
-                            ModuleText(state_, question->exhibitDescription));
+                            ModuleText(state_, question->exhibit), std::string(question->exhibit),
+                            this, ModuleText(state_, question->exhibitDescription));
 }
 
 void frmQuestions::credits()

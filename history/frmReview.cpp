@@ -443,8 +443,8 @@ void frmReview::exhibit()
     // The pictures stand beside the module, as they did when the exam was taken.
     const AttemptQuestion& question = attempt_.questions[static_cast<size_t>(current_)];
     frmExhibit::ShowExhibit(state_, QFileInfo(FromFileSystem(attempt_.modulePath)).path(),
-                            FromModuleText(question.exhibit, attempt_.encoding), this,
-                            FromModuleText(question.exhibitDescription, attempt_.encoding));
+                            FromModuleText(question.exhibit, attempt_.encoding), question.exhibit,
+                            this, FromModuleText(question.exhibitDescription, attempt_.encoding));
 }
 
 void frmReview::keyPressEvent(QKeyEvent* event)

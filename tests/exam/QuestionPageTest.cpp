@@ -1002,6 +1002,30 @@ TEST_F(QuestionPageTest, AnExhibitNamedOutsideTheModulesFolderIsRefusedThoughItI
     }
 }
 
+// A windows-1252 module written where file names were windows-1252 too: the picture's name on
+// disk is the module's bytes, which are no UTF-8.
+TEST_F(QuestionPageTest, AnExhibitWhoseNameIsNoUtf8IsShown)
+{
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString saved = folder_.filePath("saved.png");
+    ASSERT_TRUE(picture.save(saved));
+    const std::string name = "caf\xe9.png";
+    ASSERT_EQ(::rename(QFile::encodeName(saved).constData(),
+                       (QFile::encodeName(folder_.path()).toStdString() + "/" + name).c_str()),
+              0);
+    add(Q("Latin", "0", Plain(2), name));
+    frmQuestions& page = start();
+    bool shown = false;
+    WhenModal<frmExhibit> check([&](frmExhibit& window) {
+        shown = true;
+        EXPECT_EQ(window.imgExhibit->size(), QSize(20, 10));
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    page.ClickerClick(frmQuestions::Exhibit);
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(QuestionPageTest, AnExhibitLargerThanTheScreenIsScaledToFitIt)
 {
     QImage picture(2400, 3000, QImage::Format_RGB32);
