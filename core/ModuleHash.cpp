@@ -1,5 +1,6 @@
 #include "core/ModuleHash.h"
 
+#include "core/ModuleReader.h"
 #include "core/Sha256.h"
 
 #include <cerrno>
@@ -20,7 +21,9 @@ std::string DigestOf(int fd)
     struct stat info
     {
     };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    // No module is larger: a huge or sparse file in its place is never read through.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uint64_t>(info.st_size) > MaxModuleBytes) {
         return {};
     }
     Sha256 digest;

@@ -2,6 +2,6 @@
 
 #include <string>
 
-// SHA-256 of the file's bytes, lowercase hexadecimal; empty when it cannot be read or is no
-// regular file. Safe to call from any thread.
+// SHA-256 of the file's bytes, lowercase hexadecimal; empty when it cannot be read, is no
+// regular file or is larger than a module may be (MaxModuleBytes). Safe to call from any thread.
 std::string ModuleHash(const std::string& path);

@@ -36,6 +36,10 @@ struct ExamSnapshot
     // version).
     std::vector<bool> flags;
     std::vector<std::int16_t> tries;
+    // SHA-256, lowercase hexadecimal, of the answers of its questions in the slots they were
+    // dealt to: another seed or another module deals others. Empty in a journal that never kept
+    // it.
+    std::string dealtHash;
 };
 
 // The running exam of state, `elapsedMs` into it.
@@ -48,9 +52,19 @@ ExamSnapshot SnapshotExam(const ExamState& state, const std::string& moduleHash,
 // module lacks one of them or `numbers` is empty or names one twice.
 bool ChooseQuestions(ExamState& state, const std::vector<std::int32_t>& numbers);
 
+// The faults a journaled exam can hold whatever module it names: a count, place, time limit,
+// time taken or verdict out of its range. Empty when there is none.
+std::string SnapshotRangeFault(const ExamSnapshot& snapshot);
+
+// Why the snapshot cannot be the exam of state, which must hold its module loaded with
+// snapshot.seed and no exam chosen yet: a SnapshotRangeFault, a question the module lacks or named
+// twice, or answers dealt otherwise than when it was journaled. Empty when
+// it fits.
+std::string SnapshotFault(const ExamSnapshot& snapshot, const ExamState& state);
+
 // Puts the snapshot's exam into state, which must hold the same module loaded with
 // snapshot.seed: the chosen questions in their order, the choices, the verdicts and the choices
 // they were given for (the choices themselves when the snapshot lacks them), the question on
-// screen, the time limit and the pass mark. false, with nothing of the exam restored, when the
-// snapshot does not fit the module.
+// screen, the time limit and the pass mark. false, with nothing of the exam restored, when
+// SnapshotFault finds a fault.
 bool RestoreExam(const ExamSnapshot& snapshot, ExamState& state);

@@ -9,6 +9,7 @@
 #include "widgets/WidgetColours.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -18,6 +19,9 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -76,10 +80,15 @@ void frmExhibit::setDescription(const QString& description)
 
 bool frmExhibit::LoadPicture(const QString& path)
 {
+    return WhyNotShown(path).isEmpty();
+}
+
+QString frmExhibit::WhyNotShown(const QString& path)
+{
     // Read like a module: only a regular file, and a bounded one; a FIFO would block the open.
     const FileBytes file = ReadFileBytes(ToFileSystem(path), MaxPictureFileBytes);
     if (!file.result.ok()) {
-        return false;
+        return FromFileSystem(file.result.reason);
     }
     QByteArray bytes = QByteArray::fromStdString(file.bytes);
     QBuffer buffer(&bytes);
@@ -87,16 +96,27 @@ bool frmExhibit::LoadPicture(const QString& path)
     reader.setAllocationLimit(MaxPictureMegabytes);
     const QImage image = reader.read();
     if (image.isNull()) {
-        return false;
+        return QStringLiteral("it is no picture that can be read (%1)").arg(reader.errorString());
     }
-    const QPixmap picture = QPixmap::fromImage(image);
+    QPixmap picture = QPixmap::fromImage(image);
+    // Larger than the screen, it is shown scaled to fit: the window never leaves the screen.
+    if (const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QSize room = shownOn->availableGeometry().size();
+        const QSize fits(Twips(static_cast<int>((PixelsToTwips(room.width()) * 0.95 - 200) / 1.05)),
+                         Twips(static_cast<int>(PixelsToTwips(room.height()) * 0.95 / 1.25)));
+        const QSize own = picture.deviceIndependentSize().toSize();
+        if (fits.isValid() && (own.width() > fits.width() || own.height() > fits.height())) {
+            picture = picture.scaled(fits * picture.devicePixelRatio(), Qt::KeepAspectRatio,
+                                     Qt::SmoothTransformation);
+        }
+    }
     imgExhibit->setPixmap(picture);
     // Auto-size: the box takes the picture's size, and the window follows the box.
     const QSize size = picture.deviceIndependentSize().toSize();
     imgExhibit->resize(size);
     outerTwips_ = OuterSizeFor(QSize(PixelsToTwips(size.width()), PixelsToTwips(size.height())));
     fitAndCentre();
-    return true;
+    return {};
 }
 
 QSize frmExhibit::OuterSizeFor(QSize pictureTwips)
@@ -131,15 +151,54 @@ void frmExhibit::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void frmExhibit::ShowExhibit(ExamState& state, const QString& path, QWidget* parent,
-                             const QString& description)
+QString frmExhibit::OutsideItsFolder(const QString& folder, const QString& name)
 {
+    const QString refused = QStringLiteral("The exhibit %1 is outside the module's folder, so it "
+                                           "is not shown.")
+                                .arg(name);
+    if (name.startsWith(QLatin1Char('/')) ||
+        name.split(QLatin1Char('/')).contains(QStringLiteral(".."))) {
+        return refused;
+    }
+    // Nor through a link that leads out of it.
+    char* const realFolder = ::realpath(ToFileSystem(folder).c_str(), nullptr);
+    char* const realFile =
+        ::realpath(ToFileSystem(folder + QLatin1Char('/') + name).c_str(), nullptr);
+    const bool outside =
+        realFolder && realFile && !std::string(realFile).starts_with(std::string(realFolder) + '/');
+    std::free(realFolder);
+    std::free(realFile);
+    return outside ? refused : QString();
+}
+
+void frmExhibit::ShowExhibit(ExamState& state, const QString& folder, const QString& text,
+                             const std::string& bytes, QWidget* parent, const QString& description)
+{
+    const QString inFolder =
+        QString(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+    // A module written where names were windows-1252 names its pictures in those bytes.
+    const QString asBytes = FromFileSystem(bytes);
+    const bool byBytes = asBytes != text &&
+                         ::access(ToFileSystem(inFolder + text).c_str(), F_OK) != 0 &&
+                         ::access(ToFileSystem(inFolder + asBytes).c_str(), F_OK) == 0;
+    const QString name = byBytes ? asBytes : text;
+    if (const QString refused = OutsideItsFolder(folder, name); !refused.isEmpty()) {
+        ShowMessage(state, refused, MessageButtons::ffOKOnly, MessageIcon::ffExclamation);
+        return;
+    }
+    const QString path = inFolder + name;
     // On the heap: the parent may go away while the window is up, taking it along.
     QPointer<frmExhibit> window = new frmExhibit(parent);
-    if (!window->LoadPicture(path)) {
+    const QString why = window->WhyNotShown(path);
+    if (!why.isEmpty()) {
         delete window.data();
-        ShowMessage(state, QStringLiteral("Picture not found:\r\n") + path,
-                    MessageButtons::ffOKOnly, MessageIcon::ffInformation);
+        if (!QFileInfo::exists(path) && ::access(ToFileSystem(path).c_str(), F_OK) != 0) {
+            ShowMessage(state, QStringLiteral("Picture not found:\r\n") + path,
+                        MessageButtons::ffOKOnly, MessageIcon::ffInformation);
+        } else {
+            ShowMessage(state, QStringLiteral("The picture %1 cannot be shown: %2.").arg(path, why),
+                        MessageButtons::ffOKOnly, MessageIcon::ffExclamation);
+        }
         return;
     }
     window->setDescription(description);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
 
 class QLabel;
 struct ExamState;
@@ -24,9 +25,20 @@ public:
     // an empty description leaves the window as it is.
     void setDescription(const QString& description);
 
-    // The picture at path in a window of its own over parent, until closed; when it cannot be
-    // shown, the message "Picture not found:" with the path instead.
-    static void ShowExhibit(ExamState& state, const QString& path, QWidget* parent,
+    // Why the picture file at path cannot be shown, or empty once LoadPicture has put it in. A
+    // picture larger than the screen is scaled to fit it.
+    QString WhyNotShown(const QString& path);
+
+    // The refusal of an exhibit named `name` in the module's folder that leaves the folder (an
+    // absolute name, "..", a link leading out), or empty.
+    static QString OutsideItsFolder(const QString& folder, const QString& name);
+
+    // The picture of the module's folder named `text`, or by the name's very `bytes` when only
+    // that file is there, in a window of its own over parent, until closed. Instead, when it is
+    // not there, the message "Picture not found:" with the path; when it is there but cannot be
+    // shown, why; when it leaves the folder, OutsideItsFolder.
+    static void ShowExhibit(ExamState& state, const QString& folder, const QString& text,
+                            const std::string& bytes, QWidget* parent,
                             const QString& description = QString());
 
     // The window's outer size (frame and title bar included) for a picture, both in twips.

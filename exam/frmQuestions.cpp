@@ -919,9 +919,9 @@ void frmQuestions::exhibit()
     if (!question) {
         return;
     }
-    frmExhibit::ShowExhibit(
-        state_, FromFileSystem(state_.ModuleFolder) + ModuleText(state_, question->exhibit), this,
-        ModuleText(state_, question->exhibitDescription));
+    frmExhibit::ShowExhibit(state_, FromFileSystem(state_.ModuleFolder),
+                            ModuleText(state_, question->exhibit), std::string(question->exhibit),
+                            this, ModuleText(state_, question->exhibitDescription));
 }
 
 void frmQuestions::credits()

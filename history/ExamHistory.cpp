@@ -205,9 +205,36 @@ std::optional<ExamSnapshot> ExamHistory::journaledExam()
         return std::nullopt;
     }
     QString error;
-    std::optional<ExamSnapshot> snapshot = journal_->load(&error);
+    QString damage;
+    std::optional<ExamSnapshot> snapshot = journal_->load(&error, &damage);
+    if (snapshot) {
+        damage = QString::fromStdString(SnapshotRangeFault(*snapshot));
+    }
+    if (!damage.isEmpty()) {
+        refuseJournal(damage);
+        return std::nullopt;
+    }
     if (!snapshot && !error.isEmpty()) {
         tell(JournalFailed, error, QStringLiteral("The exam that was running cannot be resumed."));
     }
     return snapshot;
+}
+
+void ExamHistory::refuseJournal(const QString& fault)
+{
+    journaling_ = false;
+    if (!open()) {
+        return;
+    }
+    const QString refused =
+        QStringLiteral("The exam that was running, kept in the history file %1, is damaged (%2), "
+                       "so it cannot be resumed.")
+            .arg(database_->path(), fault);
+    QString keptAs;
+    QString error;
+    if (journal_->setAside(&keptAs, &error)) {
+        show(refused, QStringLiteral("The history as it was has been kept as %1.").arg(keptAs));
+    } else {
+        show(refused, error);
+    }
 }

@@ -51,8 +51,12 @@ public:
     void journalMarked(std::int64_t elapsedMs, std::int64_t endedMs);
     // The exam was given up: nothing is left to resume.
     void discardJournal();
-    // The exam left running, or marked but not kept, when the program last ended, if any.
+    // The exam left running, or marked but not kept, when the program last ended, if any. A
+    // journal whose values are out of range is refused (refuseJournal) instead.
     std::optional<ExamSnapshot> journaledExam();
+    // The journaled exam is damaged as `fault` says: the file is copied aside for inspection,
+    // the journal ended, and the user told once. It is never resumed.
+    void refuseJournal(const QString& fault);
 
 private:
     enum Failure

@@ -40,8 +40,11 @@ public:
     // exam's.
     bool recordMarked(const ExamSnapshot& ended, QString* error);
     // The journaled exam, or nothing when there is none (then *error is left empty) or it
-    // cannot be read.
-    std::optional<ExamSnapshot> load(QString* error) const;
+    // cannot be read. A value that is no integer of its range is damage: *damage says which.
+    std::optional<ExamSnapshot> load(QString* error, QString* damage = nullptr) const;
+    // A copy of the whole file is made beside it, dated, for inspection, and the journal ended;
+    // *keptAs is the copy's path.
+    bool setAside(QString* keptAs, QString* error);
     bool discard(QString* error);
 
     // Ends the journaled exam within the caller's transaction.

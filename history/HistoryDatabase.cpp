@@ -12,11 +12,16 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
 #include <iterator>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <span>
+#include <sys/stat.h>
 
 namespace {
 
@@ -221,11 +226,18 @@ constexpr QLatin1StringView JournalPassMark[] = {
     QLatin1StringView("ALTER TABLE journal ADD COLUMN pass_mark INTEGER NOT NULL DEFAULT 0"),
 };
 
+// The running exam keeps a hash of the answers as they were dealt, so that a seed changed in the
+// file never resumes an exam whose choices sit on other answers.
+constexpr QLatin1StringView JournalDealtHash[] = {
+    QLatin1StringView("ALTER TABLE journal ADD COLUMN dealt_hash TEXT NOT NULL DEFAULT ''"),
+};
+
 // Step n brings a file from schema version n to n + 1. Steps are only ever added: a file of any
 // older version is brought up to date by the steps after its own.
 constexpr std::span<const QLatin1StringView> SchemaSteps[] = {
-    ToVersion1, ToVersion2,         ToVersion3,      ToVersion4,
-    ToVersion5, ToPracticeAndFlags, JournalPassMark, ToMemories};
+    ToVersion1,         ToVersion2,      ToVersion3, ToVersion4,       ToVersion5,
+    ToPracticeAndFlags, JournalPassMark, ToMemories, JournalDealtHash,
+};
 constexpr int KeyedVersion = 5;
 constexpr int MemoryVersion = 8;
 
@@ -313,6 +325,104 @@ bool ConvertToKeys(const QSqlDatabase& database, QSqlError* failure)
     return true;
 }
 
+// Takes the step from `version` to version + 1, within the caller's transaction.
+bool TakeStep(const QSqlDatabase& database, int version, QSqlError* failure)
+{
+    QSqlQuery query(database);
+    for (const QLatin1StringView statement : SchemaSteps[version]) {
+        if (!query.exec(QString(statement))) {
+            *failure = query.lastError();
+            return false;
+        }
+    }
+    if (version + 1 == KeyedVersion) {
+        if (!ConvertToKeys(database, failure)) {
+            return false;
+        }
+        for (const QLatin1StringView statement : Version5Cleared) {
+            if (!query.exec(QString(statement))) {
+                *failure = query.lastError();
+                return false;
+            }
+        }
+    }
+    if (version + 1 == MemoryVersion && !ReplayReviews(database, failure)) {
+        return false;
+    }
+    if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(version + 1))) {
+        *failure = query.lastError();
+        return false;
+    }
+    return true;
+}
+
+// Every table with its columns and every index with its keys, in one order: what the steps
+// made, whatever the spacing of the statements that made them.
+QStringList SchemaOf(const QSqlDatabase& database, QSqlError* failure)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    QStringList schema;
+    if (!query.exec(QStringLiteral(
+            "SELECT m.type || ' ' || m.name || ' ON ' || m.tbl_name || ' (' || CASE m.type"
+            " WHEN 'table' THEN (SELECT group_concat(c.name || ' ' || c.type || ' ' || "
+            "c.\"notnull\""
+            " || ' ' || IFNULL(c.dflt_value, '') || ' ' || c.pk, ', ')"
+            " FROM pragma_table_xinfo(m.name) AS c)"
+            " ELSE (SELECT group_concat(IFNULL(i.name, '') || ' ' || i.\"desc\" || ' ' || i.key,"
+            " ', ') FROM pragma_index_xinfo(m.name) AS i) END || ')'"
+            " FROM sqlite_schema AS m WHERE m.name NOT LIKE 'sqlite!_%' ESCAPE '!'"
+            " ORDER BY m.type, m.name"))) {
+        *failure = query.lastError();
+        return {};
+    }
+    while (query.next()) {
+        schema.append(query.value(0).toString());
+    }
+    if (query.lastError().isValid()) {
+        *failure = query.lastError();
+    }
+    return schema;
+}
+
+QString NewConnectionName()
+{
+    static std::atomic<int> made{0};
+    return QStringLiteral("history-%1").arg(++made);
+}
+
+// The schema a file of `version` has, made once per version in memory by the very steps that
+// make the files; nothing when it could not be made.
+const std::optional<QStringList>& SchemaOfVersion(int version)
+{
+    static std::mutex making;
+    static std::map<int, std::optional<QStringList>> schemas;
+    const std::lock_guard<std::mutex> lock(making);
+    if (const auto found = schemas.find(version); found != schemas.end()) {
+        return found->second;
+    }
+    std::optional<QStringList> schema;
+    const QString name = NewConnectionName();
+    {
+        QSqlDatabase memory = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        memory.setDatabaseName(QStringLiteral(":memory:"));
+        QSqlError failure;
+        bool made = memory.open();
+        for (int step = 0; made && step < version; ++step) {
+            made = TakeStep(memory, step, &failure);
+        }
+        if (made) {
+            schema = SchemaOf(memory, &failure);
+        }
+        if (failure.isValid()) {
+            schema.reset();
+        }
+        memory.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return schemas.emplace(version, std::move(schema)).first->second;
+}
+
 // SQLite's primary result codes for a file that is no database, and for a damaged one; and for
 // a file it could not open or write, whatever the reason.
 constexpr int SqliteCorrupt = 11;
@@ -339,12 +449,6 @@ bool IsRefusal(const QSqlError& failure)
 
 // Waiting this long for another program's write beats failing at once.
 constexpr int BusyTimeoutMs = 5000;
-
-QString NewConnectionName()
-{
-    static std::atomic<int> made{0};
-    return QStringLiteral("history-%1").arg(++made);
-}
 
 // The nearest part of the folder's path that exists is a file, or a folder that takes no new
 // entries.
@@ -500,8 +604,29 @@ HistoryDatabase::Attached HistoryDatabase::connect(Access access, QString* reaso
         *reason = newerVersion(version);
         return Attached::Failed;
     }
+    if (version < 0) {
+        *reason = QStringLiteral("its history version %1 is none there ever was").arg(version);
+        return Attached::Damaged;
+    }
     if (access == Access::ReadOnly) {
-        if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next()) {
+        QSqlError failure;
+        const QStringList schema = SchemaOf(database, &failure);
+        if (failure.isValid()) {
+            query.finish();
+            return IsDamage(failure) ? (*reason = SqlReason(failure), Attached::Damaged)
+                                     : (*reason = HistoryFailure(*this, read, SqlReason(failure)),
+                                        Attached::Failed);
+        }
+        const std::optional<QStringList>& expected = SchemaOfVersion(version);
+        if (expected && schema != *expected) {
+            *reason = QStringLiteral("its tables are not those of history version %1").arg(version);
+            return Attached::Damaged;
+        }
+        // The full check compares every index with its table too, which a large file takes a
+        // while for: it runs whenever the file changed since it was last closed cleanly.
+        const QString check = closedCleanly() ? QStringLiteral("PRAGMA quick_check")
+                                              : QStringLiteral("PRAGMA integrity_check");
+        if (!query.exec(check) || !query.next()) {
             return failed(read);
         }
         const QString verdict = query.value(0).toString();
@@ -567,40 +692,24 @@ bool HistoryDatabase::migrate(int from, QString* reason)
             *reason = newerVersion(now);
             return false;
         }
+        if (now < version) {
+            *reason = HistoryFailure(*this, QLatin1StringView("opened"),
+                                     QStringLiteral("another program set its history version "
+                                                    "back to %1")
+                                         .arg(now));
+            return false;
+        }
         if (now != version) {
             version = now;
             continue;
         }
-        for (const QLatin1StringView statement : SchemaSteps[version]) {
-            if (!query.exec(QString(statement))) {
-                *reason = WriteFailure(*this, query.lastError());
-                return false;
-            }
+        QSqlError failure;
+        if (!TakeStep(database, version, &failure)) {
+            *reason = WriteFailure(*this, failure);
+            return false;
         }
-        if (version + 1 == KeyedVersion) {
-            QSqlError failure;
-            if (!ConvertToKeys(database, &failure)) {
-                *reason = WriteFailure(*this, failure);
-                return false;
-            }
-            for (const QLatin1StringView statement : Version5Cleared) {
-                if (!query.exec(QString(statement))) {
-                    *reason = WriteFailure(*this, query.lastError());
-                    return false;
-                }
-            }
-        }
-        if (version + 1 == MemoryVersion) {
-            QSqlError failure;
-            if (!ReplayReviews(database, &failure)) {
-                *reason = WriteFailure(*this, failure);
-                return false;
-            }
-        }
-        if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(version + 1)) ||
-            !transaction.commit()) {
-            *reason = WriteFailure(*this, query.lastError().isValid() ? query.lastError()
-                                                                      : transaction.lastError());
+        if (!transaction.commit()) {
+            *reason = WriteFailure(*this, transaction.lastError());
             return false;
         }
         ++version;
@@ -638,16 +747,55 @@ bool HistoryDatabase::putAside(QString* reason)
             return false;
         }
     }
+    QFile::remove(cleanStampPath());
     setAside_ = aside;
     return true;
 }
 
+QString HistoryDatabase::cleanStampPath() const
+{
+    return path_ + QStringLiteral("-clean");
+}
+
+// The file's size and time of change, which any write changes.
+QByteArray HistoryDatabase::fileStamp() const
+{
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(path_).constData(), &info) != 0) {
+        return {};
+    }
+    return QByteArray::number(static_cast<qint64>(info.st_size)) + ' ' +
+           QByteArray::number(static_cast<qint64>(info.st_mtim.tv_sec)) + ' ' +
+           QByteArray::number(static_cast<qint64>(info.st_mtim.tv_nsec));
+}
+
+bool HistoryDatabase::closedCleanly() const
+{
+    QFile stamp(cleanStampPath());
+    if (QFileInfo(path_ + QStringLiteral("-wal")).size() > 0 || !stamp.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray now = fileStamp();
+    return !now.isEmpty() && stamp.read(64) == now;
+}
+
 void HistoryDatabase::closeConnection()
 {
+    const bool wasOpen = open_;
     open_ = false;
     if (!QSqlDatabase::contains(connection_)) {
         return;
     }
     QSqlDatabase::database(connection_, false).close();
     QSqlDatabase::removeDatabase(connection_);
+    // Only a file this connection left whole is spared the full check at the next open; a
+    // stamp that cannot be written costs that check, nothing more.
+    if (wasOpen) {
+        QFile stamp(cleanStampPath());
+        if (stamp.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            stamp.write(fileStamp());
+        }
+    }
 }

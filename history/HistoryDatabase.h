@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The per-user history file (attempts and the journal of the running exam) in SQLite: a
@@ -48,6 +49,10 @@ private:
     QString newerVersion(int version) const;
     bool putAside(QString* reason);
     void closeConnection();
+    // Beside the file: its stamp when it was last closed by a connection that had opened it.
+    QString cleanStampPath() const;
+    QByteArray fileStamp() const;
+    bool closedCleanly() const;
 
     QString path_;
     QString connection_;

@@ -244,12 +244,13 @@ bool HistoryStore::readAttemptRow(const QSqlDatabase& database, qint64 id, Attem
 {
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral(
+    // A failed prepare is told in SQLite's words, never as the exec's "Parameter count mismatch".
+    const bool prepared = query.prepare(QStringLiteral(
         "SELECT module_path, exam_name, module_hash, started_ms, ended_ms, questions, correct,"
         " percent, score_text, percent_text, time_limit, time_taken_ms, encoding, pass_mark,"
         " practice FROM attempt WHERE id = ?"));
     query.addBindValue(id);
-    if (!query.exec() || !query.next()) {
+    if (!prepared || !query.exec() || !query.next()) {
         SetError(error, HistoryFailure(database_, QLatin1StringView("read"),
                                        query.lastError().isValid() ? SqlReason(query.lastError())
                                                                    : NoAttempt(id)));
@@ -290,7 +291,9 @@ std::optional<AttemptRecord> HistoryStore::loadAttempt(qint64 id, QString* error
         return std::nullopt;
     };
     const auto run = [&](const QString& sql) {
-        query.prepare(sql);
+        if (!query.prepare(sql)) {
+            return false;
+        }
         query.addBindValue(id);
         return query.exec();
     };
@@ -356,12 +359,12 @@ std::optional<LazyAttempt> HistoryStore::loadLazyAttempt(qint64 id, QString* err
     };
     QSqlQuery list(*database);
     list.setForwardOnly(true);
-    list.prepare(QStringLiteral("SELECT %1 FROM attempt_question AS q"
-                                " JOIN question AS k ON k.id = q.question_id"
-                                " WHERE q.attempt_id = ? ORDER BY q.position")
-                     .arg(QuestionListColumns));
+    const bool prepared = list.prepare(QStringLiteral("SELECT %1 FROM attempt_question AS q"
+                                                      " JOIN question AS k ON k.id = q.question_id"
+                                                      " WHERE q.attempt_id = ? ORDER BY q.position")
+                                           .arg(QuestionListColumns));
     list.addBindValue(id);
-    if (!list.exec()) {
+    if (!prepared || !list.exec()) {
         return failed(SqlReason(list.lastError()));
     }
     while (list.next()) {
@@ -495,7 +498,7 @@ std::vector<MissedQuestion> HistoryStore::mostMissed(const QString& examName, in
     }
     QSqlQuery query(*database);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral(
+    const bool prepared = query.prepare(QStringLiteral(
         "SELECT t.last_missed_file_question, q.text, t.missed, t.shown, t.last_missed_attempt,"
         " t.last_missed_position FROM question_tally AS t"
         " JOIN question AS q ON q.id = t.question_id"
@@ -503,7 +506,7 @@ std::vector<MissedQuestion> HistoryStore::mostMissed(const QString& examName, in
         " ORDER BY t.missed DESC, t.shown, t.last_missed_file_question LIMIT ?"));
     query.addBindValue(examName);
     query.addBindValue(std::max(limit, 0));
-    if (!query.exec()) {
+    if (!prepared || !query.exec()) {
         SetError(error, ReadFailure(database_, query.lastError()));
         return {};
     }

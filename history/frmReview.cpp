@@ -574,10 +574,8 @@ void frmReview::exhibit()
     }
     // The pictures stand beside the module, as they did when the exam was taken.
     const AttemptQuestion& question = attempt_.questions[static_cast<size_t>(current_)];
-    frmExhibit::ShowExhibit(state_,
-                            QFileInfo(FromFileSystem(attempt_.modulePath)).path() +
-                                QLatin1Char('/') +
-                                FromModuleText(question.exhibit, attempt_.encoding),
+    frmExhibit::ShowExhibit(state_, QFileInfo(FromFileSystem(attempt_.modulePath)).path(),
+                            FromModuleText(question.exhibit, attempt_.encoding), question.exhibit,
                             this, FromModuleText(question.exhibitDescription, attempt_.encoding));
 }
 

@@ -29,7 +29,7 @@ fuzz_regression() {
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROCTORA_FUZZ=ON
     cmake --build build-fuzz -j"$jobs" --target fuzzers
     local fuzzer corpus found
-    for fuzzer in ImportFuzzer LoaderFuzzer PrxToolFuzzer ReportFuzzer; do
+    for fuzzer in FilePathFuzzer HistoryFuzzer ImportFuzzer LoaderFuzzer PrxToolFuzzer ReportFuzzer; do
         corpus=tests/fuzz/corpus/$(echo "${fuzzer%Fuzzer}" | tr '[:upper:]' '[:lower:]')
         # New inputs go to a scratch folder, so the committed corpus stays as it is.
         found=$(mktemp -d)

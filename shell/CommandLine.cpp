@@ -1,11 +1,13 @@
 #include "shell/CommandLine.h"
 
+#include "widgets/CodePageText.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
 
-QString ModuleFileArgument(const QCoreApplication& app)
+QString ModuleFileArgument(const QCoreApplication& app, int argc, const char* const* argv)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -24,5 +26,15 @@ QString ModuleFileArgument(const QCoreApplication& app)
                      static_cast<long long>(files.size()));
         std::exit(EXIT_FAILURE);
     }
-    return files.value(0);
+    if (files.isEmpty()) {
+        return {};
+    }
+    // Qt's arguments decode what is no UTF-8 lossily: the last argument that reads as the file's
+    // name is its bytes.
+    for (int i = argc - 1; i > 0; --i) {
+        if (QString::fromLocal8Bit(argv[i]) == files.first()) {
+            return FromFileSystem(argv[i]);
+        }
+    }
+    return files.first();
 }

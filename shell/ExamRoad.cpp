@@ -448,8 +448,13 @@ void ExamRoad::closeExam()
 
 ExamRoad::KeptModule ExamRoad::CheckKeptModule(const std::string& path, const std::string& hash)
 {
-    const std::string found =
-        QFileInfo(FromFileSystem(path)).isFile() ? ModuleHash(path) : std::string();
+    // Refused as Open refuses it, before a byte is read: a module grown past any module's size is
+    // another file.
+    const FileReader module(path, MaxModuleBytes);
+    if (module.result().fault == FileFault::TooLarge) {
+        return KeptModule::Changed;
+    }
+    const std::string found = module.result().ok() ? ModuleHash(path) : std::string();
     if (found.empty()) {
         return KeptModule::Missing;
     }

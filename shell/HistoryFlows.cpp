@@ -337,9 +337,21 @@ bool HistoryFlows::reloadJournaledExam(const ExamSnapshot& snapshot)
     return true;
 }
 
+bool HistoryFlows::fitsItsModule(const ExamSnapshot& snapshot)
+{
+    const std::string fault = SnapshotFault(snapshot, state_);
+    if (fault.empty()) {
+        return true;
+    }
+    history_.refuseJournal(QString::fromStdString(fault));
+    ReleaseModule(state_);
+    road_.ResetExam();
+    return false;
+}
+
 void HistoryFlows::resume(const ExamSnapshot& snapshot)
 {
-    if (!reloadJournaledExam(snapshot)) {
+    if (!reloadJournaledExam(snapshot) || !fitsItsModule(snapshot)) {
         return;
     }
     if (!road_.resumeExam(snapshot)) {
@@ -364,7 +376,7 @@ void HistoryFlows::keepMarkedExam(const ExamSnapshot& snapshot)
     case ExamRoad::KeptModule::Same:
         break;
     }
-    if (!reloadJournaledExam(snapshot)) {
+    if (!reloadJournaledExam(snapshot) || !fitsItsModule(snapshot)) {
         return;
     }
     if (RestoreExam(snapshot, state_)) {

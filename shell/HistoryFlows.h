@@ -70,6 +70,9 @@ private:
     // The exam's module is read again as it was for the snapshot's exam; false when that exam
     // cannot be put back in it (the user was told).
     bool reloadJournaledExam(const ExamSnapshot& snapshot);
+    // The reloaded module holds the snapshot's exam as it was dealt; otherwise the journal is
+    // refused and the module released.
+    bool fitsItsModule(const ExamSnapshot& snapshot);
 
     ExamState& state_;
     ProgramWindows& windows_;

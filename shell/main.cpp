@@ -38,7 +38,7 @@ int main(int argc, char* argv[])
     IgnoreFileSizeSignal();
     QApplication qt(argc, argv);
     SetDesktopIdentity();
-    const QString moduleFile = ModuleFileArgument(qt);
+    const QString moduleFile = ModuleFileArgument(qt, argc, argv);
     SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
                             QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
     if (instance.handOver(moduleFile)) {

@@ -17,6 +17,7 @@ QString FromCodePage(std::string_view bytes);
 // Characters the code page lacks become "?".
 std::string ToCodePage(const QString& text);
 
-// Paths in the exam state are the file system's bytes, not code page text.
+// Paths in the exam state are the file system's bytes, not code page text. UTF-8 as text; any
+// other byte kept so that ToFileSystem gives it back, and shown as a replacement character.
 QString FromFileSystem(const std::string& path);
 std::string ToFileSystem(const QString& path);

@@ -17,12 +17,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -954,7 +958,7 @@ private:
     std::thread thread_;
 };
 
-TEST_F(QuestionPageTest, AnExhibitThatIsNoRegularFileOrTooLargeIsNotFoundAtOnce)
+TEST_F(QuestionPageTest, AnExhibitThatIsNoRegularFileOrTooLargeIsRefusedAtOnceSayingWhy)
 {
     const QString fifo = folder_.filePath("pipe.png");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -968,7 +972,11 @@ TEST_F(QuestionPageTest, AnExhibitThatIsNoRegularFileOrTooLargeIsNotFoundAtOnce)
     add(Q("Pipe", "0", Plain(2), "pipe.png"));
     add(Q("Huge", "0", Plain(2), "huge.png"));
     frmQuestions& page = start();
-    for (const QString& path : {fifo, huge}) {
+    const std::pair<QString, QString> refusals[] = {
+        {fifo, "it is a named pipe (FIFO), not a regular file"},
+        {huge, "it is larger than 67108864 bytes"},
+    };
+    for (const auto& [path, why] : refusals) {
         SCOPED_TRACE(path.toStdString());
         // A window shown all the same is closed, so that the test goes on to fail.
         QTimer shown;
@@ -982,7 +990,9 @@ TEST_F(QuestionPageTest, AnExhibitThatIsNoRegularFileOrTooLargeIsNotFoundAtOnce)
         const FifoWatchdog watchdog(QFile::encodeName(fifo).toStdString());
         MessageAnswerer answers(Qt::Key_Return);
         page.ClickerClick(frmQuestions::Exhibit);
-        EXPECT_EQ(answers.texts(), QStringList{"Picture not found:\n" + path});
+        EXPECT_EQ(
+            answers.texts(),
+            QStringList{QStringLiteral("The picture %1 cannot be shown: %2.").arg(path, why)});
         if (path == fifo) {
             page.ClickerClick(frmQuestions::Next);
         }
@@ -1009,6 +1019,92 @@ TEST_F(QuestionPageTest, ExhibitWindowFitsAroundThePictureAndClosesByKey)
         page.ClickerClick(frmQuestions::Exhibit);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+TEST_F(QuestionPageTest, AnExhibitNamedOutsideTheModulesFolderIsRefusedThoughItIsThere)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(folder_.filePath("net.png")));
+    const QTemporaryDir elsewhere;
+    ASSERT_TRUE(picture.save(elsewhere.filePath("net.png")));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder_.filePath("elsewhere")));
+    // Each names a picture that exists.
+    const QString outside[] = {
+        "../" + QFileInfo(folder_.path()).fileName() + "/net.png",
+        folder_.filePath("net.png"),
+        "elsewhere/net.png",
+    };
+    for (const QString& name : outside) {
+        add(Q("Outside", "0", Plain(2), name.toStdString()));
+    }
+    frmQuestions& page = start();
+    for (const QString& name : outside) {
+        SCOPED_TRACE(name.toStdString());
+        QTimer shown;
+        shown.callOnTimeout([] {
+            if (auto* window = qobject_cast<frmExhibit*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "the exhibit window showed";
+                window->reject();
+            }
+        });
+        shown.start(10);
+        MessageAnswerer answers(Qt::Key_Return);
+        page.ClickerClick(frmQuestions::Exhibit);
+        EXPECT_EQ(answers.texts(),
+                  QStringList{"The exhibit " + name +
+                              " is outside the module's folder, so it is not shown."});
+        if (name != outside[std::size(outside) - 1]) {
+            page.ClickerClick(frmQuestions::Next);
+        }
+    }
+}
+
+// A windows-1252 module written where file names were windows-1252 too: the picture's name on
+// disk is the module's bytes, which are no UTF-8.
+TEST_F(QuestionPageTest, AnExhibitWhoseNameIsNoUtf8IsShown)
+{
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString saved = folder_.filePath("saved.png");
+    ASSERT_TRUE(picture.save(saved));
+    const std::string name = "caf\xe9.png";
+    ASSERT_EQ(::rename(QFile::encodeName(saved).constData(),
+                       (QFile::encodeName(folder_.path()).toStdString() + "/" + name).c_str()),
+              0);
+    add(Q("Latin", "0", Plain(2), name));
+    frmQuestions& page = start();
+    bool shown = false;
+    WhenModal<frmExhibit> check([&](frmExhibit& window) {
+        shown = true;
+        EXPECT_EQ(window.imgExhibit->size(), QSize(20, 10));
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    page.ClickerClick(frmQuestions::Exhibit);
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(QuestionPageTest, AnExhibitLargerThanTheScreenIsScaledToFitIt)
+{
+    QImage picture(2400, 3000, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(folder_.filePath("huge.png")));
+    add(Q("Huge", "0", Plain(2), "huge.png"));
+    frmQuestions& page = start();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    bool checked = false;
+    WhenModal<frmExhibit> check([&](frmExhibit& window) {
+        checked = true;
+        EXPECT_TRUE(screen.contains(window.frameGeometry()))
+            << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+        const QSize shown = window.imgExhibit->size();
+        EXPECT_GT(shown.height(), screen.height() / 2);
+        // Its proportions kept.
+        EXPECT_NEAR(shown.width() * 3000.0 / shown.height(), 2400.0, 2400.0 / 100);
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    page.ClickerClick(frmQuestions::Exhibit);
+    EXPECT_TRUE(checked);
 }
 
 TEST_F(QuestionPageTest, CreditsShowTheAuthorOrTheDesignedCaptions)

@@ -255,6 +255,87 @@ TEST_F(HistoryDatabaseTest, ADamagedFileIsKeptAsideWithItsDateAndANewOneMade)
     }
 }
 
+// Damage that SQLite's own quick check passes: a version no program wrote, tables that are not
+// those of the version, an index that lacks rows of its table. Each is set aside, never run.
+TEST_F(HistoryDatabaseTest, AnUnknownOrInconsistentVersionOrADamagedIndexSetsTheFileAside)
+{
+    const auto withVersion = [](int version) {
+        return [version](const QString& path) {
+            QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "damage");
+            file.setDatabaseName(path);
+            ASSERT_TRUE(file.open());
+            QSqlQuery(file).exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+            file.close();
+        };
+    };
+    // The index's root page made an empty leaf: a sound tree that lacks every row.
+    const auto emptyIndex = [](const QString& path) {
+        int root = 0;
+        {
+            QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "damage");
+            file.setDatabaseName(path);
+            ASSERT_TRUE(file.open());
+            QSqlQuery query(file);
+            ASSERT_TRUE(query.exec("SELECT rootpage FROM sqlite_schema"
+                                   " WHERE name = 'attempt_newest'") &&
+                        query.next());
+            root = query.value(0).toInt();
+            query.finish();
+            file.close();
+        }
+        QByteArray bytes = FileBytes(path);
+        const int pageSize =
+            (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+        const char leaf[] = {
+            0x0a, 0, 0, 0, 0, static_cast<char>(pageSize >> 8), static_cast<char>(pageSize & 0xff),
+            0};
+        bytes.replace((root - 1) * pageSize, sizeof leaf, QByteArray(leaf, sizeof leaf));
+        WriteFileBytes(path, bytes);
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString&)> damage;
+        QString found;
+    } cases[] = {
+        {"a negative version", withVersion(-1),
+         QStringLiteral("its history version -1 is none there ever was")},
+        {"a version its tables are not of", withVersion(2),
+         QStringLiteral("its tables are not those of history version 2")},
+        {"an index lacking its table's rows", emptyIndex,
+         QStringLiteral("it fails SQLite's check: row 1 missing from index attempt_newest")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("history.sqlite"));
+        {
+            HistoryDatabase database(path);
+            ASSERT_TRUE(database.open(nullptr));
+            Exec(database,
+                 QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                                " WHERE i < 5) INSERT INTO attempt (module_path, exam_name,"
+                                " module_hash, started_ms, ended_ms, questions, correct, percent,"
+                                " score_text, percent_text) SELECT x'', 'Exam', 'hash', i, i, 1,"
+                                " 1, 100, '', '' FROM n"));
+        }
+        c.damage(path);
+        QSqlDatabase::removeDatabase("damage");
+        const QByteArray damaged = FileBytes(path);
+
+        HistoryDatabase database(path);
+        QString error;
+        ASSERT_TRUE(database.open(&error));
+        const QString aside = database.setAsidePath();
+        EXPECT_EQ(error, QStringLiteral("The history file %1 was damaged (%2). It has been kept as "
+                                        "%3, and a new, empty history has been started.")
+                             .arg(path, c.found, aside));
+        EXPECT_EQ(FileBytes(aside), damaged);
+        EXPECT_EQ(Pragma(database, QStringLiteral("user_version")).toInt(),
+                  HistoryDatabase::SchemaVersion());
+    }
+}
+
 TEST_F(HistoryDatabaseTest, ASecondDamagedFileNeverReplacesTheFirst)
 {
     const QString path = pathIn(QStringLiteral("history.sqlite"));
@@ -575,12 +656,14 @@ TEST_F(HistoryDatabaseTest, OpeningAnOlderFileReplaysItsAttemptsAsReviews)
               AttemptEnded(Start + 3 * MsPerDay + 3'600'000, {Asked("B", true)})}) {
             ASSERT_TRUE(store.storeAttempt(attempt, nullptr));
         }
+        // Back to the version before memories: their step, and the journal's dealt hash after it.
         for (const char* undo : {"DROP TABLE question_memory", "DROP INDEX question_of_memory",
-                                 "ALTER TABLE question DROP COLUMN memory_key"}) {
+                                 "ALTER TABLE question DROP COLUMN memory_key",
+                                 "ALTER TABLE journal DROP COLUMN dealt_hash"}) {
             Exec(database, QString::fromLatin1(undo));
         }
         Exec(database,
-             QStringLiteral("PRAGMA user_version = %1").arg(HistoryDatabase::SchemaVersion() - 1));
+             QStringLiteral("PRAGMA user_version = %1").arg(HistoryDatabase::SchemaVersion() - 2));
     }
     HistoryDatabase database(path);
     QString error;

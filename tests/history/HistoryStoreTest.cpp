@@ -4,6 +4,7 @@
 #include "history/HistoryDatabase.h"
 #include "tests/history/HistoryFiles.h"
 #include "tests/support/GuiTest.h"
+#include "widgets/CodePageText.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -326,7 +327,7 @@ TEST_F(HistoryStoreTest, AttemptsAreListedNewestFirst)
     EXPECT_EQ(summary.percent, 50);
     EXPECT_EQ(summary.timeLimit, 45);
     EXPECT_EQ(summary.timeTakenMs, 59000);
-    EXPECT_EQ(list[2].modulePath, QFile::decodeName(oldestAttempt.modulePath.c_str()));
+    EXPECT_EQ(ToFileSystem(list[2].modulePath), oldestAttempt.modulePath);
 }
 
 TEST_F(HistoryStoreTest, DeletingTakesTheQuestionsAndAnswersAlong)

@@ -3,13 +3,16 @@
 #include "shell/frmChooser.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/ProgramTest.h"
+#include "widgets/CodePageText.h"
 #include "widgets/SettingsStore.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <cstdio>
 
 namespace {
 
@@ -58,6 +61,22 @@ TEST_F(OpenModuleFileTest, FileThatIsNoModuleIsReportedAsTheOpenCommandReportsIt
     EXPECT_EQ(state.ExamLoaded, 0);
     EXPECT_FALSE(ProgramWindows::isShowing(app->optionsWindow()));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The name's bytes as the file system has them, not as UTF-8 would read them.
+TEST_F(OpenModuleFileTest, AModuleWhoseNameIsNoUtf8Opens)
+{
+    startAndSettle();
+    const QString written = writeModule("exam.prx", ModuleLines(4));
+    const std::string bytes = QFile::encodeName(folder.path()).toStdString() + "/caf\xe9 \xff.prx";
+    ASSERT_EQ(::rename(QFile::encodeName(written).constData(), bytes.c_str()), 0);
+    app->OpenChosenModule(FromFileSystem(bytes));
+
+    EXPECT_EQ(state.ModulePath, bytes);
+    EXPECT_EQ(state.ExamLoaded, 1);
+    frmStartTest* options = app->optionsWindow();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(ProgramWindows::isShowing(options));
 }
 
 } // namespace

@@ -17,11 +17,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -58,11 +61,15 @@ protected:
     // given, answering its messages by clicking the buttons named (none when no message is
     // expected); the texts of those messages.
     QStringList restart(const QStringList& answers,
-                        const std::function<std::int64_t()>& examClock = {})
+                        const std::function<std::int64_t()>& examClock = {},
+                        const std::function<void()>& betweenRuns = {})
     {
         app->Exit();
         app.reset();
         state = ExamState();
+        if (betweenRuns) {
+            betweenRuns();
+        }
         MessageAnswerer answerer;
         for (const QString& button : answers) {
             answerer.click(button);
@@ -264,6 +271,137 @@ TEST_F(ResumeTest, EscapeKeepsTheExamForTheNextStart)
 // The module is checked before anything is asked. A changed one can never take the exam back: it
 // is told, then the exam is forgotten. A missing one may be back later (a drive not mounted): the
 // exam stays unless the user gives it up.
+// Values no program journals, written into the file between two runs: each is told once, the
+// file is copied aside for inspection, and the exam is never resumed.
+TEST_F(ResumeTest, AJournalOutOfRangeOrDealtOtherwiseIsKeptAsideAndNeverResumed)
+{
+    const struct
+    {
+        const char* name;
+        QStringList damage;
+        const char* fault;
+        bool asked; // found only once the module is loaded again, after "Resume ...?"
+    } cases[] = {
+        {"a seed off by one",
+         {"UPDATE journal SET seed = seed + 1"},
+         "its answers were dealt otherwise than in its module loaded with its seed",
+         true},
+        {"a question the module lacks",
+         {"UPDATE journal_order SET question_numbers ="
+          " CAST(x'e7030000' || substr(question_numbers, 5) AS BLOB)"},
+         "its module has no question 999",
+         true},
+        {"an unbounded question count",
+         {"UPDATE journal SET questions = 1 << 40"},
+         "its number of questions is 1099511627776",
+         false},
+        {"an empty order",
+         {"UPDATE journal_order SET question_numbers = x''"},
+         "the order of its questions does not match their number",
+         false},
+        {"no questions",
+         {"UPDATE journal SET questions = 0", "UPDATE journal_order SET question_numbers = x''"},
+         "its number of questions is 0",
+         false},
+        {"a question on screen past 16 bits",
+         {"UPDATE journal SET current_question = 70000"},
+         "its question on screen is 70000",
+         false},
+        {"a question on screen past the exam",
+         {"UPDATE journal SET current_question = 24"},
+         "its question on screen, 25, is not one of its 24",
+         false},
+        {"a time limit past 600",
+         {"UPDATE journal SET time_limit = 4464"},
+         "its time limit of 4464 minutes is out of range",
+         false},
+        {"a negative time",
+         {"UPDATE journal SET elapsed_ms = -1"},
+         "its time taken, -1 ms, is out of range",
+         false},
+        {"more time than the limit",
+         {"UPDATE journal SET time_limit = 10", "UPDATE journal SET elapsed_ms = 600001"},
+         "its time taken, 600001 ms, is out of range",
+         false},
+        {"a verdict neither right nor wrong",
+         {"UPDATE journal_question SET result = 30000 WHERE position = 0"},
+         "the verdict of its question 1 is 30000, neither right nor wrong",
+         false},
+        {"a place that is no integer",
+         {"UPDATE journal_question SET position = 4.5 WHERE position = 0"},
+         "it has no question at place 4.5",
+         false},
+        {"a choice past 16 slots",
+         {"UPDATE journal_question SET selection = 1 << 20 WHERE position = 0"},
+         "the choices or verdict of its question 1 are out of range",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearHistory();
+        startAndSettle();
+        // Enough questions that no other seed deals all their answers alike.
+        frmQuestions& page = startExam(24);
+        choose(page, 0);
+        ClickOn(page.Clicker[frmQuestions::Next]);
+        const QString path = HistoryDatabase::DefaultPath();
+        const auto damage = [&] {
+            QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "damage");
+            file.setDatabaseName(path);
+            ASSERT_TRUE(file.open());
+            QSqlQuery query(file);
+            for (const QString& statement : c.damage) {
+                ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
+            }
+            query.finish();
+            file.close();
+        };
+        QStringList answers{"cmdOK"};
+        if (c.asked) {
+            answers.prepend("cmdYes");
+        }
+        const QStringList told = restart(answers, {}, damage);
+        QSqlDatabase::removeDatabase("damage");
+
+        QStringList asides =
+            QDir(QFileInfo(path).path())
+                .entryList({QFileInfo(path).fileName() + ".journal-*"}, QDir::Files, QDir::Time);
+        ASSERT_FALSE(asides.isEmpty()) << told.join(" | ").toStdString();
+        const QString refusal =
+            QStringLiteral("The exam that was running, kept in the history "
+                           "file %1, is damaged (%2), so it cannot be "
+                           "resumed.\n\nThe history as it was has been kept "
+                           "as %3.")
+                .arg(path, QString::fromLatin1(c.fault), QFileInfo(path).path() + "/" + asides[0]);
+        ASSERT_EQ(told.size(), answers.size()) << told.join(" | ").toStdString();
+        EXPECT_EQ(told.back(), refusal);
+        EXPECT_TRUE(QFile::remove(QFileInfo(path).path() + "/" + asides[0]));
+        EXPECT_EQ(app->questionPage(), nullptr);
+        EXPECT_EQ(state.ExamLoaded, 0);
+        EXPECT_FALSE(journaled().has_value());
+        // Nothing is offered again.
+        EXPECT_EQ(restart({}), QStringList());
+        app->Exit();
+        app.reset();
+        state = ExamState();
+    }
+}
+
+// A module file grown into a huge sparse file is refused by its size, never read through.
+TEST_F(ResumeTest, AModuleThatBecameAHugeSparseFileIsChangedAtOnce)
+{
+    startAndSettle();
+    startExam(2);
+    QFile module(folder.filePath(QStringLiteral("exam.prx")));
+    ASSERT_TRUE(module.resize(qint64{20} << 30));
+    const QStringList told = restart({"cmdOK"});
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains("has changed since that exam, so the exam cannot be resumed."))
+        << told[0].toStdString();
+    EXPECT_EQ(app->questionPage(), nullptr);
+    EXPECT_FALSE(journaled().has_value());
+}
+
 TEST_F(ResumeTest, AModuleChangedOrGoneSinceIsToldBeforeAnythingIsAsked)
 {
     const auto changeIt = [](const QString& path) {

@@ -41,3 +41,31 @@ TEST(CodePageTextTest, LackingCharactersBecomeQuestionMarks)
               std::string("a??\x1a"
                           "b"));
 }
+
+// Any bytes come back exactly, however broken as UTF-8; valid UTF-8 reads as its text.
+TEST(CodePageTextTest, PathsOfAnyBytesComeBackAsTheyWere)
+{
+    const struct
+    {
+        std::string bytes;
+        QString text; // empty: no UTF-8, only the round trip counts
+    } cases[] = {
+        {"/home/me/exam.prx", QStringLiteral("/home/me/exam.prx")},
+        {"/home/me/r\xc3\xa9sultats/\xf0\x9f\x93\x9a.prx",
+         QString::fromUtf8("/home/me/r\xc3\xa9sultats/\xf0\x9f\x93\x9a.prx")},
+        {"/tmp/caf\xe9.prx", {}},               // windows-1252
+        {"/tmp/\xc3", {}},                      // cut short
+        {"/tmp/\xc0\xaf.prx", {}},              // overlong "/"
+        {"/tmp/\xed\xa0\x80.prx", {}},          // a surrogate's UTF-8
+        {"/tmp/\xf4\x90\x80\x80", {}},          // past U+10FFFF
+        {"/tmp/\xed\xb2\x80 and \xff\xfe", {}}, // the escape's own code point in UTF-8
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const QString path = FromFileSystem(c.bytes);
+        EXPECT_EQ(ToFileSystem(path), c.bytes);
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(path, c.text);
+        }
+    }
+}
