@@ -498,12 +498,16 @@ std::vector<MissedQuestion> HistoryStore::mostMissed(const QString& examName, in
     }
     QSqlQuery query(*database);
     query.setForwardOnly(true);
-    const bool prepared = query.prepare(QStringLiteral(
-        "SELECT t.last_missed_file_question, q.text, t.missed, t.shown, t.last_missed_attempt,"
-        " t.last_missed_position FROM question_tally AS t"
-        " JOIN question AS q ON q.id = t.question_id"
-        " WHERE t.exam_name = ? AND t.missed > 0"
-        " ORDER BY t.missed DESC, t.shown, t.last_missed_file_question LIMIT ?"));
+    // A question is kept once per order its answers were dealt in: its tallies are summed over
+    // its content, answers in any order, and the bare columns come from its newest miss.
+    const bool prepared = query.prepare(
+        QStringLiteral("SELECT t.last_missed_file_question, q.text, SUM(t.missed) AS missed,"
+                       " SUM(t.shown) AS shown, t.last_missed_attempt, t.last_missed_position,"
+                       " MAX(t.last_missed_ended_ms) FROM question_tally AS t"
+                       " JOIN question AS q ON q.id = t.question_id"
+                       " WHERE t.exam_name = ? GROUP BY COALESCE(NULLIF(q.memory_key, ''), q.key)"
+                       " HAVING missed > 0"
+                       " ORDER BY missed DESC, shown, t.last_missed_file_question LIMIT ?"));
     query.addBindValue(examName);
     query.addBindValue(std::max(limit, 0));
     if (!prepared || !query.exec()) {

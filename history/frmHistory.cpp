@@ -34,7 +34,7 @@ namespace {
 
 // The design's size and the toolbar entries' places, in twips.
 constexpr int WindowWidth = 11400;
-constexpr int WindowHeight = 8400;
+constexpr int WindowHeight = 11400;
 constexpr int EntryLeft = 315;
 constexpr int EntryTop = 45;
 constexpr int EntryGap = 600;
@@ -364,7 +364,7 @@ void frmHistory::makeChart()
     chtPercent->setFocusPolicy(Qt::StrongFocus);
 
     // Reached by its access key, outside the window's Tab round.
-    chkIncludePractice = new QCheckBox(QStringLiteral("Include &practice"), this);
+    chkIncludePractice = new QCheckBox(QStringLiteral("&Include practice"), this);
     chkIncludePractice->setObjectName(QStringLiteral("chkIncludePractice"));
     chkIncludePractice->setFont(VerdanaFont(8.25));
     chkIncludePractice->setFocusPolicy(Qt::ClickFocus);

@@ -398,6 +398,25 @@ TEST_F(HistoryStoreTest, TheMostMissedQuestionsOfAnExam)
     EXPECT_TRUE(store.mostMissed(QStringLiteral("C"), 10, nullptr).empty());
 }
 
+// Each load deals the answers anew, and a module may move the question: still one question.
+TEST_F(HistoryStoreTest, AQuestionIsMissedAsOneWhateverOrderItsAnswersWereDealtIn)
+{
+    const std::vector<AttemptAnswer> dealt = {{"x", true, false}, {"y", false, true}};
+    AttemptQuestion moved = Question(3, false, {dealt[1], dealt[0]});
+    moved.fileQuestion = 8;
+    ASSERT_TRUE(store.storeAttempt(Attempt("A", 100, {Question(3, false, dealt)}), nullptr));
+    const auto newer = store.storeAttempt(Attempt("A", 300, {moved}), nullptr);
+    ASSERT_TRUE(store.storeAttempt(Attempt("A", 200, {Question(3, true, dealt)}), nullptr));
+    ASSERT_TRUE(newer);
+
+    const std::vector<MissedQuestion> missed = store.mostMissed(QStringLiteral("A"), 10, nullptr);
+    ASSERT_EQ(missed.size(), 1u);
+    EXPECT_EQ(missed[0].timesMissed, 2);
+    EXPECT_EQ(missed[0].timesAsked, 3);
+    EXPECT_EQ(missed[0].lastMissedAttempt, *newer);
+    EXPECT_EQ(missed[0].fileQuestion, 8);
+}
+
 // The counts follow each question by its content: through another order of the module, and
 // another place of it in the file; a question the exam never reached counts neither way.
 TEST_F(HistoryStoreTest, MissedCountsFollowTheQuestionsAsAttemptsComeAndGo)

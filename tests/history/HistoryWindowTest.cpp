@@ -523,8 +523,8 @@ TEST_F(HistoryWindowTest, AttemptsOfOneDaySpreadAlongTheAxisByTheirTimes)
     keep("Network+", At(14, 9, 0), 60, {{1, true}, {3, false}});
     keep("Network+", At(14, 10, 30), 60, {{1, true}, {3, true}});
     frmHistory& window = open();
-    const auto* dates = qobject_cast<QDateTimeAxis*>(
-        window.chtPercent->chart()->axes(Qt::Horizontal).value(0));
+    const auto* dates =
+        qobject_cast<QDateTimeAxis*>(window.chtPercent->chart()->axes(Qt::Horizontal).value(0));
     ASSERT_NE(dates, nullptr);
     EXPECT_EQ(dates->format(), "HH:mm");
     // The two points take most of the axis, not a sliver in its middle.
