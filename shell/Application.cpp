@@ -77,7 +77,13 @@ void Application::Main()
         updateMenus();
     });
     connect(chooser, &frmChooser::analysisRequested, this, &Application::Analysis);
-    connect(chooser, &frmChooser::exitRequested, this, &Application::Exit);
+    // The editor's unsaved changes are the user's to keep: asked first, they may stay.
+    connect(chooser, &frmChooser::exitRequested, this, [this] {
+        if (mayCloseEditor()) {
+            Exit();
+        }
+    });
+    chooser->setCloseCheck([this] { return mayCloseEditor(); });
     connect(chooser, &frmChooser::aboutRequested, this, &Application::About);
     connect(chooser, &frmChooser::webPageRequested, this,
             [this](WebPage page) { OpenWebPage(state_, page); });
@@ -196,6 +202,12 @@ void Application::EditQuestion(const QString& path, int fileQuestion)
         return;
     }
     openModuleEditor(path, std::move(read.document), fileQuestion - 1);
+}
+
+bool Application::mayCloseEditor()
+{
+    frmModuleEditor* open = windows_.moduleEditor();
+    return !open || open->close();
 }
 
 void Application::openModuleEditor(const QString& path, ModuleDocument document, int index)

@@ -81,6 +81,8 @@ private:
     // The editor of `document`, saved at `path`, at question `index` (from 0); an editor open on
     // another module is closed first, if the user lets it go.
     void openModuleEditor(const QString& path, ModuleDocument document, int index);
+    // Closes the module editor, which asks first about unsaved changes; false when it stays.
+    bool mayCloseEditor();
 
     ExamState& state_;
     FileDialog& dialog_;

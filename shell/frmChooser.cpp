@@ -163,6 +163,11 @@ void frmChooser::setModuleEditingAvailable(bool available)
     mnuEditModule->setEnabled(available);
 }
 
+void frmChooser::setCloseCheck(std::function<bool()> mayClose)
+{
+    mayClose_ = std::move(mayClose);
+}
+
 void frmChooser::setIncludeNewQuestions(bool include)
 {
     mnuIncludeNew->setChecked(include);
@@ -222,6 +227,11 @@ void frmChooser::changeEvent(QEvent* event)
 
 void frmChooser::closeEvent(QCloseEvent* event)
 {
+    // Only a close from the window system asks; the program's own Exit has asked already.
+    if (event->spontaneous() && mayClose_ && !mayClose_()) {
+        event->ignore();
+        return;
+    }
     emit unloading();
     event->accept();
 }

@@ -3,6 +3,7 @@
 #include "core/WebAddresses.h"
 
 #include <QMainWindow>
+#include <functional>
 
 class QAction;
 class QMdiArea;
@@ -32,6 +33,8 @@ public:
     void setModuleEditingAvailable(bool available);
     // Due practice fills up with questions never seen: its entry is checked.
     void setIncludeNewQuestions(bool include);
+    // Asked before the user's own close of the window goes on: false keeps it open.
+    void setCloseCheck(std::function<bool()> mayClose);
 
     QWidget* picHost;
     QMdiArea* mdiArea = nullptr;
@@ -87,4 +90,6 @@ private:
     // "Proctora Gold - [caption]" while a maximised child is the active one, else "Proctora Gold".
     void showChildCaption();
     bool showingCaption_ = false;
+
+    std::function<bool()> mayClose_;
 };

@@ -3,11 +3,13 @@
 #include "exam/frmStartTest.h"
 #include "shell/Application.h"
 #include "shell/frmChooser.h"
+#include "tests/support/MessageAnswerer.h"
 #include "tests/support/ProgramTest.h"
 #include "widgets/LabelButton.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUndoStack>
 
@@ -72,6 +74,33 @@ TEST_F(ModuleEditingTest, EditThisQuestionOpensTheEditorAtTheQuestion)
     emit app->historyFlows().editQuestionRequested(path, 4);
     EXPECT_EQ(openEditor(), editor);
     EXPECT_EQ(editor->currentQuestion(), 3);
+}
+
+// Exit with unsaved changes in the editor: No keeps the program and the changes, Yes ends it.
+TEST_F(ModuleEditingTest, ExitAsksForTheEditorsUnsavedChangesAndNoKeepsThem)
+{
+    startAndSettle();
+    dialog.choose(writeModule(QStringLiteral("Unsaved.prx"), ModuleLines(2)));
+    app->mainWindow()->mnuEditModule->trigger();
+    frmModuleEditor* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor->txtExamName, QStringLiteral(" Draft"));
+    const QSignalSpy ended(app.get(), &Application::programEnded);
+    {
+        MessageAnswerer answers;
+        answers.click(QStringLiteral("cmdNo"));
+        app->mainWindow()->mnuExit->trigger();
+        EXPECT_EQ(answers.texts().size(), 1);
+    }
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_EQ(openEditor(), editor);
+    EXPECT_FALSE(editor->undoStack().isClean());
+    {
+        MessageAnswerer answers;
+        answers.click(QStringLiteral("cmdYes"));
+        app->mainWindow()->mnuExit->trigger();
+    }
+    EXPECT_EQ(ended.count(), 1);
 }
 
 } // namespace
