@@ -22,5 +22,21 @@ public:
     std::span<const std::int32_t> rowsOf(std::string_view number) const;
 
 private:
-    std::unordered_map<std::string, std::vector<std::int32_t>> rows_;
+    // Looked up by a view of the number, without a string made for it.
+    struct NumberHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view number) const
+        {
+            return std::hash<std::string_view>{}(number);
+        }
+    };
+    struct Group
+    {
+        std::int32_t begin; // in rows_
+        std::int32_t count;
+    };
+    // Every question's rows, question after question, each question's in table order.
+    std::vector<std::int32_t> rows_;
+    std::unordered_map<std::string, Group, NumberHash, std::equal_to<>> groups_;
 };
