@@ -540,13 +540,13 @@ std::vector<TopicAttempt> HistoryStore::topicScores(const QString& examName, QSt
     }
     QSqlQuery query(*database);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral(
+    const bool prepared = query.prepare(QStringLiteral(
         "SELECT a.started_ms, q.topic, COUNT(*), SUM(aq.answered_right) FROM attempt AS a"
         " JOIN attempt_question AS aq ON aq.attempt_id = a.id"
         " JOIN question AS q ON q.id = aq.question_id"
         " WHERE a.exam_name = ? GROUP BY a.id, q.topic"));
     query.addBindValue(examName);
-    if (!query.exec()) {
+    if (!prepared || !query.exec()) {
         SetError(error, ReadFailure(database_, query.lastError()));
         return {};
     }
@@ -605,12 +605,13 @@ DueCounts HistoryStore::dueCounts(const QString& examName, qint64 nowMs, double 
     }
     QSqlQuery query(*database);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT m.stability, m.last_review_ms FROM question_tally AS t"
-                                 " JOIN question AS k ON k.id = t.question_id"
-                                 " JOIN question_memory AS m ON m.key = k.memory_key"
-                                 " WHERE t.exam_name = ? GROUP BY m.key"));
+    const bool prepared =
+        query.prepare(QStringLiteral("SELECT m.stability, m.last_review_ms FROM question_tally AS t"
+                                     " JOIN question AS k ON k.id = t.question_id"
+                                     " JOIN question_memory AS m ON m.key = k.memory_key"
+                                     " WHERE t.exam_name = ? GROUP BY m.key"));
     query.addBindValue(examName);
-    if (!query.exec()) {
+    if (!prepared || !query.exec()) {
         SetError(error, ReadFailure(database_, query.lastError()));
         return counts;
     }

@@ -98,10 +98,10 @@ bool ReadMemory(const QSqlDatabase& database, const std::string& key,
                 std::optional<QuestionMemory>* memory, QSqlError* failure)
 {
     QSqlQuery query(database);
-    query.prepare(
+    const bool prepared = query.prepare(
         QStringLiteral("SELECT %1 FROM question_memory WHERE key = ?").arg(MemoryColumns));
     query.addBindValue(QString::fromStdString(key));
-    if (!query.exec()) {
+    if (!prepared || !query.exec()) {
         *failure = query.lastError();
         return false;
     }
