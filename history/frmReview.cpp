@@ -149,6 +149,8 @@ frmReview::frmReview(ExamState& state, LazyAttempt attempt, QWidget* parent)
     auto* optionsLayout = new QHBoxLayout(options);
     optionsLayout->setContentsMargins(Twips(QuestionLeft), Twips(120), Twips(RightMargin),
                                       Twips(60));
+    // Never cut short by the buttons beside it: the window widens first.
+    chkOnlyWrong->setMinimumWidth(chkOnlyWrong->sizeHint().width());
     optionsLayout->addWidget(chkOnlyWrong);
     optionsLayout->addSpacing(Twips(600));
     optionsLayout->addWidget(cmdRetake);
@@ -281,7 +283,7 @@ frmReview::frmReview(ExamState& state, LazyAttempt attempt, QWidget* parent)
     }
 
     setMinimumSize(Twips(8100), Twips(4500));
-    resize(Twips(9600), Twips(7200));
+    resize(Twips(11400), Twips(7200));
     const QScreen* shownOn = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (shownOn) {
         move(shownOn->availableGeometry().center() - rect().center());

@@ -105,7 +105,7 @@ TEST_F(ReviewWindowTest, OpensOnTheFirstQuestionInTheProgramsLook)
     EXPECT_EQ(window.windowTitle(), "Review - Networks");
     EXPECT_FALSE(window.isModal());
     EXPECT_TRUE(window.testAttribute(Qt::WA_DeleteOnClose));
-    EXPECT_EQ(window.size(), QSize(Twips(9600), Twips(7200)));
+    EXPECT_EQ(window.size(), QSize(Twips(11400), Twips(7200)));
     EXPECT_LT(window.minimumSize().width(), window.width());
     EXPECT_EQ(window.palette().color(QPalette::Window), WindowWhite);
     EXPECT_EQ(window.tbBack->palette().color(QPalette::Window), ThemeBlue);
