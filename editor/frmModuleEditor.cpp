@@ -149,7 +149,11 @@ frmModuleEditor::frmModuleEditor(ExamState& state, FileDialog& dialog, const QSt
     lstQuestions->setFocus();
 }
 
-frmModuleEditor::~frmModuleEditor() = default;
+frmModuleEditor::~frmModuleEditor()
+{
+    // Its commands and its signals reach into this window's members, which go before children.
+    delete undo_;
+}
 
 void frmModuleEditor::buildWindow()
 {
