@@ -2,6 +2,7 @@
 
 #include "widgets/AccessibleChildWindows.h"
 #include "widgets/AccessibleLabelButton.h"
+#include "widgets/ProgramStyle.h"
 #include "widgets/ReadOnlyItem.h"
 #include "widgets/ReadingOrderArea.h"
 #include "widgets/SpokenStatus.h"
@@ -12,7 +13,8 @@
 
 void InstallWidgetDefaults()
 {
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new ProgramStyle);
+    QApplication::setPalette(QApplication::style()->standardPalette());
     InstallFonts();
     QAccessible::installFactory(&AccessibleLabelButton::create);
     QAccessible::installFactory(&CreateAccessibleChildWindows);

@@ -15,7 +15,7 @@ WHITE = (255, 255, 255)
 THEME = (58, 110, 165)
 PALE = (222, 233, 245)
 NAVY = (0, 0, 128)
-GREY = (120, 120, 120)
+GREY = (96, 96, 96)  # 4.5:1 at least on the pale inside of a box
 SCALE = 2  # font pixels per glyph dot
 
 

@@ -4,12 +4,14 @@
 #include "tests/support/GuiTest.h"
 #include "tests/support/WhenModal.h"
 #include "widgets/LabelButton.h"
+#include "widgets/Theme.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -160,3 +162,28 @@ TEST_F(CreditAndExhibitTest, ExhibitShowsItsDescriptionUnderThePicture)
 }
 
 } // namespace
+
+TEST_F(CreditAndExhibitTest, SamplePicturesGreyTextIsReadableOnTheirPaleBoxes)
+{
+    const QColor paleBox(222, 233, 245);
+    frmExhibit window;
+    ASSERT_TRUE(window.LoadPicture(QStringLiteral(SAMPLE_PICTURES "/subnet.png")));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage shown = window.imgExhibit->grab().toImage();
+    // The greys are the addresses under the names; the palest of them counts.
+    int greys = 0;
+    double weakest = 21.0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            if (pixel.red() == pixel.green() && pixel.green() == pixel.blue() &&
+                pixel.red() < 200) {
+                ++greys;
+                weakest = std::min(weakest, ContrastRatio(pixel, paleBox));
+            }
+        }
+    }
+    EXPECT_GT(greys, 100);
+    EXPECT_GE(weakest, 4.5);
+}

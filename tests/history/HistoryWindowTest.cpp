@@ -7,6 +7,7 @@
 #include "tests/support/GuiTest.h"
 #include "tests/support/MessageAnswerer.h"
 #include "widgets/LabelButton.h"
+#include "widgets/Theme.h"
 
 #include <QApplication>
 #include <QChart>
@@ -461,6 +462,24 @@ TEST_F(HistoryWindowTest, TabReachesEveryControlInTurn)
         PressKey(&window, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
     }
+}
+
+TEST_F(HistoryWindowTest, TheFocusedRowStandsOutFromTheOthers)
+{
+    keepThree();
+    frmHistory& window = open();
+    window.lstAttempts->setFocus(Qt::TabFocusReason);
+    selectRow(1);
+    ASSERT_TRUE(window.lstAttempts->hasFocus());
+    const QImage shown = window.lstAttempts->viewport()->grab().toImage();
+    // A point of each row's background before its text begins.
+    const auto background = [&](int row) {
+        const QRect cell =
+            window.lstAttempts->visualRect(window.lstAttempts->model()->index(row, 0));
+        return shown.pixelColor(cell.left() + 1, cell.center().y());
+    };
+    EXPECT_GE(ContrastRatio(background(1), background(0)), 3.0);
+    EXPECT_GE(ContrastRatio(background(1), background(2)), 3.0);
 }
 
 TEST_F(HistoryWindowTest, EscapeOrCloseClosesFromAnyControl)

@@ -43,10 +43,12 @@ STEPS = [
     ("choose the first answer", ["space"]),
     ("on to the second question", ["alt+n"]),
     ("choose its second answer", ["Tab", "space"]),
+    ("flag it for review", ["alt+f"]),
     ("back to the first question", ["alt+b"]),
     ("on to the third question", ["alt+n", "alt+n"]),
     ("hear the last minute begin", [], ("1 minute left", 90)),
     ("end the exam", ["alt+e"]),
+    ("end it from the overview of the work left", ["alt+e"]),
     ("confirm the end", ["alt+y"]),
     ("save the report", ["alt+s"]),
     ("name the report in the session's folder", ["type:{folder}/exam-report.htm", "Return"]),
@@ -157,7 +159,7 @@ class Session:
     def await_speech(self, text, longest):
         start = time.time()
         while time.time() - start < longest:
-            if text in self.transcript():
+            if any(text in line for line in self.transcript()):
                 self.orca_settled()
                 return
             time.sleep(0.5)
@@ -172,8 +174,11 @@ class Session:
         with open(os.path.join(prefs, "user-settings.conf"), "w") as settings:
             settings.write(ORCA_SETTINGS)
         # Only what Orca says and why: the finest debug levels slow it down enough to lose keys.
+        # Each line reaches the log as it is written, so that an awaited utterance is seen then.
         with open(os.path.join(prefs, "orca-customizations.py"), "w") as customizations:
-            customizations.write("import orca.debug\norca.debug.debugLevel = orca.debug.LEVEL_INFO\n")
+            customizations.write("import orca.debug\norca.debug.debugLevel = orca.debug.LEVEL_INFO\n"
+                                 "if orca.debug.debugFile:\n"
+                                 "    orca.debug.debugFile.reconfigure(line_buffering=True)\n")
         self.start(["orca", "--replace", "-u", prefs, f"--debug-file={self.orca_log}"], "orca")
         self.orca_settled()
         self.start([self.program, self.module], "program", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
